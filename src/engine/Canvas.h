@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+// What a back end draws with. Coordinates are in the units of the space being drawn (world
+// units, or interface units at 100 per world unit); the back end maps them to pixels, y up.
+// Images are made once from pixels (procedural art) and then drawn many times.
+struct ImageId {
+  int id = -1;
+  bool Valid() const { return id >= 0; }
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  // Creates an image from straight-alpha RGBA pixels, row 0 at the top.
+  virtual ImageId CreateImage(int width, int height, const std::vector<std::uint32_t>& rgba) = 0;
+  // Draws an image centred at `center` with the given size, turned `degrees` counter-clockwise,
+  // multiplied by `tint`.
+  virtual void DrawImage(ImageId image, Vec3 center, float width, float height, float degrees,
+                         Color tint) = 0;
+  virtual void FillCircle(Vec3 center, float radius, Color color) = 0;
+  virtual void FillRect(Vec3 center, float width, float height, float degrees, Color color) = 0;
+  // A thick polyline with round joins.
+  virtual void DrawPolyline(const std::vector<Vec3>& points, float thickness, Color color) = 0;
+  virtual void FillPolygon(const std::vector<Vec3>& points, Color color) = 0;
+  // Text with its baseline box centred vertically on `position`; `size` is the cap height in
+  // the current units.
+  virtual void DrawText(std::string_view text, Vec3 position, float size, Color color,
+                        TextAlign align = TextAlign::Center) = 0;
+  virtual float MeasureText(std::string_view text, float size) = 0;
+
+  // The number of pixels per unit of the current space (for level-of-detail decisions).
+  virtual float PixelsPerUnit() const = 0;
+};
+
+// A canvas that draws nothing: headless runs and tests.
+class NullCanvas : public Canvas {
+ public:
+  ImageId CreateImage(int, int, const std::vector<std::uint32_t>&) override { return {next_++}; }
+  void DrawImage(ImageId, Vec3, float, float, float, Color) override {}
+  void FillCircle(Vec3, float, Color) override {}
+  void FillRect(Vec3, float, float, float, Color) override {}
+  void DrawPolyline(const std::vector<Vec3>&, float, Color) override {}
+  void FillPolygon(const std::vector<Vec3>&, Color) override {}
+  void DrawText(std::string_view, Vec3, float, Color, TextAlign) override {}
+  float MeasureText(std::string_view text, float size) override {
+    return float(text.size()) * size * 0.6f;
+  }
+  float PixelsPerUnit() const override { return 50; }
+
+ private:
+  int next_ = 0;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+class World;
+
+// A trigger volume: a circle or an axis-aligned box in the x-y plane (z is ignored), centred at
+// the object's world position plus `offset`. Box extents scale with the object; circles too.
+class Collider : public Component {
+ public:
+  enum class Shape { Circle, Box };
+  Shape shape = Shape::Circle;
+  float radius = 0.5f;
+  Vec3 halfSize{0.5f, 0.5f, 0};
+  Vec3 offset;
+  bool enabled = true;
+
+  Collider() = default;
+  static Collider* AddCircle(GameObject& obj, float radius);
+  static Collider* AddBox(GameObject& obj, const Vec3& halfSize);
+};
+
+// Finds overlapping trigger volumes once a frame and tells both objects when a contact begins
+// and when it ends. A uniform grid keeps the cost near linear in the number of volumes. Events
+// go out in a fixed order (by the volumes' creation), first to the older volume's object, then
+// to the other. A contact whose volume is disabled, deactivated or destroyed simply lapses: no
+// end is sent for it.
+class ContactSystem {
+ public:
+  void Step(World& world);
+  std::size_t ActiveContacts() const { return current_.size(); }
+  // Cell edge of the broad-phase grid in world units.
+  float cellSize = 1.0f;
+
+ private:
+  struct Volume {
+    Collider* collider;
+    std::uint64_t id;
+    float minX, minY, maxX, maxY;
+  };
+  struct PairInfo {
+    Ref<Collider> a, b;
+  };
+  static bool Overlap(const Volume& a, const Volume& b);
+  void Deliver(Collider* a, Collider* b, bool begin);
+
+  std::vector<Volume> volumes_;
+  std::unordered_map<std::int64_t, std::vector<std::uint32_t>> grid_;
+  // Contacts of the previous frame, keyed by the two volumes' component ids (older first).
+  std::map<std::pair<std::uint64_t, std::uint64_t>, PairInfo> current_;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+class World;
+
+// Pointer (mouse and touch as one) and key state of the current frame. Back ends and scripts
+// queue events; the world applies them at the start of a frame, before any Update, so a press
+// on an object is seen first.
+class Input {
+ public:
+  enum class EventKind { PointerDown, PointerMove, PointerUp, Back, Key };
+  struct Event {
+    EventKind kind;
+    float x = 0, y = 0;  // screen pixels for pointer events
+    int key = 0;         // key code for Key events
+  };
+
+  void Queue(const Event& e) { queued_.push_back(e); }
+  void PointerDown(float x, float y) { Queue({EventKind::PointerDown, x, y}); }
+  void PointerMove(float x, float y) { Queue({EventKind::PointerMove, x, y}); }
+  void PointerUp(float x, float y) { Queue({EventKind::PointerUp, x, y}); }
+  void BackKey() { Queue({EventKind::Back}); }
+  void KeyPress(int key) { Queue({EventKind::Key, 0, 0, key}); }
+
+  // State of this frame.
+  bool PointerHeld() const { return held_; }
+  bool PointerPressedThisFrame() const { return pressed_; }
+  bool PointerReleasedThisFrame() const { return released_; }
+  Vec3 PointerScreen() const { return pointer_; }
+  bool BackPressed() const { return back_; }
+  bool KeyPressed(int key) const { return keys_.count(key) > 0; }
+
+  // Whether the pointer is over an active interface element (a pointer target marked as
+  // interface). Used to keep a press on a button from also firing the cannon.
+  bool PointerOverInterface() const { return overInterface_; }
+
+ private:
+  friend class World;
+  // Applies the queued events; pointer press and release reach their targets here.
+  void BeginFrame(World& world);
+
+  std::vector<Event> queued_;
+  bool held_ = false, pressed_ = false, released_ = false, back_ = false;
+  bool overInterface_ = false;
+  Vec3 pointer_;
+  std::set<int> keys_;
+  Ref<GameObject> pressedTarget_;
+};
+
+// Makes an object react to the pointer: a circle or box in world units around it, or in
+// interface units when `interface` is set. The topmost target under a press (nearest the
+// viewer, then latest created) gets onDown; the same target gets onUp on release, and onClick
+// when the release is still over it.
+class PointerTarget : public Behaviour {
+ public:
+  enum class Shape { Circle, Box };
+  Shape shape = Shape::Circle;
+  float radius = 0.5f;
+  Vec3 halfSize{0.5f, 0.5f, 0};
+  Vec3 offset;
+  // An on-screen control: counts for Input::PointerOverInterface and is hit in interface
+  // units (100 per world unit) relative to the interface camera.
+  bool interface = false;
+
+  std::vector<std::function<void()>> onDown, onUp, onClick;
+
+  bool Contains(const Vec3& point) const;
+};

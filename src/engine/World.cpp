@@ -1,0 +1,610 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace {
+World* g_current = nullptr;
+// Two due times closer than this count as the same instant.
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+void TemplateRegistry::Register(const std::string& name, Factory factory) {
+  factories_[name] = std::move(factory);
+}
+
+bool TemplateRegistry::Has(std::string_view name) const {
+  return factories_.find(name) != factories_.end();
+}
+
+const TemplateRegistry::Factory* TemplateRegistry::Find(std::string_view name) const {
+  auto it = factories_.find(name);
+  return it == factories_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TemplateRegistry::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : factories_) {
+    names.push_back(name);
+  }
+  return names;
+}
+
+void SceneRegistry::Register(int buildIndex, std::string name, Builder builder) {
+  scenes_[buildIndex] = {std::move(name), std::move(builder)};
+}
+
+const SceneRegistry::Builder* SceneRegistry::Find(int buildIndex) const {
+  auto it = scenes_.find(buildIndex);
+  return it == scenes_.end() ? nullptr : &it->second.second;
+}
+
+std::string SceneRegistry::NameOf(int buildIndex) const {
+  auto it = scenes_.find(buildIndex);
+  return it == scenes_.end() ? std::string{} : it->second.first;
+}
+
+World::World(std::uint64_t seed)
+    : random(seed),
+      previous_(g_current),
+      templates_(std::make_shared<TemplateRegistry>()),
+      scenes_(std::make_shared<SceneRegistry>()) {
+  g_current = this;
+}
+
+World::~World() {
+  tearingDown_ = true;
+  for (auto& t : tasks_) {
+    if (t.routine) {
+      t.routine.destroy();
+    }
+  }
+  tasks_.clear();
+  // Children go with their parents; clear links first so no object points at a freed one.
+  for (auto& obj : objects_) {
+    obj->parent_ = nullptr;
+    obj->children_.clear();
+  }
+  objects_.clear();
+  g_current = previous_;
+}
+
+World& World::Current() {
+  assert(g_current && "no world is current");
+  return *g_current;
+}
+
+bool World::HasCurrent() { return g_current != nullptr; }
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject* obj = objects_.back().get();
+  obj->id_ = ++lastObjectId_;
+  if (parent) {
+    obj->SetParent(parent, false);
+  }
+  return obj;
+}
+
+GameObject* World::Instantiate(std::string_view templateName) {
+  const TemplateRegistry::Factory* factory = templates_->Find(templateName);
+  if (!factory) {
+    Log::Warn("no template named \"" + std::string(templateName) + "\"");
+    return nullptr;
+  }
+  ++buildDepth_;
+  GameObject* obj = (*factory)(*this);
+  --buildDepth_;
+  if (buildDepth_ == 0) {
+    AwakePending();
+  }
+  return obj;
+}
+
+GameObject* World::Instantiate(std::string_view templateName, const Vec3& position,
+                               const Quat& rotation, GameObject* parent) {
+  ++buildDepth_;
+  GameObject* obj = Instantiate(templateName);
+  if (obj) {
+    if (parent) {
+      obj->SetParent(parent, false);
+    }
+    obj->SetPosition(position);
+    obj->SetRotation(rotation);
+  }
+  --buildDepth_;
+  if (buildDepth_ == 0) {
+    AwakePending();
+  }
+  return obj;
+}
+
+void World::Register(Behaviour* behaviour) {
+  behaviours_.push_back(behaviour);
+  awakePending_.push_back(behaviour);
+  // A component added outside a template copy wakes at once, as in the usual engines; inside
+  // one, every component wakes once the whole copy exists.
+  if (buildDepth_ == 0) {
+    AwakePending();
+  }
+}
+
+void World::AwakePending() {
+  while (!awakePending_.empty()) {
+    std::vector<Behaviour*> batch;
+    batch.swap(awakePending_);
+    for (Behaviour* b : batch) {
+      if (!b->awoken_ && !b->gameObject()->IsDestroying()) {
+        b->awoken_ = true;
+        b->Awake();
+      }
+    }
+  }
+}
+
+void World::Destroy(GameObject* obj) {
+  if (obj && !obj->destroying_) {
+    MarkDestroy(obj);
+  }
+}
+
+void World::MarkDestroy(GameObject* obj) {
+  obj->destroying_ = true;
+  destroyQueue_.push_back(obj);
+  for (GameObject* child : obj->children_) {
+    if (!child->destroying_) {
+      MarkDestroy(child);
+    }
+  }
+}
+
+void World::Destroy(GameObject* obj, float delay) {
+  if (!obj) {
+    return;
+  }
+  Ref<GameObject> target(obj);
+  Schedule(nullptr, delay, [this, target] {
+    if (GameObject* o = target.Get()) {
+      Destroy(o);
+    }
+  });
+}
+
+void World::DestroyImmediate(GameObject* obj) {
+  if (!obj) {
+    return;
+  }
+  if (!obj->destroying_) {
+    MarkDestroy(obj);
+  }
+  // Depth first, so children go before the parent they hang on.
+  std::vector<GameObject*> order;
+  std::function<void(GameObject*)> collect = [&](GameObject* o) {
+    for (GameObject* child : o->children_) {
+      collect(child);
+    }
+    order.push_back(o);
+  };
+  collect(obj);
+  for (GameObject* o : order) {
+    DestroyNow(o, true);
+  }
+}
+
+void World::DestroyNow(GameObject* obj, bool notify) {
+  // Still queued when this runs early: leave the queue to skip it.
+  std::replace(destroyQueue_.begin(), destroyQueue_.end(), obj, static_cast<GameObject*>(nullptr));
+  DropTasksOf(*obj);
+  tweens.StopAll(*obj);
+  if (notify) {
+    for (std::size_t i = 0; i < obj->components_.size(); ++i) {
+      if (auto* b = dynamic_cast<Behaviour*>(obj->components_[i].get())) {
+        if (b->awoken_) {
+          b->OnDestroy();
+        }
+      }
+    }
+  }
+  for (auto& c : obj->components_) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+      std::erase(awakePending_, b);
+      behavioursDirty_ = true;
+    }
+  }
+  for (GameObject* child : obj->children_) {
+    child->parent_ = nullptr;
+  }
+  obj->children_.clear();
+  obj->DetachFromParent();
+  auto it = std::find_if(objects_.begin(), objects_.end(),
+                         [obj](const std::unique_ptr<GameObject>& p) { return p.get() == obj; });
+  if (it != objects_.end()) {
+    objects_.erase(it);
+  }
+}
+
+void World::FlushDestroyed() {
+  // Objects marked while others are destroyed join this same flush.
+  while (true) {
+    std::vector<GameObject*> queue;
+    queue.swap(destroyQueue_);
+    std::erase(queue, nullptr);
+    if (queue.empty()) {
+      break;
+    }
+    // Notify all first, then free, so OnDestroy may still look at siblings being destroyed.
+    for (GameObject* obj : queue) {
+      DropTasksOf(*obj);
+      tweens.StopAll(*obj);
+      for (std::size_t i = 0; i < obj->components_.size(); ++i) {
+        if (auto* b = dynamic_cast<Behaviour*>(obj->components_[i].get())) {
+          if (b->awoken_) {
+            b->OnDestroy();
+          }
+        }
+      }
+    }
+    for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
+      DestroyNow(*it, false);
+    }
+  }
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& obj : objects_) {
+    if (obj->tag == tag && !obj->destroying_ && obj->ActiveInHierarchy()) {
+      return obj.get();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& obj : objects_) {
+    if (obj->tag == tag && !obj->destroying_ && obj->ActiveInHierarchy()) {
+      out.push_back(obj.get());
+    }
+  }
+  return out;
+}
+
+GameObject* World::FindByName(std::string_view name) const {
+  for (const auto& obj : objects_) {
+    if (obj->name == name && !obj->destroying_) {
+      return obj.get();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::Objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (const auto& obj : objects_) {
+    out.push_back(obj.get());
+  }
+  return out;
+}
+
+void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+
+void World::LoadSceneNow(int buildIndex) {
+  const SceneRegistry::Builder* builder = scenes_->Find(buildIndex);
+  if (!builder) {
+    Log::Error("no scene with build index " + std::to_string(buildIndex));
+    return;
+  }
+  for (const auto& obj : objects_) {
+    if (!obj->dontDestroyOnLoad && !obj->destroying_ &&
+        (!obj->parent_ || obj->parent_->dontDestroyOnLoad)) {
+      if (!obj->parent_) {
+        MarkDestroy(obj.get());
+      }
+    }
+  }
+  FlushDestroyed();
+  activeScene_ = buildIndex;
+  ++buildDepth_;
+  (*builder)(*this);
+  --buildDepth_;
+  AwakePending();
+  onSceneLoaded.Invoke(buildIndex);
+}
+
+void World::StartPending() {
+  // Behaviours created by a Start wait for the next frame.
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && !b->started_ && b->awoken_ && b->IsActiveAndEnabled()) {
+      b->started_ = true;
+      b->Start();
+    }
+  }
+}
+
+void World::Step() {
+  ++frame_;
+  scaledTicks_ += timeScale;
+  input.BeginFrame(*this);
+  StartPending();
+  contacts.Step(*this);
+  {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->IsActiveAndEnabled()) {
+        b->Update();
+      }
+    }
+  }
+  tweens.Step(DeltaTime());
+  {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->engineTicked_ && b->started_ && b->IsActiveAndEnabled()) {
+        b->EngineTick(DeltaTime());
+      }
+    }
+  }
+  RunTasks();
+  {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->IsActiveAndEnabled()) {
+        b->LateUpdate();
+      }
+    }
+  }
+  FlushDestroyed();
+  if (pendingScene_ >= 0) {
+    const int scene = pendingScene_;
+    pendingScene_ = -1;
+    LoadSceneNow(scene);
+  }
+  CompactBehaviours();
+}
+
+void World::CompactBehaviours() {
+  if (behavioursDirty_) {
+    std::erase(behaviours_, nullptr);
+    behavioursDirty_ = false;
+  }
+}
+
+void World::SetApplicationPaused(bool paused) {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (Behaviour* b = behaviours_[i]; b && b->awoken_ && b->IsActiveAndEnabled()) {
+      b->OnApplicationPause(paused);
+    }
+  }
+}
+
+void World::CollectDrawables(std::vector<Drawable*>& out) const {
+  out.clear();
+  for (const auto& obj : objects_) {
+    if (obj->destroying_ || !obj->ActiveInHierarchy()) {
+      continue;
+    }
+    for (const auto& c : obj->components_) {
+      if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->visible) {
+        out.push_back(d);
+      }
+    }
+  }
+  // Creation order breaks ties, so equal depths draw the same way every frame.
+  std::stable_sort(out.begin(), out.end(), [](const Drawable* a, const Drawable* b) {
+    if (a->space != b->space) {
+      return a->space == Drawable::Space::World;
+    }
+    const float za = a->gameObject()->Position().z + a->sortOffset;
+    const float zb = b->gameObject()->Position().z + b->sortOffset;
+    return za > zb;
+  });
+}
+
+World::TaskId World::Schedule(Behaviour* owner, float delay, std::function<void()> task,
+                              std::string name, float repeatRate) {
+  Task t;
+  t.id = ++lastTaskId_;
+  t.owner = owner;
+  t.ownerRef = Ref<Behaviour>(owner);
+  t.name = std::move(name);
+  t.due = TimeExact() + std::max(0.0f, delay);
+  t.createdFrame = frame_;
+  t.repeat = repeatRate;
+  t.task = std::move(task);
+  tasks_.push_back(std::move(t));
+  return tasks_.back().id;
+}
+
+World::TaskId World::StartRoutine(Behaviour* owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) {
+    return 0;
+  }
+  Task t;
+  t.id = ++lastTaskId_;
+  t.owner = owner;
+  t.ownerRef = Ref<Behaviour>(owner);
+  t.routine = h;
+  t.createdFrame = frame_;
+  t.repeat = -1;
+  const TaskId id = t.id;
+  if (!Resume(t)) {
+    h.destroy();
+    return id;
+  }
+  tasks_.push_back(std::move(t));
+  return id;
+}
+
+bool World::Resume(Task& t) {
+  t.routine.resume();
+  if (t.routine.done()) {
+    return false;
+  }
+  const auto& promise = t.routine.promise();
+  t.createdFrame = frame_;
+  t.due = promise.waitFrame ? TimeExact() : TimeExact() + promise.waitSeconds;
+  return true;
+}
+
+void World::RunTasks() {
+  const double now = TimeExact();
+  // Tasks added while these run (including by them) wait at least for the next frame.
+  const std::size_t count = tasks_.size();
+  std::vector<TaskId> due;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Task& t = tasks_[i];
+    if (t.createdFrame < frame_ && t.due <= now + kTimeEpsilon) {
+      due.push_back(t.id);
+    }
+  }
+  for (TaskId id : due) {
+    auto it = std::find_if(tasks_.begin(), tasks_.end(), [id](const Task& t) { return t.id == id; });
+    if (it == tasks_.end()) {
+      continue;  // cancelled by an earlier task of this frame
+    }
+    if (it->owner && (!it->ownerRef || !it->owner->gameObject()->ActiveInHierarchy() ||
+                      it->owner->gameObject()->IsDestroying())) {
+      DropTask(*it);
+      continue;
+    }
+    if (it->routine) {
+      Task running = std::move(*it);
+      tasks_.erase(it);
+      if (Resume(running)) {
+        tasks_.push_back(std::move(running));
+      } else {
+        running.routine.destroy();
+      }
+      continue;
+    }
+    std::function<void()> fn = it->task;
+    if (it->repeat > 0) {
+      it->due += it->repeat;
+      it->createdFrame = frame_;
+    } else {
+      tasks_.erase(it);
+    }
+    fn();
+  }
+  std::erase_if(tasks_, [](const Task& t) { return t.id == 0; });
+}
+
+void World::DropTask(Task& t) {
+  // Only marked here; the list is compacted by the caller's loop or at the end of RunTasks.
+  if (t.routine) {
+    t.routine.destroy();
+    t.routine = {};
+  }
+  t.task = nullptr;
+  t.id = 0;
+}
+
+void World::DropTasksOf(const GameObject& root) {
+  auto owned = [&root](const Task& t) {
+    if (!t.owner) {
+      return false;
+    }
+    if (!t.ownerRef) {
+      return true;
+    }
+    for (const GameObject* o = t.owner->gameObject(); o; o = o->Parent()) {
+      if (o == &root) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (auto& t : tasks_) {
+    if (t.id != 0 && owned(t)) {
+      if (t.routine) {
+        t.routine.destroy();
+        t.routine = {};
+      }
+      t.id = 0;
+    }
+  }
+  std::erase_if(tasks_, [](const Task& t) { return t.id == 0; });
+}
+
+void World::Cancel(TaskId id) {
+  for (auto& t : tasks_) {
+    if (t.id == id) {
+      DropTask(t);
+    }
+  }
+  std::erase_if(tasks_, [](const Task& t) { return t.id == 0; });
+}
+
+void World::CancelNamed(const Behaviour* owner, std::string_view name) {
+  for (auto& t : tasks_) {
+    if (t.owner == owner && t.name == name) {
+      if (t.routine) {
+        t.routine.destroy();
+        t.routine = {};
+      }
+      t.id = 0;
+    }
+  }
+  std::erase_if(tasks_, [](const Task& t) { return t.id == 0; });
+}
+
+void World::CancelAll(const Behaviour* owner) {
+  for (auto& t : tasks_) {
+    if (t.owner == owner) {
+      if (t.routine) {
+        t.routine.destroy();
+        t.routine = {};
+      }
+      t.id = 0;
+    }
+  }
+  std::erase_if(tasks_, [](const Task& t) { return t.id == 0; });
+}
+
+bool World::IsScheduled(const Behaviour* owner, std::string_view name) const {
+  return std::any_of(tasks_.begin(), tasks_.end(),
+                     [&](const Task& t) { return t.owner == owner && t.name == name; });
+}
+
+bool World::IsScheduled(TaskId id) const {
+  return std::any_of(tasks_.begin(), tasks_.end(), [id](const Task& t) { return t.id == id; });
+}
+
+Vec3 World::ScreenToWorld(const Vec3& screen) const {
+  const float aspect = float(screenWidth) / float(std::max(1, screenHeight));
+  const float halfH = mainCamera.orthographicSize;
+  const float halfW = halfH * aspect;
+  const float nx = screen.x / float(std::max(1, screenWidth)) * 2 - 1;
+  const float ny = 1 - screen.y / float(std::max(1, screenHeight)) * 2;
+  return {mainCamera.position.x + nx * halfW, mainCamera.position.y + ny * halfH, 0};
+}
+
+Vec3 World::WorldToScreen(const Vec3& world) const {
+  const float aspect = float(screenWidth) / float(std::max(1, screenHeight));
+  const float halfH = mainCamera.orthographicSize;
+  const float halfW = halfH * aspect;
+  const float nx = (world.x - mainCamera.position.x) / halfW;
+  const float ny = (world.y - mainCamera.position.y) / halfH;
+  return {(nx + 1) * 0.5f * screenWidth, (1 - ny) * 0.5f * screenHeight, 0};
+}
+
+Vec3 World::ScreenToInterface(const Vec3& screen) const {
+  const float aspect = float(screenWidth) / float(std::max(1, screenHeight));
+  const float halfH = uiCamera.orthographicSize;
+  const float halfW = halfH * aspect;
+  const float nx = screen.x / float(std::max(1, screenWidth)) * 2 - 1;
+  const float ny = 1 - screen.y / float(std::max(1, screenHeight)) * 2;
+  return {(uiCamera.position.x + nx * halfW) * 100, (uiCamera.position.y + ny * halfH) * 100, 0};
+}
