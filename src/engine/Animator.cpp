@@ -28,11 +28,17 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller)
   }
 }
 
-void Animator::SetTrigger(const std::string& name) { triggers_.insert(name); }
+void Animator::SetTrigger(const std::string& name) {
+  triggers_.insert(name);
+}
 
-void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
+void Animator::ResetTrigger(const std::string& name) {
+  triggers_.erase(name);
+}
 
-void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::SetBool(const std::string& name, bool value) {
+  bools_[name] = value;
+}
 
 bool Animator::GetBool(const std::string& name) const {
   auto it = bools_.find(name);
@@ -44,7 +50,9 @@ float Animator::NormalizedTime() const {
   return state && state->duration > 0 ? stateTime_ / state->duration : 0;
 }
 
-void Animator::Play(const std::string& state) { Enter(state); }
+void Animator::Play(const std::string& state) {
+  Enter(state);
+}
 
 const AnimatorController::State* Animator::Find(const std::string& name) const {
   for (const auto& s : controller_->states) {

@@ -15,8 +15,8 @@
 struct AnimatorController {
   struct State {
     std::string name;
-    float duration = -1;   // seconds; negative = stays until a transition leaves it
-    std::string next;      // state entered when the duration has run out
+    float duration = -1;  // seconds; negative = stays until a transition leaves it
+    std::string next;     // state entered when the duration has run out
   };
   struct Transition {
     std::string from;      // empty = from any state

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/World.h"
 
@@ -34,7 +35,11 @@ Shape2 ShapeOf(const Collider& c) {
     const float r = c.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
     return {true, center.x, center.y, r, r, r};
   }
-  return {false, center.x, center.y, 0, c.halfSize.x * std::fabs(scale.x),
+  return {false,
+          center.x,
+          center.y,
+          0,
+          c.halfSize.x * std::fabs(scale.x),
           c.halfSize.y * std::fabs(scale.y)};
 }
 
@@ -59,7 +64,9 @@ bool Usable(const Collider* c) {
          c->gameObject()->ActiveInHierarchy();
 }
 
-std::int64_t CellKey(int x, int y) { return (std::int64_t(x) << 32) ^ std::uint32_t(y); }
+std::int64_t CellKey(int x, int y) {
+  return (std::int64_t(x) << 32) ^ std::uint32_t(y);
+}
 
 }  // namespace
 
@@ -68,23 +75,20 @@ bool ContactSystem::Overlap(const Volume& a, const Volume& b) {
 }
 
 void ContactSystem::Step(World& world) {
+  (void)world;
   volumes_.clear();
-  for (Collider* c : world.FindObjectsOfType<Collider>()) {
+  for (Collider* c : colliders_) {
     if (!Usable(c)) {
       continue;
     }
     const Shape2 s = ShapeOf(*c);
     volumes_.push_back({c, c->ComponentId(), s.cx - s.hx, s.cy - s.hy, s.cx + s.hx, s.cy + s.hy});
   }
-  std::sort(volumes_.begin(), volumes_.end(),
-            [](const Volume& a, const Volume& b) { return a.id < b.id; });
+  // colliders_ is in creation order, so volumes_ is sorted by id.
 
-  // Broad phase: each volume goes into every grid cell its bounds touch; only volumes sharing
-  // a cell are tested. Large volumes (the board's bounds) cover many cells, which is fine for
-  // the handful of them a scene has.
-  for (auto& [key, cell] : grid_) {
-    cell.clear();
-  }
+  // Broad phase: a volume goes into every grid cell its bounds touch, and only volumes that
+  // share a cell are tested. Sorting the (cell, volume) entries groups each cell's volumes.
+  cells_.clear();
   const float inv = 1.0f / cellSize;
   for (std::uint32_t i = 0; i < volumes_.size(); ++i) {
     const Volume& v = volumes_[i];
@@ -92,61 +96,68 @@ void ContactSystem::Step(World& world) {
     const int y0 = int(std::floor(v.minY * inv)), y1 = int(std::floor(v.maxY * inv));
     for (int x = x0; x <= x1; ++x) {
       for (int y = y0; y <= y1; ++y) {
-        grid_[CellKey(x, y)].push_back(i);
+        cells_.emplace_back(CellKey(x, y), i);
       }
     }
   }
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates;
-  for (const auto& [key, cell] : grid_) {
-    for (std::size_t a = 0; a < cell.size(); ++a) {
-      for (std::size_t b = a + 1; b < cell.size(); ++b) {
-        candidates.emplace_back(cell[a], cell[b]);
+  std::sort(cells_.begin(), cells_.end());
+  candidates_.clear();
+  for (std::size_t begin = 0; begin < cells_.size();) {
+    std::size_t end = begin + 1;
+    while (end < cells_.size() && cells_[end].first == cells_[begin].first) {
+      ++end;
+    }
+    for (std::size_t a = begin; a < end; ++a) {
+      for (std::size_t b = a + 1; b < end; ++b) {
+        candidates_.emplace_back(cells_[a].second, cells_[b].second);
       }
     }
+    begin = end;
   }
-  std::sort(candidates.begin(), candidates.end());
-  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  std::sort(candidates_.begin(), candidates_.end());
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
 
-  std::map<std::pair<std::uint64_t, std::uint64_t>, PairInfo> now;
-  for (const auto& [ia, ib] : candidates) {
+  found_.clear();
+  for (const auto& [ia, ib] : candidates_) {
     const Volume& a = volumes_[ia];
     const Volume& b = volumes_[ib];
-    if (a.collider->gameObject() == b.collider->gameObject()) {
-      continue;
-    }
     if (a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY) {
       continue;
     }
-    if (Overlap(a, b)) {
-      now[{a.id, b.id}] = {Ref<Collider>(a.collider), Ref<Collider>(b.collider)};
+    if (a.collider->gameObject() != b.collider->gameObject() && Overlap(a, b)) {
+      found_.emplace_back(a.id, b.id);  // ia < ib, so a is the older volume
     }
   }
+  // found_ is sorted: candidates were sorted by index and indices follow ids.
 
-  // Ends first, then begins, each in key order.
-  std::vector<PairInfo> ended, begun;
-  for (const auto& [key, info] : current_) {
-    if (!now.count(key)) {
-      ended.push_back(info);
-    }
-  }
-  for (const auto& [key, info] : now) {
-    if (!current_.count(key)) {
-      begun.push_back(info);
-    }
-  }
-  current_ = std::move(now);
-  for (const PairInfo& p : ended) {
-    Collider* a = p.a.Get();
-    Collider* b = p.b.Get();
-    if (Usable(a) && Usable(b)) {
+  std::vector<PairKey> ended, begun;
+  std::set_difference(current_.begin(), current_.end(), found_.begin(), found_.end(),
+                      std::back_inserter(ended));
+  std::set_difference(found_.begin(), found_.end(), current_.begin(), current_.end(),
+                      std::back_inserter(begun));
+  current_.swap(found_);
+
+  // Handlers may switch volumes off or destroy objects, so each event looks its two volumes
+  // up again by id; a volume that is gone or no longer usable sends nothing.
+  auto lookup = [this](std::uint64_t id) -> Collider* {
+    auto it = std::lower_bound(volumes_.begin(), volumes_.end(), id,
+                               [](const Volume& v, std::uint64_t key) { return v.id < key; });
+    return it != volumes_.end() && it->id == id ? it->collider : nullptr;
+  };
+  auto alive = [this](Collider* c) {
+    return c && std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end() && Usable(c);
+  };
+  for (const auto& [ida, idb] : ended) {
+    Collider* a = lookup(ida);
+    Collider* b = lookup(idb);
+    if (alive(a) && alive(b)) {
       Deliver(a, b, false);
     }
   }
-  for (const PairInfo& p : begun) {
-    // A handler earlier in this frame may have switched a volume off or destroyed it.
-    Collider* a = p.a.Get();
-    Collider* b = p.b.Get();
-    if (Usable(a) && Usable(b)) {
+  for (const auto& [ida, idb] : begun) {
+    Collider* a = lookup(ida);
+    Collider* b = lookup(idb);
+    if (alive(a) && alive(b)) {
       Deliver(a, b, true);
     }
   }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -39,19 +37,23 @@ class ContactSystem {
   float cellSize = 1.0f;
 
  private:
+  friend class GameObject;
+  friend class World;
   struct Volume {
     Collider* collider;
     std::uint64_t id;
     float minX, minY, maxX, maxY;
   };
-  struct PairInfo {
-    Ref<Collider> a, b;
-  };
+  using PairKey = std::pair<std::uint64_t, std::uint64_t>;
   static bool Overlap(const Volume& a, const Volume& b);
   void Deliver(Collider* a, Collider* b, bool begin);
 
+  // Every collider of the world in creation order; destroyed ones are removed by the world.
+  std::vector<Collider*> colliders_;
   std::vector<Volume> volumes_;
-  std::unordered_map<std::int64_t, std::vector<std::uint32_t>> grid_;
-  // Contacts of the previous frame, keyed by the two volumes' component ids (older first).
-  std::map<std::pair<std::uint64_t, std::uint64_t>, PairInfo> current_;
+  std::vector<std::pair<std::int64_t, std::uint32_t>> cells_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_;
+  std::vector<PairKey> found_;
+  // Contacts of the previous frame, sorted, by the two volumes' component ids (older first).
+  std::vector<PairKey> current_;
 };

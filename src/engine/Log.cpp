@@ -47,6 +47,8 @@ Sink SetSink(Sink sink) {
   return previous;
 }
 
-void SetMinimumLevel(Level level) { MinimumLevel() = level; }
+void SetMinimumLevel(Level level) {
+  MinimumLevel() = level;
+}
 
 }  // namespace Log

@@ -45,9 +45,8 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
 }
 
 bool Approximately(float a, float b) {
-  const float tolerance =
-      std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)),
-               std::numeric_limits<float>::epsilon() * 8);
+  const float tolerance = std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)),
+                                   std::numeric_limits<float>::epsilon() * 8);
   return std::fabs(a - b) < tolerance;
 }
 

@@ -31,13 +31,21 @@ struct Vec3 {
   }
 };
 
-constexpr Vec3 operator*(float s, const Vec3& v) { return v * s; }
-inline float Distance(const Vec3& a, const Vec3& b) { return (a - b).Length(); }
-constexpr float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vec3 operator*(float s, const Vec3& v) {
+  return v * s;
+}
+inline float Distance(const Vec3& a, const Vec3& b) {
+  return (a - b).Length();
+}
+constexpr float Dot(const Vec3& a, const Vec3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vec3 Cross(const Vec3& a, const Vec3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-constexpr Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+constexpr Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * t;
+}
 // Angle in degrees between two vectors; 0 when either is degenerate.
 float AngleDegrees(const Vec3& a, const Vec3& b);
 // A straight step from `from` toward `to` of at most `maxStep`, never overshooting.
@@ -77,11 +85,12 @@ struct Color {
   constexpr Color() = default;
   constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
   static constexpr Color Rgb(int rgb, float alpha = 1) {
-    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f,
-            alpha};
+    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, alpha};
   }
   constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
   constexpr bool operator==(const Color& o) const = default;
 };
 
-constexpr float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+constexpr float Clamp01(float v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}

@@ -4,9 +4,13 @@
 
 #include "engine/World.h"
 
-World& Component::world() const { return gameObject_->world(); }
+World& Component::world() const {
+  return gameObject_->world();
+}
 
-std::weak_ptr<LifeToken> Component::Life() const { return gameObject_->Life(); }
+std::weak_ptr<LifeToken> Component::Life() const {
+  return gameObject_->Life();
+}
 
 bool Behaviour::IsActiveAndEnabled() const {
   return enabled && gameObject() && !gameObject()->IsDestroying() &&
@@ -26,7 +30,9 @@ void Behaviour::InvokeRepeating(const std::string& name, float delay, float rate
   world().Schedule(this, delay, std::move(task), name, rate);
 }
 
-void Behaviour::CancelInvoke(const std::string& name) { world().CancelNamed(this, name); }
+void Behaviour::CancelInvoke(const std::string& name) {
+  world().CancelNamed(this, name);
+}
 
 void Behaviour::CancelInvoke() {
   // Named calls only: routines and unnamed schedules stay.
@@ -36,14 +42,16 @@ void Behaviour::CancelInvoke() {
       world().DropTask(t);
     }
   }
-  std::erase_if(tasks, [](const auto& t) { return t.id == 0; });
+  world().CompactTasks();
 }
 
 bool Behaviour::IsInvoking(const std::string& name) const {
   return world().IsScheduled(this, name);
 }
 
-void Behaviour::StopAllRoutines() { world().CancelAll(this); }
+void Behaviour::StopAllRoutines() {
+  world().CancelAll(this);
+}
 
 GameObject::GameObject(World& world, std::string name_) : name(std::move(name_)), world_(world) {}
 
@@ -187,6 +195,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   component->componentId_ = ++world_.lastComponentId_;
   Component* raw = component.get();
   components_.push_back(std::move(component));
+  if (auto* collider = dynamic_cast<Collider*>(raw)) {
+    world_.contacts.colliders_.push_back(collider);
+  }
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     world_.Register(b);
   }

@@ -11,7 +11,9 @@ std::uint64_t SplitMix(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
@@ -34,7 +36,9 @@ std::uint64_t RandomSource::NextU64() {
   return result;
 }
 
-double RandomSource::Unit() { return double(NextU64() >> 11) * 0x1.0p-53; }
+double RandomSource::Unit() {
+  return double(NextU64() >> 11) * 0x1.0p-53;
+}
 
 int RandomSource::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) {
@@ -44,7 +48,9 @@ int RandomSource::Range(int min, int maxExclusive) {
   return int(std::int64_t(min) + std::int64_t(NextU64() % span));
 }
 
-float RandomSource::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomSource::Range(float min, float max) {
+  return min + (max - min) * Value();
+}
 
 float RandomSource::Value() {
   // 24 bits map exactly onto [0, 1] with both ends reachable.
@@ -52,7 +58,13 @@ float RandomSource::Value() {
 }
 
 namespace Random {
-int Range(int min, int maxExclusive) { return World::Current().random.Range(min, maxExclusive); }
-float Range(float min, float max) { return World::Current().random.Range(min, max); }
-float Value() { return World::Current().random.Value(); }
+int Range(int min, int maxExclusive) {
+  return World::Current().random.Range(min, maxExclusive);
+}
+float Range(float min, float max) {
+  return World::Current().random.Range(min, max);
+}
+float Value() {
+  return World::Current().random.Value();
+}
 }  // namespace Random

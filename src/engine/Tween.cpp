@@ -99,6 +99,7 @@ TweenId TweenSystem::MoveTo(GameObject& obj, const Vec3& target, TweenArgs args)
   t.id = ++lastId_;
   t.kind = Kind::Move;
   t.owner.Reset(&obj);
+  t.createdFrame = obj.world().FrameCount();
   t.path = {target};
   t.args = std::move(args);
   t.delayLeft = t.args.delay;
@@ -111,6 +112,7 @@ TweenId TweenSystem::MoveAlong(GameObject& obj, std::vector<Vec3> points, TweenA
   t.id = ++lastId_;
   t.kind = Kind::Path;
   t.owner.Reset(&obj);
+  t.createdFrame = obj.world().FrameCount();
   t.path = std::move(points);
   t.args = std::move(args);
   t.delayLeft = t.args.delay;
@@ -124,6 +126,7 @@ TweenId TweenSystem::Value(GameObject& owner, float from, float to, TweenArgs ar
   t.id = ++lastId_;
   t.kind = Kind::Number;
   t.owner.Reset(&owner);
+  t.createdFrame = owner.world().FrameCount();
   t.from = from;
   t.to = to;
   t.onUpdate = std::move(onUpdate);
@@ -223,6 +226,11 @@ void TweenSystem::Step(float dt) {
     Tween& t = tweens_[i];
     if (t.stopped || !t.owner) {
       t.stopped = true;
+      continue;
+    }
+    // A tween made earlier in this frame (by a Start, an Update or a contact) starts counting
+    // from the next frame; otherwise it would be a frame ahead and end a frame early.
+    if (t.createdFrame == t.owner->world().FrameCount()) {
       continue;
     }
     if (t.elapsed < 0) {

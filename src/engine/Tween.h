@@ -71,13 +71,14 @@ class TweenSystem {
     Ref<GameObject> owner;
     TweenArgs args;
     Vec3 start;
-    std::vector<Vec3> path;            // curve samples for Path
-    std::vector<float> pathLengths;    // cumulative lengths of the samples
+    std::vector<Vec3> path;          // curve samples for Path
+    std::vector<float> pathLengths;  // cumulative lengths of the samples
     float from = 0, to = 0;
     std::function<void(float)> onUpdate;
     float duration = 0;
     float elapsed = -1;  // < 0 until the delay has passed and the start is taken
     float delayLeft = 0;
+    std::int64_t createdFrame = 0;  // the world frame the tween was made in
     bool stopped = false;
   };
   void Begin(Tween& t);

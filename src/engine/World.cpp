@@ -77,7 +77,9 @@ World& World::Current() {
   return *g_current;
 }
 
-bool World::HasCurrent() { return g_current != nullptr; }
+bool World::HasCurrent() {
+  return g_current != nullptr;
+}
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -209,6 +211,9 @@ void World::DestroyNow(GameObject* obj, bool notify) {
     }
   }
   for (auto& c : obj->components_) {
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+      std::erase(contacts.colliders_, collider);
+    }
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
       std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
       std::erase(awakePending_, b);
@@ -291,7 +296,9 @@ std::vector<GameObject*> World::Objects() const {
   return out;
 }
 
-void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+void World::LoadScene(int buildIndex) {
+  pendingScene_ = buildIndex;
+}
 
 void World::LoadSceneNow(int buildIndex) {
   const SceneRegistry::Builder* builder = scenes_->Find(buildIndex);
@@ -439,66 +446,73 @@ World::TaskId World::StartRoutine(Behaviour* owner, Routine routine) {
   t.createdFrame = frame_;
   t.repeat = -1;
   const TaskId id = t.id;
-  if (!Resume(t)) {
-    h.destroy();
-    return id;
-  }
   tasks_.push_back(std::move(t));
+  // Runs at once until its first wait; it may start or cancel other work meanwhile.
+  const std::size_t index = tasks_.size() - 1;
+  ++taskGuard_;
+  if (!Resume(index)) {
+    DropTask(tasks_[index]);
+  }
+  --taskGuard_;
+  CompactTasks();
   return id;
 }
 
-bool World::Resume(Task& t) {
-  t.routine.resume();
-  if (t.routine.done()) {
+bool World::Resume(std::size_t index) {
+  // The routine may schedule more work, which can move tasks_; look the task up again after.
+  // (Indices stay valid: nothing is erased while tasks run.)
+  const Routine::Handle handle = tasks_[index].routine;
+  handle.resume();
+  if (handle.done()) {
     return false;
   }
-  const auto& promise = t.routine.promise();
+  Task& t = tasks_[index];
+  const auto& promise = handle.promise();
   t.createdFrame = frame_;
   t.due = promise.waitFrame ? TimeExact() : TimeExact() + promise.waitSeconds;
   return true;
 }
 
+void World::CompactTasks() {
+  if (taskGuard_ == 0) {
+    std::erase_if(tasks_, [](const Task& t) { return t.id == 0; });
+  }
+}
+
 void World::RunTasks() {
   const double now = TimeExact();
-  // Tasks added while these run (including by them) wait at least for the next frame.
+  // In list order; tasks added meanwhile (by these or by dropped owners) go to the end and
+  // wait at least for the next frame. Finished and dropped tasks are only marked (id 0) here.
   const std::size_t count = tasks_.size();
-  std::vector<TaskId> due;
+  ++taskGuard_;
   for (std::size_t i = 0; i < count; ++i) {
-    const Task& t = tasks_[i];
-    if (t.createdFrame < frame_ && t.due <= now + kTimeEpsilon) {
-      due.push_back(t.id);
-    }
-  }
-  for (TaskId id : due) {
-    auto it = std::find_if(tasks_.begin(), tasks_.end(), [id](const Task& t) { return t.id == id; });
-    if (it == tasks_.end()) {
-      continue;  // cancelled by an earlier task of this frame
-    }
-    if (it->owner && (!it->ownerRef || !it->owner->gameObject()->ActiveInHierarchy() ||
-                      it->owner->gameObject()->IsDestroying())) {
-      DropTask(*it);
+    Task& t = tasks_[i];
+    if (t.id == 0 || t.createdFrame >= frame_ || t.due > now + kTimeEpsilon) {
       continue;
     }
-    if (it->routine) {
-      Task running = std::move(*it);
-      tasks_.erase(it);
-      if (Resume(running)) {
-        tasks_.push_back(std::move(running));
-      } else {
-        running.routine.destroy();
+    if (t.owner && (!t.ownerRef || !t.owner->gameObject()->ActiveInHierarchy() ||
+                    t.owner->gameObject()->IsDestroying())) {
+      DropTask(t);
+      continue;
+    }
+    if (t.routine) {
+      if (!Resume(i)) {
+        DropTask(tasks_[i]);
       }
       continue;
     }
-    std::function<void()> fn = it->task;
-    if (it->repeat > 0) {
-      it->due += it->repeat;
-      it->createdFrame = frame_;
+    std::function<void()> fn = t.task;
+    if (t.repeat > 0) {
+      t.due += t.repeat;
+      t.createdFrame = frame_;
     } else {
-      tasks_.erase(it);
+      t.id = 0;
+      t.task = nullptr;
     }
     fn();
   }
-  std::erase_if(tasks_, [](const Task& t) { return t.id == 0; });
+  --taskGuard_;
+  CompactTasks();
 }
 
 void World::DropTask(Task& t) {
@@ -535,7 +549,7 @@ void World::DropTasksOf(const GameObject& root) {
       t.id = 0;
     }
   }
-  std::erase_if(tasks_, [](const Task& t) { return t.id == 0; });
+  CompactTasks();
 }
 
 void World::Cancel(TaskId id) {
@@ -544,7 +558,7 @@ void World::Cancel(TaskId id) {
       DropTask(t);
     }
   }
-  std::erase_if(tasks_, [](const Task& t) { return t.id == 0; });
+  CompactTasks();
 }
 
 void World::CancelNamed(const Behaviour* owner, std::string_view name) {
@@ -557,7 +571,7 @@ void World::CancelNamed(const Behaviour* owner, std::string_view name) {
       t.id = 0;
     }
   }
-  std::erase_if(tasks_, [](const Task& t) { return t.id == 0; });
+  CompactTasks();
 }
 
 void World::CancelAll(const Behaviour* owner) {
@@ -570,16 +584,18 @@ void World::CancelAll(const Behaviour* owner) {
       t.id = 0;
     }
   }
-  std::erase_if(tasks_, [](const Task& t) { return t.id == 0; });
+  CompactTasks();
 }
 
 bool World::IsScheduled(const Behaviour* owner, std::string_view name) const {
-  return std::any_of(tasks_.begin(), tasks_.end(),
-                     [&](const Task& t) { return t.owner == owner && t.name == name; });
+  return std::any_of(tasks_.begin(), tasks_.end(), [&](const Task& t) {
+    return t.id != 0 && t.owner == owner && t.name == name;
+  });
 }
 
 bool World::IsScheduled(TaskId id) const {
-  return std::any_of(tasks_.begin(), tasks_.end(), [id](const Task& t) { return t.id == id; });
+  return std::any_of(tasks_.begin(), tasks_.end(),
+                     [id](const Task& t) { return id != 0 && t.id == id; });
 }
 
 Vec3 World::ScreenToWorld(const Vec3& screen) const {

@@ -146,8 +146,8 @@ class World {
   using TaskId = std::uint64_t;
   // Runs `task` after `delay` seconds of game time (exactly 0: on the next frame), unless the
   // owner's object is destroyed or deactivated first. A null owner never drops the task.
-  TaskId Schedule(Behaviour* owner, float delay, std::function<void()> task,
-                  std::string name = {}, float repeatRate = -1);
+  TaskId Schedule(Behaviour* owner, float delay, std::function<void()> task, std::string name = {},
+                  float repeatRate = -1);
   // Starts a routine on `owner`: it runs now until its first wait.
   TaskId StartRoutine(Behaviour* owner, Routine routine);
   void Cancel(TaskId id);
@@ -196,8 +196,9 @@ class World {
   void AwakePending();
   void StartPending();
   void RunTasks();
-  bool Resume(Task& task);  // false when the routine has finished
+  bool Resume(std::size_t index);  // false when the routine has finished
   void DropTask(Task& task);
+  void CompactTasks();  // removes dropped tasks unless tasks are running
   void DropTasksOf(const GameObject& root);
   void MarkDestroy(GameObject* obj);
   void FlushDestroyed();
@@ -221,12 +222,19 @@ class World {
   int pendingScene_ = -1;
   std::vector<Task> tasks_;
   TaskId lastTaskId_ = 0;
+  int taskGuard_ = 0;  // > 0 while tasks run: dropped ones are only marked
   bool tearingDown_ = false;
 };
 
 // Game time of the current world.
 namespace Time {
-inline float time() { return World::Current().Time(); }
-inline float deltaTime() { return World::Current().DeltaTime(); }
-inline std::int64_t frameCount() { return World::Current().FrameCount(); }
+inline float time() {
+  return World::Current().Time();
+}
+inline float deltaTime() {
+  return World::Current().DeltaTime();
+}
+inline std::int64_t frameCount() {
+  return World::Current().FrameCount();
+}
 }  // namespace Time

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Everything the command line can ask of the game.
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<int> level;
+  std::string levelFile;
+  std::string dataDir;
+  std::uint64_t seed = 1;
+  bool seedGiven = false;
+  std::string script;
+  bool autoplay = false;
+  std::optional<std::int64_t> frames;
+  bool untilEnd = false;
+  std::string dumpState;
+  std::string dumpWaypoints;
+  std::string screenshot;
+  bool stats = false;
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  std::optional<bool> colourSymbols;
+  std::optional<bool> screenShake;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string HelpText();

@@ -1,0 +1,108 @@
+#include "app/Script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/World.h"
+
+bool Script::Parse(const std::string& text, Script& out, std::string& error) {
+  out = {};
+  std::istringstream lines(text);
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(lines, line)) {
+    ++lineNumber;
+    std::istringstream words(line);
+    std::string frameText;
+    if (!(words >> frameText) || frameText[0] == '#') {
+      continue;
+    }
+    auto bad = [&](const std::string& why) {
+      error = "script line " + std::to_string(lineNumber) + ": " + why;
+      return false;
+    };
+    ScriptAction action;
+    try {
+      std::size_t used = 0;
+      action.frame = std::stoll(frameText, &used);
+      if (used != frameText.size() || action.frame < 0) {
+        return bad("\"" + frameText + "\" is not a frame number");
+      }
+    } catch (const std::exception&) {
+      return bad("\"" + frameText + "\" is not a frame number");
+    }
+    std::string verb;
+    if (!(words >> verb)) {
+      return bad("missing action");
+    }
+    if (verb == "down" || verb == "move") {
+      action.kind = verb == "down" ? ScriptAction::Kind::Down : ScriptAction::Kind::Move;
+      if (!(words >> action.point.x >> action.point.y)) {
+        return bad(verb + " needs X and Y in world units");
+      }
+    } else if (verb == "up") {
+      action.kind = ScriptAction::Kind::Up;
+    } else if (verb == "back") {
+      action.kind = ScriptAction::Kind::Back;
+    } else if (verb == "dump") {
+      action.kind = ScriptAction::Kind::Dump;
+      if (!(words >> action.path)) {
+        return bad("dump needs a file path");
+      }
+    } else {
+      return bad("unknown action \"" + verb + "\" (down, move, up, back, dump)");
+    }
+    std::string extra;
+    if (words >> extra) {
+      return bad("unexpected \"" + extra + "\" after the action");
+    }
+    out.actions.push_back(action);
+  }
+  std::stable_sort(out.actions.begin(), out.actions.end(),
+                   [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
+  return true;
+}
+
+bool Script::Load(const std::string& file, Script& out, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = "cannot read script " + file;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!Parse(text.str(), out, error)) {
+    error = file + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+std::vector<ScriptAction> Script::TakeDue(std::int64_t frame) {
+  std::vector<ScriptAction> due;
+  while (next < actions.size() && actions[next].frame <= frame) {
+    due.push_back(actions[next++]);
+  }
+  return due;
+}
+
+void QueueInput(World& world, const ScriptAction& action) {
+  const Vec3 screen = world.WorldToScreen(action.point);
+  switch (action.kind) {
+    case ScriptAction::Kind::Down:
+      world.input.PointerDown(screen.x, screen.y);
+      break;
+    case ScriptAction::Kind::Move:
+      world.input.PointerMove(screen.x, screen.y);
+      break;
+    case ScriptAction::Kind::Up:
+      world.input.PointerUp(world.input.PointerScreen().x, world.input.PointerScreen().y);
+      break;
+    case ScriptAction::Kind::Back:
+      world.input.BackKey();
+      break;
+    case ScriptAction::Kind::Dump:
+      break;
+  }
+}

@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Skeleton.h"
+#include "engine/World.h"
+
+namespace {
+
+// Records every hook it sees, in order, into a shared log.
+class Recorder : public Behaviour {
+ public:
+  explicit Recorder(std::vector<std::string>* log, std::string id) : log_(log), id_(id) {}
+  void Awake() override { log_->push_back(id_ + ".Awake"); }
+  void Start() override { log_->push_back(id_ + ".Start"); }
+  void Update() override { log_->push_back(id_ + ".Update"); }
+  void LateUpdate() override { log_->push_back(id_ + ".LateUpdate"); }
+  void OnTriggerEnter(GameObject& other) override { log_->push_back(id_ + ".Enter." + other.name); }
+  void OnTriggerExit(GameObject& other) override { log_->push_back(id_ + ".Exit." + other.name); }
+  void OnDestroy() override { log_->push_back(id_ + ".Destroy"); }
+
+ private:
+  std::vector<std::string>* log_;
+  std::string id_;
+};
+
+class Counter : public Behaviour {
+ public:
+  int runs = 0;
+  Routine Count(int times) {
+    for (int i = 0; i < times; ++i) {
+      ++runs;
+      co_await Wait(0.25);
+    }
+  }
+  Routine EveryFrame() {
+    while (true) {
+      ++runs;
+      co_await NextFrame();
+    }
+  }
+};
+
+void StepFrames(World& world, int n) {
+  for (int i = 0; i < n; ++i) {
+    world.Step();
+  }
+}
+
+}  // namespace
+
+TEST(WorldTest, FrameOrderRunsHooksInTheDocumentedPhases) {
+  World world;
+  std::vector<std::string> log;
+  GameObject* a = world.CreateObject("a");
+  auto* rec = a->AddComponent<Recorder>(&log, "a");
+  world.Schedule(rec, 0, [&] { log.push_back("task"); });
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Awake"}));
+
+  world.Step();
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"a.Awake", "a.Start", "a.Update", "task", "a.LateUpdate"}));
+  log.clear();
+  world.Destroy(a);
+  world.Step();
+  // A marked object takes no more part in the frame and is gone at its end.
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Destroy"}));
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST(WorldTest, UpdatesRunInCreationOrderAndNewBehavioursStartNextFrame) {
+  World world;
+  std::vector<std::string> log;
+  world.CreateObject("first")->AddComponent<Recorder>(&log, "1");
+  world.CreateObject("second")->AddComponent<Recorder>(&log, "2");
+  world.Step();
+  log.clear();
+  world.CreateObject("third")->AddComponent<Recorder>(&log, "3");
+  world.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"3.Awake", "3.Start", "1.Update", "2.Update", "3.Update",
+                                           "1.LateUpdate", "2.LateUpdate", "3.LateUpdate"}));
+}
+
+TEST(WorldTest, WeakHandlesReadNoneAfterDestruction) {
+  World world;
+  GameObject* obj = world.CreateObject("ball");
+  auto* comp = obj->AddComponent<Counter>();
+  Ref<GameObject> objRef(obj);
+  Ref<Counter> compRef(comp);
+  world.Destroy(obj);
+  EXPECT_TRUE(objRef);  // deferred: still there until the end of the frame
+  EXPECT_TRUE(obj->IsDestroying());
+  world.Step();
+  EXPECT_FALSE(objRef);
+  EXPECT_FALSE(compRef);
+
+  GameObject* now = world.CreateObject("now");
+  Ref<GameObject> nowRef(now);
+  world.DestroyImmediate(now);
+  EXPECT_FALSE(nowRef);
+}
+
+TEST(WorldTest, DestroyingAParentDestroysItsChildren) {
+  World world;
+  GameObject* parent = world.CreateObject("parent");
+  GameObject* child = world.CreateObject("child", parent);
+  Ref<GameObject> childRef(child);
+  EXPECT_EQ(parent->Find("child"), child);
+  world.Destroy(parent);
+  world.Step();
+  EXPECT_FALSE(childRef);
+}
+
+TEST(WorldTest, DelayedDestroyWaitsItsTime) {
+  World world;
+  GameObject* obj = world.CreateObject("fx");
+  Ref<GameObject> ref(obj);
+  world.Destroy(obj, 0.5f);
+  StepFrames(world, 29);
+  EXPECT_TRUE(ref);
+  StepFrames(world, 1);
+  EXPECT_FALSE(ref);
+}
+
+TEST(WorldTest, TransformHierarchyComposesAndKeepsWorldPositionOnReparent) {
+  World world;
+  GameObject* root = world.CreateObject("root");
+  root->SetPosition({1, 2, 0});
+  root->SetRotation(Quat::FromZ(90));
+  GameObject* child = world.CreateObject("child", root);
+  child->SetLocalPosition({1, 0, 0});
+  const Vec3 p = child->Position();
+  EXPECT_NEAR(p.x, 1, 1e-5);
+  EXPECT_NEAR(p.y, 3, 1e-5);
+  child->SetParent(nullptr, true);
+  EXPECT_NEAR(child->Position().x, 1, 1e-5);
+  EXPECT_NEAR(child->Position().y, 3, 1e-5);
+}
+
+TEST(SchedulerTest, ZeroDelayRunsOnTheNextFrameNotImmediately) {
+  World world;
+  auto* owner = world.CreateObject("owner")->AddComponent<Counter>();
+  int runs = 0;
+  world.Schedule(owner, 0, [&] { ++runs; });
+  EXPECT_EQ(runs, 0);
+  world.Step();
+  EXPECT_EQ(runs, 1);
+  world.Step();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(SchedulerTest, DelaysWakeOnTheExactFrame) {
+  // 0.25 s is 15 frames at 60 Hz; a summed float clock would wake a frame late.
+  World world;
+  auto* owner = world.CreateObject("owner")->AddComponent<Counter>();
+  std::int64_t firedAt = -1;
+  world.Schedule(owner, 0.25f, [&] { firedAt = world.FrameCount(); });
+  StepFrames(world, 20);
+  EXPECT_EQ(firedAt, 15);
+}
+
+TEST(SchedulerTest, DelayedCallsAndRoutinesAreDroppedWithTheirOwner) {
+  World world;
+  GameObject* obj = world.CreateObject("owner");
+  auto* counter = obj->AddComponent<Counter>();
+  int runs = 0;
+  world.Schedule(counter, 0.1f, [&] { ++runs; });
+  world.StartRoutine(counter, counter->EveryFrame());
+  EXPECT_EQ(counter->runs, 1);  // a routine runs at once until its first wait
+  world.Step();
+  EXPECT_EQ(counter->runs, 2);
+  world.Destroy(obj);
+  world.Step();
+  StepFrames(world, 10);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(world.PendingTasks(), 0u);
+}
+
+TEST(SchedulerTest, DeactivatingTheOwnerDropsItsWork) {
+  World world;
+  GameObject* obj = world.CreateObject("owner");
+  auto* counter = obj->AddComponent<Counter>();
+  int runs = 0;
+  world.Schedule(counter, 0.1f, [&] { ++runs; });
+  obj->SetActive(false);
+  obj->SetActive(true);
+  StepFrames(world, 10);
+  EXPECT_EQ(runs, 0);
+}
+
+TEST(SchedulerTest, RoutineWaitsSecondsOfGameTime) {
+  World world;
+  auto* counter = world.CreateObject("owner")->AddComponent<Counter>();
+  world.StartRoutine(counter, counter->Count(3));
+  EXPECT_EQ(counter->runs, 1);
+  StepFrames(world, 14);
+  EXPECT_EQ(counter->runs, 1);
+  StepFrames(world, 1);
+  EXPECT_EQ(counter->runs, 2);
+  StepFrames(world, 15);
+  EXPECT_EQ(counter->runs, 3);
+  StepFrames(world, 30);
+  EXPECT_EQ(world.PendingTasks(), 0u);
+}
+
+TEST(SchedulerTest, NamedAndRepeatingCalls) {
+  World world;
+  auto* owner = world.CreateObject("owner")->AddComponent<Counter>();
+  int repeats = 0;
+  owner->InvokeRepeating("tick", 0.5f, 0.5f, [&] { ++repeats; });
+  EXPECT_TRUE(owner->IsInvoking("tick"));
+  StepFrames(world, 60);
+  EXPECT_EQ(repeats, 2);
+  owner->CancelInvoke("tick");
+  EXPECT_FALSE(owner->IsInvoking("tick"));
+  StepFrames(world, 60);
+  EXPECT_EQ(repeats, 2);
+  // A period of 0.00001 s or less is refused.
+  owner->InvokeRepeating("fast", 0, 0.00001f, [&] { ++repeats; });
+  EXPECT_FALSE(owner->IsInvoking("fast"));
+}
+
+TEST(ContactTest, BeginAndEndReachBothSidesOnceEach) {
+  World world;
+  std::vector<std::string> log;
+  GameObject* a = world.CreateObject("a");
+  a->AddComponent<Recorder>(&log, "a");
+  Collider::AddCircle(*a, 0.27f);
+  GameObject* b = world.CreateObject("b");
+  b->AddComponent<Recorder>(&log, "b");
+  Collider::AddBox(*b, {0.5f, 0.5f, 0});
+  b->SetPosition({5, 0, 0});
+  world.Step();
+  log.clear();
+
+  b->SetPosition({0.6f, 0, 0});
+  StepFrames(world, 3);
+  std::vector<std::string> contacts;
+  for (const auto& e : log) {
+    if (e.find("Enter") != std::string::npos || e.find("Exit") != std::string::npos) {
+      contacts.push_back(e);
+    }
+  }
+  EXPECT_EQ(contacts, (std::vector<std::string>{"a.Enter.b", "b.Enter.a"}));
+
+  log.clear();
+  b->SetPosition({3, 0, 0});
+  StepFrames(world, 3);
+  contacts.clear();
+  for (const auto& e : log) {
+    if (e.find("Exit") != std::string::npos) {
+      contacts.push_back(e);
+    }
+  }
+  EXPECT_EQ(contacts, (std::vector<std::string>{"a.Exit.b", "b.Exit.a"}));
+}
+
+TEST(ContactTest, LinkedBallsStayInContactAndAGapEndsIt) {
+  World world;
+  std::vector<std::string> log;
+  GameObject* a = world.CreateObject("a");
+  a->AddComponent<Recorder>(&log, "a");
+  Collider::AddCircle(*a, 0.27f);
+  GameObject* b = world.CreateObject("b");
+  Collider::AddCircle(*b, 0.27f);
+  b->SetPosition({0.52f, 0, 0});
+  StepFrames(world, 5);
+  EXPECT_EQ(world.contacts.ActiveContacts(), 1u);
+  b->SetPosition({0.6f, 0, 0});
+  world.Step();
+  EXPECT_EQ(world.contacts.ActiveContacts(), 0u);
+}
+
+TEST(ContactTest, ManyVolumesFindOnlyTrueOverlaps) {
+  World world;
+  // A row of 200 balls 0.52 apart: exactly 199 touching neighbours.
+  for (int i = 0; i < 200; ++i) {
+    GameObject* obj = world.CreateObject("ball");
+    Collider::AddCircle(*obj, 0.27f);
+    obj->SetPosition({-50 + i * 0.52f, 0, 0});
+  }
+  world.Step();
+  EXPECT_EQ(world.contacts.ActiveContacts(), 199u);
+}
+
+TEST(TweenTest, MoveToWithinATimeArrivesOnTime) {
+  World world;
+  GameObject* obj = world.CreateObject("mover");
+  bool done = false;
+  TweenArgs args;
+  args.time = 0.5f;
+  args.ease = Ease::Linear;
+  args.onComplete = [&] { done = true; };
+  world.tweens.MoveTo(*obj, {3, 0, 0}, args);
+  StepFrames(world, 15);
+  EXPECT_NEAR(obj->Position().x, 1.5f, 1e-4);
+  EXPECT_FALSE(done);
+  StepFrames(world, 15);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(obj->Position(), (Vec3{3, 0, 0}));
+}
+
+TEST(TweenTest, SpeedPacedMoveAndValueTween) {
+  World world;
+  GameObject* obj = world.CreateObject("mover");
+  TweenArgs args;
+  args.speed = 8;
+  int arrivedAt = -1;
+  args.onComplete = [&] { arrivedAt = int(world.FrameCount()); };
+  world.tweens.MoveTo(*obj, {0, 4, 0}, args);  // 4 units at 8 u/s: 0.5 s
+  std::vector<float> values;
+  TweenArgs valueArgs;
+  valueArgs.time = 7;
+  valueArgs.ease = Ease::Linear;
+  world.tweens.Value(*obj, 4, 0.5f, valueArgs, [&](float v) { values.push_back(v); });
+  StepFrames(world, 420);
+  EXPECT_EQ(arrivedAt, 30);
+  ASSERT_EQ(values.size(), 420u);
+  EXPECT_NEAR(values[209], 4 - 3.5f * 210 / 420, 1e-4);
+  EXPECT_EQ(values.back(), 0.5f);
+}
+
+TEST(TweenTest, DefaultEaseIsOutSineAndNamesResolve) {
+  TweenArgs args;
+  EXPECT_EQ(args.ease, Ease::EaseOutSine);
+  Ease e;
+  ASSERT_TRUE(EaseFromName("linear", e));
+  EXPECT_EQ(e, Ease::Linear);
+  EXPECT_FALSE(EaseFromName("wobble", e));
+  EXPECT_NEAR(Evaluate(Ease::EaseOutSine, 0.5f), 0.70710678f, 1e-5);
+}
+
+TEST(TweenTest, CompletionCallByNameReachesTheObject) {
+  class Listener : public Behaviour {
+   public:
+    bool hit = false;
+    bool OnMessage(std::string_view name) override {
+      hit = hit || name == "OnHitBoss2";
+      return true;
+    }
+  };
+  World world;
+  GameObject* target = world.CreateObject("controller");
+  auto* listener = target->AddComponent<Listener>();
+  GameObject* missile = world.CreateObject("missile");
+  TweenArgs args;
+  args.time = 0.1f;
+  args.completeMessage = "OnHitBoss2";
+  args.messageTarget = Ref<GameObject>(target);
+  world.tweens.MoveAlong(*missile, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, args);
+  StepFrames(world, 10);
+  EXPECT_TRUE(listener->hit);
+  EXPECT_NEAR(missile->Position().x, 2, 1e-5);
+}
+
+TEST(AnimatorTest, TriggersMoveBetweenNamedStates) {
+  World world;
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddState("Idle").AddState("Show", 0.5f, "Idle").OnTrigger("Idle", "show", "Show");
+  auto* anim = world.CreateObject("badge")->AddComponent<Animator>(controller);
+  world.Step();
+  EXPECT_EQ(anim->CurrentStateName(), "Idle");
+  anim->SetTrigger("show");
+  world.Step();
+  EXPECT_EQ(anim->CurrentStateName(), "Show");
+  StepFrames(world, 29);
+  EXPECT_EQ(anim->CurrentStateName(), "Show");
+  StepFrames(world, 1);
+  EXPECT_EQ(anim->CurrentStateName(), "Idle");
+  // A trigger with no transition from the current state waits until one applies.
+  anim->SetTrigger("hide");
+  world.Step();
+  EXPECT_TRUE(anim->IsTriggerSet("hide"));
+}
+
+TEST(SkeletonTest, OneShotThenQueuedLoop) {
+  World world;
+  auto* skel = world.CreateObject("green")->AddComponent<SkeletonAnimation>();
+  skel->lengths = {{"ban", 0.5f}, {"idle", 1.0f}};
+  skel->SetAnimation(0, "ban", false);
+  skel->AddAnimation(0, "idle", true);
+  world.Step();
+  EXPECT_EQ(skel->GetCurrent(0), "ban");
+  StepFrames(world, 30);
+  EXPECT_EQ(skel->GetCurrent(0), "idle");
+  EXPECT_TRUE(skel->IsLooping(0));
+  StepFrames(world, 200);
+  EXPECT_EQ(skel->GetCurrent(0), "idle");
+}
+
+TEST(InputTest, PressReachesTheTopmostTargetBeforeUpdate) {
+  World world;
+  std::vector<std::string> log;
+  GameObject* cannon = world.CreateObject("cannon");
+  auto* target = cannon->AddComponent<PointerTarget>();
+  target->radius = 0.6f;
+  target->onDown.push_back([&] { log.push_back("down"); });
+  target->onClick.push_back([&] { log.push_back("click"); });
+  cannon->AddComponent<Recorder>(&log, "c");
+  world.Step();
+  log.clear();
+  // The screen centre is world (0, 0) with the default camera.
+  world.input.PointerDown(270, 480);
+  world.Step();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], "down");
+  EXPECT_EQ(log[1], "c.Update");
+  EXPECT_TRUE(world.input.PointerHeld());
+  world.input.PointerUp(270, 480);
+  world.Step();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "click"), 1);
+}
+
+TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
+  RandomSource a(42), b(42);
+  for (int i = 0; i < 1000; ++i) {
+    const int x = a.Range(4, 8);
+    EXPECT_EQ(x, b.Range(4, 8));
+    EXPECT_GE(x, 4);
+    EXPECT_LT(x, 8);
+    const float f = a.Value();
+    b.Value();
+    EXPECT_GE(f, 0);
+    EXPECT_LE(f, 1);
+  }
+  EXPECT_EQ(a.Range(3, 3), 3);
+}
+
+TEST(SceneTest, LoadingASceneKeepsOnlySurvivors) {
+  World world;
+  int built = 0;
+  world.scenes().Register(2, "Play", [&](World& w) {
+    ++built;
+    w.CreateObject("board");
+  });
+  GameObject* service = world.CreateObject("services");
+  service->dontDestroyOnLoad = true;
+  world.CreateObject("old");
+  int loaded = -1;
+  world.onSceneLoaded.Subscribe([&](int index) { loaded = index; });
+  world.LoadScene(2);
+  world.Step();
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(loaded, 2);
+  EXPECT_EQ(world.ActiveScene(), 2);
+  EXPECT_NE(world.FindByName("services"), nullptr);
+  EXPECT_EQ(world.FindByName("old"), nullptr);
+  EXPECT_NE(world.FindByName("board"), nullptr);
+}
+
+TEST(TemplateTest, InstantiateCopiesByNameAndWakesAfterTheWholeCopy) {
+  World world;
+  std::vector<std::string> log;
+  world.templates().Register("Pusher", [&](World& w) {
+    GameObject* obj = w.CreateObject("Pusher");
+    obj->AddComponent<Recorder>(&log, "p");
+    w.CreateObject("Wheel1", obj);
+    log.push_back("built");
+    return obj;
+  });
+  GameObject* copy = world.Instantiate("Pusher", {1, 2, 0});
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"built", "p.Awake"}));
+  EXPECT_NE(copy->Find("Wheel1"), nullptr);
+  EXPECT_EQ(copy->Position(), (Vec3{1, 2, 0}));
+  EXPECT_EQ(world.Instantiate("Nothing"), nullptr);
+}
