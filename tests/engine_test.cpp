@@ -35,6 +35,15 @@ class Counter : public Behaviour {
       co_await Wait(0.25);
     }
   }
+  Routine StopsItself() {
+    ++runs;
+    co_await NextFrame();
+    ++runs;
+    StopAllRoutines();
+    ++runs;  // still runs: the routine ends at its next wait
+    co_await NextFrame();
+    ++runs;
+  }
   Routine EveryFrame() {
     while (true) {
       ++runs;
@@ -175,6 +184,15 @@ TEST(SchedulerTest, DelayedCallsAndRoutinesAreDroppedWithTheirOwner) {
   world.Step();
   StepFrames(world, 10);
   EXPECT_EQ(runs, 0);
+  EXPECT_EQ(world.PendingTasks(), 0u);
+}
+
+TEST(SchedulerTest, ARoutineMayStopItselfWhileRunning) {
+  World world;
+  auto* counter = world.CreateObject("owner")->AddComponent<Counter>();
+  world.StartRoutine(counter, counter->StopsItself());
+  StepFrames(world, 5);
+  EXPECT_EQ(counter->runs, 3);
   EXPECT_EQ(world.PendingTasks(), 0u);
 }
 

@@ -462,7 +462,18 @@ bool World::Resume(std::size_t index) {
   // The routine may schedule more work, which can move tasks_; look the task up again after.
   // (Indices stay valid: nothing is erased while tasks run.)
   const Routine::Handle handle = tasks_[index].routine;
+  const Routine::Handle outer = runningRoutine_;
+  const bool outerDropped = runningRoutineDropped_;
+  runningRoutine_ = handle;
+  runningRoutineDropped_ = false;
   handle.resume();
+  const bool dropped = runningRoutineDropped_;
+  runningRoutine_ = outer;
+  runningRoutineDropped_ = outerDropped;
+  if (dropped) {
+    handle.destroy();
+    return false;
+  }
   if (handle.done()) {
     return false;
   }
@@ -517,12 +528,23 @@ void World::RunTasks() {
 
 void World::DropTask(Task& t) {
   // Only marked here; the list is compacted by the caller's loop or at the end of RunTasks.
-  if (t.routine) {
-    t.routine.destroy();
-    t.routine = {};
-  }
+  KillRoutine(t);
   t.task = nullptr;
   t.id = 0;
+}
+
+void World::KillRoutine(Task& t) {
+  if (!t.routine) {
+    return;
+  }
+  // A routine that drops itself (or its owner) is still on the stack: destroy it once it
+  // has suspended, in Resume.
+  if (t.routine == runningRoutine_) {
+    runningRoutineDropped_ = true;
+  } else {
+    t.routine.destroy();
+  }
+  t.routine = {};
 }
 
 void World::DropTasksOf(const GameObject& root) {
@@ -542,10 +564,7 @@ void World::DropTasksOf(const GameObject& root) {
   };
   for (auto& t : tasks_) {
     if (t.id != 0 && owned(t)) {
-      if (t.routine) {
-        t.routine.destroy();
-        t.routine = {};
-      }
+      KillRoutine(t);
       t.id = 0;
     }
   }
@@ -564,10 +583,7 @@ void World::Cancel(TaskId id) {
 void World::CancelNamed(const Behaviour* owner, std::string_view name) {
   for (auto& t : tasks_) {
     if (t.owner == owner && t.name == name) {
-      if (t.routine) {
-        t.routine.destroy();
-        t.routine = {};
-      }
+      KillRoutine(t);
       t.id = 0;
     }
   }
@@ -577,10 +593,7 @@ void World::CancelNamed(const Behaviour* owner, std::string_view name) {
 void World::CancelAll(const Behaviour* owner) {
   for (auto& t : tasks_) {
     if (t.owner == owner) {
-      if (t.routine) {
-        t.routine.destroy();
-        t.routine = {};
-      }
+      KillRoutine(t);
       t.id = 0;
     }
   }

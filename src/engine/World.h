@@ -199,6 +199,7 @@ class World {
   bool Resume(std::size_t index);  // false when the routine has finished
   void DropTask(Task& task);
   void CompactTasks();  // removes dropped tasks unless tasks are running
+  void KillRoutine(Task& task);
   void DropTasksOf(const GameObject& root);
   void MarkDestroy(GameObject* obj);
   void FlushDestroyed();
@@ -222,7 +223,9 @@ class World {
   int pendingScene_ = -1;
   std::vector<Task> tasks_;
   TaskId lastTaskId_ = 0;
-  int taskGuard_ = 0;  // > 0 while tasks run: dropped ones are only marked
+  int taskGuard_ = 0;               // > 0 while tasks run: dropped ones are only marked
+  Routine::Handle runningRoutine_;  // the routine being resumed, if any
+  bool runningRoutineDropped_ = false;
   bool tearingDown_ = false;
 };
 
