@@ -1,0 +1,338 @@
+#include "chain/LevelLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "chain/Const.h"
+#include "engine/Log.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Change-colour balls and colour-changing projectiles run on a repeating call, which refuses
+// periods this short.
+constexpr float MIN_CHANGE_COLOR_RATE = 0.00001f;
+
+// A bad value; thrown while reading and turned into the one message of the result.
+struct FieldError {
+  std::string field;
+  std::string problem;
+};
+
+[[noreturn]] void Fail(const std::string& field, std::string problem) {
+  throw FieldError{field, std::move(problem)};
+}
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string Indexed(const std::string& field, std::size_t index) {
+  return field + "[" + std::to_string(index) + "]";
+}
+
+[[noreturn]] void WrongType(const std::string& field, std::string_view expected,
+                            const Json& value) {
+  std::string got;
+  if (value.is_number()) {
+    got = "the number " + value.dump();
+  } else if (value.is_string()) {
+    got = "the text " + value.dump();
+  } else if (value.is_array()) {
+    got = value.size() == 1 ? "a list of one value"
+                            : "a list of " + std::to_string(value.size()) + " values";
+  } else if (value.is_object()) {
+    got = "an object";
+  } else {
+    got = value.dump();  // true, false or null
+  }
+  Fail(field, "expected " + std::string(expected) + ", got " + got);
+}
+
+// Every value name of an enumeration whose values run 0, 1, 2, ...
+template <class E>
+std::string EnumNames() {
+  std::string names;
+  for (int i = 0;; ++i) {
+    const std::string_view name = ToString(static_cast<E>(i));
+    if (name.empty()) {
+      return names;
+    }
+    names += (i == 0 ? "" : ", ") + std::string(name);
+  }
+}
+
+// Reads JSON values into record fields. Field names in messages are paths inside the file
+// ("itemConfig.gapTime", "attacks[2].listBalls").
+class RecordReader {
+ public:
+  explicit RecordReader(std::string source) : source_(std::move(source)) {}
+
+  // Reads the known keys of `object` into `record` and warns about the others; `field` is ""
+  // for the top level.
+  template <class Record>
+  void ReadRecord(const Json& object, const std::string& field, Record& record) const {
+    if (!object.is_object()) {
+      WrongType(field.empty() ? "(top level)" : field, "an object", object);
+    }
+    const std::string prefix = field.empty() ? "" : field + ".";
+    std::vector<std::string_view> known;
+    VisitFields(record, [&](std::string_view name, const auto&) { known.emplace_back(name); });
+    for (const auto& item : object.items()) {
+      if (std::find(known.begin(), known.end(), item.key()) == known.end()) {
+        Log::Warn(source_ + ": unknown field " + Quoted(prefix + item.key()) + " is ignored");
+      }
+    }
+    VisitFields(record, [&](std::string_view name, auto& member) {
+      const auto found = object.find(std::string(name));
+      if (found != object.end()) {
+        Read(*found, prefix + std::string(name), member);
+      }
+    });
+  }
+
+ private:
+  void Read(const Json& value, const std::string& field, int& out) const {
+    if (!value.is_number_integer()) {
+      WrongType(field, "a whole number", value);
+    }
+    constexpr auto MIN = std::numeric_limits<int32_t>::min();
+    constexpr auto MAX = std::numeric_limits<int32_t>::max();
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= std::uint64_t{MAX}
+                          : value.get<std::int64_t>() >= MIN && value.get<std::int64_t>() <= MAX;
+    if (!fits) {
+      Fail(field, value.dump() + " is out of range");
+    }
+    out = value.get<int>();
+  }
+
+  void Read(const Json& value, const std::string& field, float& out) const {
+    if (!value.is_number()) {
+      WrongType(field, "a number", value);
+    }
+    const auto number = static_cast<float>(value.get<double>());
+    if (!std::isfinite(number)) {
+      Fail(field, value.dump() + " is out of range");
+    }
+    out = number;
+  }
+
+  void Read(const Json& value, const std::string& field, bool& out) const {
+    if (!value.is_boolean()) {
+      WrongType(field, "true or false", value);
+    }
+    out = value.get<bool>();
+  }
+
+  // Texts and template names; null reads as none.
+  void Read(const Json& value, const std::string& field, std::string& out) const {
+    if (value.is_null()) {
+      out.clear();
+      return;
+    }
+    if (!value.is_string()) {
+      WrongType(field, "a text", value);
+    }
+    out = value.get<std::string>();
+  }
+
+  void Read(const Json& value, const std::string& field, SphereType& out) const {
+    ReadEnum(value, field, out, ParseSphereType);
+  }
+  void Read(const Json& value, const std::string& field, ShooterType& out) const {
+    ReadEnum(value, field, out, ParseShooterType);
+  }
+  void Read(const Json& value, const std::string& field, NEW_BULLET_TYPE& out) const {
+    ReadEnum(value, field, out, ParseBulletType);
+  }
+
+  void Read(const Json& value, const std::string& field, Vec3& out) const {
+    if (!value.is_array() || value.size() < 2 || value.size() > 3) {
+      WrongType(field, "a point [x, y] or [x, y, z]", value);
+    }
+    float coords[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      Read(value[i], Indexed(field, i), coords[i]);
+    }
+    out = {coords[0], coords[1], coords[2]};
+  }
+
+  void Read(const Json& value, const std::string& field, std::vector<Vec3>& out) const {
+    if (!value.is_array()) {
+      WrongType(field, "a list of points", value);
+    }
+    out.assign(value.size(), Vec3{});
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      Read(value[i], Indexed(field, i), out[i]);
+    }
+  }
+
+  // A name, a point, or null for none.
+  void Read(const Json& value, const std::string& field, Placement& out) const {
+    out = Placement{};
+    if (value.is_string()) {
+      out.name = value.get<std::string>();
+    } else if (value.is_array()) {
+      Vec3 point;
+      Read(value, field, point);
+      out.point = point;
+    } else if (!value.is_null()) {
+      WrongType(field, "a name or a point [x, y] or [x, y, z]", value);
+    }
+  }
+
+  void Read(const Json& value, const std::string& field, ItemConfig& out) const {
+    ReadRecord(value, field, out);
+  }
+
+  void Read(const Json& value, const std::string& field, std::vector<Attack>& out) const {
+    if (!value.is_array()) {
+      WrongType(field, "a list of waves", value);
+    }
+    out.assign(value.size(), Attack{});
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      ReadRecord(value[i], Indexed(field, i), out[i]);
+    }
+  }
+
+  template <class E>
+  static void ReadEnum(const Json& value, const std::string& field, E& out,
+                       std::optional<E> (*parse)(std::string_view)) {
+    if (!value.is_string()) {
+      WrongType(field, "a name (one of " + EnumNames<E>() + ")", value);
+    }
+    const auto& name = value.get_ref<const std::string&>();
+    const std::optional<E> parsed = parse(name);
+    if (!parsed) {
+      Fail(field, "unknown value " + Quoted(name) + " (expected one of " + EnumNames<E>() + ")");
+    }
+    out = *parsed;
+  }
+
+  std::string source_;
+};
+
+void ValidateWave(const Attack& wave, const std::string& field) {
+  if (wave.ballFrom < 0) {
+    Fail(field + ".ballFrom", "must not be negative, got " + std::to_string(wave.ballFrom));
+  }
+  if (wave.ballTo < 0) {
+    Fail(field + ".ballTo", "must not be negative, got " + std::to_string(wave.ballTo));
+  }
+  for (const std::string_view token : Const::SplitListBalls(wave.listBalls)) {
+    std::string problem;
+    const std::optional<WaveToken> read = Const::ParseToken(token, &problem);
+    if (!read) {
+      Fail(field + ".listBalls", problem);
+    }
+    if (read->iceLayer > Const::MAX_COVER_LAYERS || read->protectLayer > Const::MAX_COVER_LAYERS) {
+      Fail(field + ".listBalls", "token " + Quoted(token) + " asks for more than " +
+                                     std::to_string(Const::MAX_COVER_LAYERS) +
+                                     " ice or protective layers");
+    }
+  }
+}
+
+// Values that read fine but would break a running level.
+void Validate(const Attacks& record) {
+  if (record.speed <= 0) {
+    Fail("speed", "must be above 0, or the chains never roll toward the hole");
+  }
+  if (record.numPaths < 1 || record.numPaths > 2) {
+    Fail("numPaths", "must be 1 or 2, got " + std::to_string(record.numPaths));
+  }
+  // Both change-colour balls and the block character's colour-changing projectiles use the
+  // rate.
+  const bool blockCharChangesColours =
+      !record.newBlockChar.empty() && record.blockCharCanShoot &&
+      record.blockCharBulletType == NEW_BULLET_TYPE::AutoChangeColor;
+  if (record.changeColorRate <= MIN_CHANGE_COLOR_RATE &&
+      (record.numberChangeColorBallMax > 0 || blockCharChangesColours)) {
+    const std::string user = record.numberChangeColorBallMax > 0
+                                 ? "numberChangeColorBallMax is above 0"
+                                 : "the block character fires AutoChangeColor projectiles";
+    Fail("changeColorRate",
+         "must be above 0.00001 s when " + user + ", or those balls never change colour");
+  }
+  for (std::size_t i = 0; i < record.attacks.size(); ++i) {
+    ValidateWave(record.attacks[i], Indexed("attacks", i));
+  }
+}
+
+LevelLoadResult Failure(std::string_view source, const std::string& problem) {
+  return {std::nullopt, std::string(source) + ": " + problem};
+}
+
+std::filesystem::path& LevelsFolderSetting() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+}  // namespace
+
+const std::filesystem::path& LevelsFolder() {
+  static const std::filesystem::path defaultFolder =
+      std::filesystem::path(ORB_CONTENT_DIR) / "levels";
+  const std::filesystem::path& chosen = LevelsFolderSetting();
+  return chosen.empty() ? defaultFolder : chosen;
+}
+
+void SetLevelsFolder(std::filesystem::path folder) {
+  LevelsFolderSetting() = std::move(folder);
+}
+
+std::filesystem::path LevelRecordPath(int level) {
+  return LevelsFolder() / ("Level_" + std::to_string(level) + ".json");
+}
+
+LevelLoadResult LoadLevelRecord(int level) {
+  return LoadLevelFile(LevelRecordPath(level));
+}
+
+LevelLoadResult LoadLevelFile(const std::filesystem::path& file) {
+  const std::string source = file.string();
+  std::error_code status;
+  if (!std::filesystem::exists(file, status)) {
+    return Failure(source, "no such level record");
+  }
+  if (!std::filesystem::is_regular_file(file, status)) {
+    return Failure(source, "not a file");
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.is_open() || in.bad()) {
+    return Failure(source, "cannot be read");
+  }
+  return ParseLevelRecord(text, source);
+}
+
+LevelLoadResult ParseLevelRecord(std::string_view text, std::string_view source) {
+  Json document;
+  try {
+    document = Json::parse(text);
+  } catch (const Json::parse_error& error) {
+    // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where.
+    const std::string what = error.what();
+    const auto tagEnd = what.find("] ");
+    return Failure(source, "not valid JSON: " +
+                               (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2)));
+  }
+  Attacks record;
+  try {
+    RecordReader(std::string(source)).ReadRecord(document, "", record);
+    Validate(record);
+  } catch (const FieldError& error) {
+    return Failure(source, "field " + Quoted(error.field) + ": " + error.problem);
+  }
+  return {std::move(record), ""};
+}

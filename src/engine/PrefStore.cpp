@@ -1,0 +1,390 @@
+#include "engine/PrefStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* FORMAT_NAME = "orbchain-prefs";
+
+std::string Quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+std::string ErrnoText() {
+  return std::strerror(errno);
+}
+
+// Reads a whole regular file; false with `problem` set when it cannot be read.
+bool ReadWholeFile(const fs::path& file, std::string& text, std::string& problem) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    problem = ec ? ec.message() : "not a regular file";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    problem = ErrnoText();
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    problem = ErrnoText();
+    return false;
+  }
+  text = std::move(buffer).str();
+  return true;
+}
+
+json FloatToJson(float value) {
+  if (std::isnan(value)) {
+    return "nan";
+  }
+  if (std::isinf(value)) {
+    return value > 0 ? "inf" : "-inf";
+  }
+  return value;
+}
+
+std::optional<float> FloatFromJson(const json& value) {
+  if (value.is_number()) {
+    const double number = value.get<double>();
+    // A finite number beyond float's range would be undefined to convert.
+    if (std::fabs(number) > FLT_MAX) {
+      return std::nullopt;
+    }
+    return static_cast<float>(number);
+  }
+  if (value == "nan") {
+    return std::numeric_limits<float>::quiet_NaN();
+  }
+  if (value == "inf") {
+    return std::numeric_limits<float>::infinity();
+  }
+  if (value == "-inf") {
+    return -std::numeric_limits<float>::infinity();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> IntFromJson(const json& value) {
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    if (number <= std::uint64_t(std::numeric_limits<std::int32_t>::max())) {
+      return static_cast<std::int32_t>(number);
+    }
+  } else if (value.is_number_integer()) {
+    const auto number = value.get<std::int64_t>();
+    if (number >= std::numeric_limits<std::int32_t>::min() &&
+        number <= std::numeric_limits<std::int32_t>::max()) {
+      return static_cast<std::int32_t>(number);
+    }
+  }
+  return std::nullopt;
+}
+
+// "20250114-093015" in local time: sorts by age and is safe in file names.
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Makes a rename durable: without this a crash can forget the rename after Save() returned.
+bool SyncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) {
+    return false;
+  }
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+}  // namespace
+
+PrefStore& PrefStore::Instance() {
+  static PrefStore store;
+  return store;
+}
+
+fs::path PrefStore::TempFileOf(const fs::path& file) {
+  fs::path temp = file;
+  temp += ".tmp";
+  return temp;
+}
+
+bool PrefStore::Open(const fs::path& file, OpenMode mode) {
+  values_.clear();
+  file_.clear();
+  mode_ = mode;
+  dirty_ = false;
+
+  std::error_code ec;
+  const fs::path temp = TempFileOf(file);
+  // A save that died before its rename leaves its copy behind; the main file is still whole.
+  if (mode == OpenMode::ReadWrite && fs::remove(temp, ec)) {
+    Log::Info("removed " + Quoted(temp) + " left by an interrupted save");
+  }
+
+  const fs::file_status status = fs::status(file, ec);
+  if (status.type() == fs::file_type::not_found) {
+    file_ = file;
+    return true;
+  }
+  std::string text;
+  std::string problem;
+  if (ec || !ReadWholeFile(file, text, problem)) {
+    Log::Error("cannot read the preference file " + Quoted(file) + ": " +
+               (ec ? ec.message() : problem) + "; preferences will not be saved");
+    return false;
+  }
+
+  try {
+    values_ = ParseValues(text);
+  } catch (const std::exception& error) {
+    if (mode == OpenMode::ReadOnly) {
+      Log::Warn(Quoted(file) + " is not a valid preference file (" + error.what() +
+                "); reading it as empty and leaving it in place");
+    } else if (!MoveAside(file, error.what())) {
+      return false;
+    }
+  }
+  file_ = file;
+  return true;
+}
+
+std::map<std::string, PrefStore::Value> PrefStore::ParseValues(const std::string& text) {
+  const json root = json::parse(text);
+  if (!root.is_object() || root.value("format", json()) != FORMAT_NAME) {
+    throw std::runtime_error(std::string("missing \"format\": \"") + FORMAT_NAME + "\"");
+  }
+  if (root.value("version", json()) != FORMAT_VERSION) {
+    throw std::runtime_error("unsupported \"version\" " + root.value("version", json()).dump());
+  }
+  const json& values = root.at("values");
+  if (!values.is_object()) {
+    throw std::runtime_error("\"values\" is not an object");
+  }
+  std::map<std::string, Value> parsed;
+  for (const auto& [key, entry] : values.items()) {
+    const std::string type = entry.is_object() ? entry.value("type", "") : "";
+    const json value = entry.is_object() ? entry.value("value", json()) : json();
+    std::optional<Value> read;
+    if (type == "int") {
+      if (const auto number = IntFromJson(value)) {
+        read = *number;
+      }
+    } else if (type == "float") {
+      if (const auto number = FloatFromJson(value)) {
+        read = *number;
+      }
+    } else if (type == "string" && value.is_string()) {
+      read = value.get<std::string>();
+    }
+    if (!read) {
+      throw std::runtime_error("bad entry \"" + key + "\": " + entry.dump());
+    }
+    parsed.emplace(key, std::move(*read));
+  }
+  return parsed;
+}
+
+bool PrefStore::MoveAside(const fs::path& file, const std::string& reason) const {
+  const fs::path base = fs::path(file) += ".corrupt-" + Timestamp();
+  fs::path aside = base;
+  std::error_code ec;
+  for (int n = 1; fs::exists(aside, ec); ++n) {
+    aside = fs::path(base) += "-" + std::to_string(n);
+  }
+  fs::rename(file, aside, ec);
+  if (ec) {
+    Log::Error(Quoted(file) + " is not a valid preference file (" + reason +
+               ") and cannot be moved aside (" + ec.message() + "); preferences will not be saved");
+    return false;
+  }
+  // Never deleted: a player's progress may still be recovered from it by hand.
+  Log::Warn(Quoted(file) + " is not a valid preference file (" + reason + "); kept it as " +
+            Quoted(aside) + " and starting with empty preferences");
+  return true;
+}
+
+void PrefStore::Set(const std::string& key, Value value) {
+  values_.insert_or_assign(key, std::move(value));
+  dirty_ = true;
+}
+
+void PrefStore::SetInt(const std::string& key, std::int32_t value) {
+  Set(key, value);
+}
+void PrefStore::SetFloat(const std::string& key, float value) {
+  Set(key, value);
+}
+void PrefStore::SetString(const std::string& key, const std::string& value) {
+  Set(key, value);
+}
+
+std::int32_t PrefStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
+  const auto found = values_.find(key);
+  const auto* value = found == values_.end() ? nullptr : std::get_if<std::int32_t>(&found->second);
+  return value ? *value : defaultValue;
+}
+
+float PrefStore::GetFloat(const std::string& key, float defaultValue) const {
+  const auto found = values_.find(key);
+  const auto* value = found == values_.end() ? nullptr : std::get_if<float>(&found->second);
+  return value ? *value : defaultValue;
+}
+
+std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) const {
+  const auto found = values_.find(key);
+  const auto* value = found == values_.end() ? nullptr : std::get_if<std::string>(&found->second);
+  return value ? *value : defaultValue;
+}
+
+bool PrefStore::HasKey(const std::string& key) const {
+  return values_.contains(key);
+}
+
+std::optional<PrefStore::Kind> PrefStore::KindOf(const std::string& key) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) {
+    return std::nullopt;
+  }
+  // The variant's alternatives are declared in the order of Kind.
+  return static_cast<Kind>(found->second.index());
+}
+
+void PrefStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) > 0) {
+    dirty_ = true;
+  }
+}
+
+void PrefStore::DeleteAll() {
+  if (!values_.empty()) {
+    values_.clear();
+    dirty_ = true;
+  }
+}
+
+std::vector<std::string> PrefStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& entry : values_) {
+    keys.push_back(entry.first);
+  }
+  return keys;
+}
+
+bool PrefStore::Save() {
+  if (file_.empty()) {
+    return true;
+  }
+  if (mode_ == OpenMode::ReadOnly) {
+    Log::Error(Quoted(file_) + " was opened read-only; preferences not saved");
+    return false;
+  }
+  if (!dirty_) {
+    return true;
+  }
+
+  json values = json::object();
+  for (const auto& [key, value] : values_) {
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+      values[key] = {{"type", "int"}, {"value", *number}};
+    } else if (const auto* real = std::get_if<float>(&value)) {
+      values[key] = {{"type", "float"}, {"value", FloatToJson(*real)}};
+    } else {
+      values[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+    }
+  }
+  const json root = {{"format", FORMAT_NAME}, {"version", FORMAT_VERSION}, {"values", values}};
+  const std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+
+  std::error_code ec;
+  const fs::path dir = file_.parent_path();
+  if (!dir.empty()) {
+    fs::create_directories(dir, ec);
+  }
+  const fs::path temp = TempFileOf(file_);
+  const auto fail = [&](const std::string& what) {
+    Log::Error("cannot save preferences to " + Quoted(file_) + ": " + what);
+    return false;
+  };
+
+  // Write a complete copy beside the file, make it durable, then swap it in with one rename.
+  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  if (!out) {
+    return fail(Quoted(temp) + ": " + ErrnoText());
+  }
+  const auto abandon = [&](const std::string& what) {
+    std::fclose(out);
+    fs::remove(temp, ec);
+    return fail(what);
+  };
+  const auto died = [&] {
+    std::fclose(out);
+    return false;
+  };
+  if (Crashes(SaveStep::TempCreated)) {
+    return died();
+  }
+  const std::size_t half = text.size() / 2;
+  if (std::fwrite(text.data(), 1, half, out) != half) {
+    return abandon(ErrnoText());
+  }
+  if (Crashes(SaveStep::TempHalfWritten)) {
+    return died();
+  }
+  if (std::fwrite(text.data() + half, 1, text.size() - half, out) != text.size() - half) {
+    return abandon(ErrnoText());
+  }
+  if (Crashes(SaveStep::TempWritten)) {
+    return died();
+  }
+  if (std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0) {
+    return abandon(ErrnoText());
+  }
+  if (std::fclose(out) != 0) {
+    fs::remove(temp, ec);
+    return fail(ErrnoText());
+  }
+  if (Crashes(SaveStep::TempSynced)) {
+    return false;
+  }
+  fs::rename(temp, file_, ec);
+  if (ec) {
+    const std::string why = ec.message();
+    fs::remove(temp, ec);
+    return fail(why);
+  }
+  if (Crashes(SaveStep::Renamed)) {
+    return false;
+  }
+  if (!SyncDirectory(dir)) {
+    Log::Warn("saved " + Quoted(file_) + " but could not sync its folder: " + ErrnoText());
+  }
+  dirty_ = false;
+  return true;
+}

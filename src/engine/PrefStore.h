@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// The persistent key/value preference store: 32-bit integers, floats and strings by key. Values
+// live in memory and reach disk only on Save(), which replaces the file atomically, so a crash
+// at any moment leaves either the previous file or the new one, never a torn mix.
+//
+// File format (UTF-8 JSON, keys sorted):
+//   {"format": "orbchain-prefs", "version": 1,
+//    "values": {"coins": {"type": "string", "value": "..."},
+//               "Noads_active": {"type": "int", "value": 5},
+//               "volume": {"type": "float", "value": 0.5}}}
+// Floats that are not finite are written as the strings "nan", "inf" and "-inf" because JSON
+// numbers cannot hold them. Strings are UTF-8; invalid byte sequences are saved as U+FFFD.
+class PrefStore {
+ public:
+  enum class Kind { Int, Float, String };
+  enum class OpenMode {
+    ReadWrite,  // a broken file is renamed aside, Save() writes the file
+    ReadOnly,   // nothing on disk is touched; Save() refuses
+  };
+  // The points of Save() after which a test may simulate the process dying.
+  enum class SaveStep { TempCreated, TempHalfWritten, TempWritten, TempSynced, Renamed };
+  // Returns true to stop Save() right after `step`, leaving the files as a crash would.
+  using CrashHook = std::function<bool(SaveStep)>;
+
+  static constexpr int FORMAT_VERSION = 1;
+
+  // The process-wide store: starts empty, in memory, with no file.
+  static PrefStore& Instance();
+
+  // Replaces the contents with those of `file`. A missing file gives an empty store. A file
+  // that is not a valid preference file is renamed to "<file>.corrupt-<timestamp>" (ReadWrite)
+  // with a warning and the store starts empty. A stale "<file>.tmp" from an interrupted save is
+  // removed. Returns false only when the file exists but cannot be read (or a broken file
+  // cannot be moved aside); the store is then empty and detached, so Save() cannot overwrite
+  // data it never saw.
+  bool Open(const std::filesystem::path& file, OpenMode mode = OpenMode::ReadWrite);
+
+  void SetInt(const std::string& key, std::int32_t value);
+  // Each getter returns `defaultValue` when the key is missing or holds another kind.
+  std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
+  void SetFloat(const std::string& key, float value);
+  float GetFloat(const std::string& key, float defaultValue = 0) const;
+  void SetString(const std::string& key, const std::string& value);
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+
+  bool HasKey(const std::string& key) const;
+  std::optional<Kind> KindOf(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  std::vector<std::string> Keys() const;  // sorted
+
+  // Writes the store to its file if anything changed since the last load or save. True without
+  // a file; false (with a logged error) when writing failed, and the old file stays as it was.
+  bool Save();
+
+  const std::filesystem::path& File() const { return file_; }
+  static std::filesystem::path TempFileOf(const std::filesystem::path& file);
+
+  // Test seam: simulates an interruption of Save() (see CrashHook). Empty turns it off.
+  void SetCrashHookForTest(CrashHook hook) { crashHook_ = std::move(hook); }
+
+ private:
+  using Value = std::variant<std::int32_t, float, std::string>;  // in the order of Kind
+
+  // The values of a file's text; throws std::exception saying what is wrong with it.
+  static std::map<std::string, Value> ParseValues(const std::string& text);
+  void Set(const std::string& key, Value value);
+  bool MoveAside(const std::filesystem::path& file, const std::string& reason) const;
+  bool Crashes(SaveStep step) const { return crashHook_ && crashHook_(step); }
+
+  std::map<std::string, Value> values_;
+  std::filesystem::path file_;
+  OpenMode mode_ = OpenMode::ReadWrite;
+  bool dirty_ = false;
+  CrashHook crashHook_;
+};

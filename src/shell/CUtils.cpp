@@ -1,0 +1,134 @@
+#include "shell/CUtils.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include "engine/World.h"
+#include "shell/CPlayerPrefs.h"
+#include "shell/SaturatingAdd.h"
+
+namespace {
+
+std::function<double()>& TestClock() {
+  static std::function<double()> clock;
+  return clock;
+}
+
+std::string ActionKey(const std::string& action) {
+  return action + "_time";
+}
+
+}  // namespace
+
+void CUtils::SetRateGame() {
+  CPlayerPrefs::SetBool("rate_game", true);
+}
+bool CUtils::IsGameRated() {
+  return CPlayerPrefs::GetBool("rate_game", false);
+}
+void CUtils::SetBuyItem() {
+  CPlayerPrefs::SetBool("buy_item", true);
+}
+bool CUtils::IsBuyItem() {
+  return CPlayerPrefs::GetBool("buy_item", false);
+}
+
+int CUtils::IncreaseNumofEnterScene(const std::string& sceneName) {
+  const std::string key = "numof_enter_scene_" + sceneName;
+  const int count = SaturatingAdd(CPlayerPrefs::GetInt(key), 1);
+  CPlayerPrefs::SetInt(key, count);
+  return count;
+}
+
+void CUtils::SetLeaderboardScore(int score) {
+  CPlayerPrefs::SetInt("leaderboard_score", score);
+}
+int CUtils::GetLeaderboardScore() {
+  return CPlayerPrefs::GetInt("leaderboard_score");
+}
+
+void CUtils::SetAndroidVersion(const std::string& version) {
+  CPlayerPrefs::SetString("android_version", version);
+}
+void CUtils::SetIOSVersion(const std::string& version) {
+  CPlayerPrefs::SetString("ios_version", version);
+}
+void CUtils::SetWindowsPhoneVersion(const std::string& version) {
+  CPlayerPrefs::SetString("wp_version", version);
+}
+
+double CUtils::GetCurrentTime() {
+  if (TestClock()) {
+    return TestClock()();
+  }
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t whole = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&whole, &local);
+  // Stored times count local wall-clock seconds, so shift UTC by the zone's offset.
+  return std::chrono::duration<double>(now.time_since_epoch()).count() + double(local.tm_gmtoff);
+}
+
+void CUtils::SetClockForTest(std::function<double()> clock) {
+  TestClock() = std::move(clock);
+}
+
+void CUtils::SetActionTime(const std::string& action) {
+  CPlayerPrefs::SetDouble(ActionKey(action), GetCurrentTime());
+}
+
+double CUtils::GetActionTime(const std::string& action) {
+  return CPlayerPrefs::GetDouble(ActionKey(action));
+}
+
+double CUtils::GetActionDeltaTime(const std::string& action) {
+  const double stamped = GetActionTime(action);
+  return stamped == 0 ? 0 : GetCurrentTime() - stamped;
+}
+
+bool CUtils::IsActionAvailable(const std::string& action, int time, bool availableFirstTime) {
+  if (!CPlayerPrefs::HasKey(ActionKey(action))) {
+    if (!availableFirstTime) {
+      SetActionTime(action);
+    }
+    return availableFirstTime;
+  }
+  // Truncated in double: a tampered time must not overflow an integer conversion.
+  return std::trunc(GetCurrentTime() - GetActionTime(action)) >= time;
+}
+
+int CUtils::ChooseRandomWithProbs(std::span<const float> probs) {
+  return ChooseWithProbs(probs, Random::Value());
+}
+
+int CUtils::ChooseWithProbs(std::span<const float> probs, float unit) {
+  float total = 0;
+  for (const float weight : probs) {
+    total += weight;
+  }
+  float r = unit * total;
+  for (std::size_t i = 0; i < probs.size(); ++i) {
+    if (r < probs[i]) {
+      return static_cast<int>(i);
+    }
+    r -= probs[i];
+  }
+  return static_cast<int>(probs.size()) - 1;
+}
+
+Vec3 CUtils::GetMiddlePoint(const Vec3& begin, const Vec3& end, float delta) {
+  const Vec3 d = end - begin;
+  const Vec3 mid = begin + d * 0.5f;
+  // Normalized() gives the zero vector for lengths up to 0.00001.
+  const Vec3 side = Vec3(-d.y, d.x, 0).Normalized();
+  return mid + side * delta;
+}
+
+bool CUtils::IsPointerOverUIObject() {
+  return World::HasCurrent() && World::Current().input.PointerOverInterface();
+}
+
+std::vector<GameObject*> CUtils::GetChildren(const GameObject* parent) {
+  return parent ? parent->Children() : std::vector<GameObject*>{};
+}

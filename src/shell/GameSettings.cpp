@@ -1,0 +1,118 @@
+#include "shell/GameSettings.h"
+
+#include <cstdint>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+
+using nlohmann::json;
+
+namespace {
+
+std::optional<GameSettings>& Current() {
+  static std::optional<GameSettings> settings;
+  return settings;
+}
+
+// Thrown with a message relative to the file; the loader adds the file name.
+struct FieldError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+const json& Field(const json& section, const char* sectionName, const char* name) {
+  if (!section.contains(name)) {
+    throw FieldError(std::string(sectionName) + "." + name + ": missing");
+  }
+  return section[name];
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+GameSettings::Prefs ParsePrefs(const json& root) {
+  if (!root.contains("prefs") || !root["prefs"].is_object()) {
+    throw FieldError("prefs: missing section");
+  }
+  const json& section = root["prefs"];
+  GameSettings::Prefs prefs;
+
+  const json& salt = Field(section, "prefs", "salt");
+  const bool fits = salt.is_number_unsigned()
+                        ? salt.get<std::uint64_t>() <= std::uint64_t(INT32_MAX)
+                        : salt.is_number_integer() && salt.get<std::int64_t>() >= INT32_MIN &&
+                              salt.get<std::int64_t>() <= INT32_MAX;
+  if (!fits) {
+    throw FieldError("prefs.salt: expected a 32-bit integer, got " + salt.dump());
+  }
+  prefs.salt = static_cast<std::int32_t>(salt.get<std::int64_t>());
+
+  const json& derivation = Field(section, "prefs", "derivationSalt");
+  const std::string hex = derivation.is_string() ? derivation.get<std::string>() : "";
+  bool valid = hex.size() == prefs.derivationSalt.size() * 2;
+  for (std::size_t i = 0; valid && i < prefs.derivationSalt.size(); ++i) {
+    const int high = HexDigit(hex[2 * i]);
+    const int low = HexDigit(hex[2 * i + 1]);
+    valid = high >= 0 && low >= 0;
+    prefs.derivationSalt[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  if (!valid) {
+    throw FieldError("prefs.derivationSalt: expected 26 hexadecimal digits (13 bytes), got " +
+                     derivation.dump());
+  }
+  return prefs;
+}
+
+std::optional<GameSettings> Read(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": cannot open the settings file";
+    return std::nullopt;
+  }
+  try {
+    const json root = json::parse(in);
+    if (!root.is_object()) {
+      throw FieldError("expected a JSON object");
+    }
+    GameSettings settings;
+    settings.prefs = ParsePrefs(root);
+    return settings;
+  } catch (const json::exception& e) {
+    error = file.string() + ": not valid JSON (" + e.what() + ")";
+  } catch (const FieldError& e) {
+    error = file.string() + ": " + e.what();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const GameSettings& GameSettings::Get() {
+  if (!Current()) {
+    std::string error;
+    Current() = Read(ORB_CONTENT_DIR "/settings.json", error);
+    if (!Current()) {
+      throw std::runtime_error(error);
+    }
+  }
+  return *Current();
+}
+
+bool GameSettings::LoadFrom(const std::filesystem::path& file, std::string& error) {
+  auto settings = Read(file, error);
+  if (!settings) {
+    return false;
+  }
+  Current() = std::move(settings);
+  return true;
+}

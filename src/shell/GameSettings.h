@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// The game's fixed settings, read from content/settings.json: one section per subsystem.
+struct GameSettings {
+  // Section "prefs": the encryption salts of stored preferences. Changing either makes every
+  // existing save unreadable, so they are chosen once and never changed.
+  struct Prefs {
+    std::int32_t salt = 0;                          // mixed into every key's password
+    std::array<std::uint8_t, 13> derivationSalt{};  // salt of the key derivation
+  };
+
+  Prefs prefs;
+
+  // The process-wide settings; loads ORB_CONTENT_DIR "/settings.json" on first use and throws
+  // std::runtime_error with a message naming the file and field when it is missing or broken.
+  static const GameSettings& Get();
+  // Replaces the process-wide settings with those of `file` (tools and tests). On failure
+  // returns false with `error` set and keeps the current settings.
+  static bool LoadFrom(const std::filesystem::path& file, std::string& error);
+};

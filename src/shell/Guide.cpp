@@ -1,0 +1,47 @@
+#include "shell/Guide.h"
+
+#include "shell/CPlayerPrefs.h"
+#include "shell/Timer.h"
+
+namespace {
+
+// Keyed by the name, not the number, so reordering the enumeration keeps saved flags.
+std::string DoneKey(Guide::Type type) {
+  return "is_guide_" + std::string(Guide::TypeName(type)) + "_done";
+}
+
+}  // namespace
+
+std::string_view Guide::TypeName(Type type) {
+  switch (type) {
+    case Type::SwitchBalls:
+      return "SwitchBalls";
+    case Type::TipSkipBall:
+      return "TipSkipBall";
+    case Type::TipSwitchBalls:
+      return "TipSwitchBalls";
+    case Type::BeatBoss2:
+      return "BeatBoss2";
+  }
+  return "Unknown";
+}
+
+bool Guide::IsDone(Type type) { return CPlayerPrefs::GetBool(DoneKey(type), false); }
+
+void Guide::SetDone(Type type, bool isDone) { CPlayerPrefs::SetBool(DoneKey(type), isDone); }
+
+void Guide::Show() {
+  if (content) {
+    content->SetActive(true);
+  }
+  if (autoHideAfterTime >= 0) {
+    Timer::Schedule(this, autoHideAfterTime, [this] { Done(); });
+  }
+}
+
+void Guide::Done() {
+  if (content) {
+    content->SetActive(false);
+  }
+  SetDone(type, true);
+}

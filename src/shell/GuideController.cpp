@@ -1,0 +1,62 @@
+#include "shell/GuideController.h"
+
+#include "engine/World.h"
+
+GuideController* GuideController::instance = nullptr;
+
+GuideController::~GuideController() {
+  if (instance == this) {
+    instance = nullptr;
+  }
+}
+
+void GuideController::Awake() {
+  instance = this;
+}
+
+void GuideController::UpdateList() {
+  guides.clear();
+  for (Guide* guide : world().FindObjectsOfType<Guide>()) {
+    guides.emplace_back(guide);
+  }
+}
+
+Guide* GuideController::GetGuide(Guide::Type type) {
+  UpdateList();
+  for (const Ref<Guide>& guide : guides) {
+    if (guide && guide->type == type) {
+      return guide.Get();
+    }
+  }
+  return nullptr;
+}
+
+void GuideController::Show(Guide::Type type) {
+  if (Guide* guide = GetGuide(type)) {
+    guide->Show();
+  }
+}
+
+bool GuideController::IsShowing() {
+  UpdateList();
+  for (const Ref<Guide>& guide : guides) {
+    if (guide && guide->IsContentActive()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool GuideController::IsShowing(Guide::Type type) {
+  const Guide* guide = GetGuide(type);
+  return guide && guide->IsContentActive();
+}
+
+void GuideController::Done(Guide::Type type) {
+  UpdateList();
+  for (const Ref<Guide>& guide : guides) {
+    if (guide && guide->type == type) {
+      guide->Done();
+    }
+  }
+}
