@@ -166,8 +166,12 @@ TEST(SchedulerTest, DelaysWakeOnTheExactFrame) {
   auto* owner = world.CreateObject("owner")->AddComponent<Counter>();
   std::int64_t firedAt = -1;
   world.Schedule(owner, 0.25f, [&] { firedAt = world.FrameCount(); });
+  // 0.1f is a little more than 6/60 as a float; it must still wake on frame 6.
+  std::int64_t tenthAt = -1;
+  world.Schedule(owner, 0.1f, [&] { tenthAt = world.FrameCount(); });
   StepFrames(world, 20);
   EXPECT_EQ(firedAt, 15);
+  EXPECT_EQ(tenthAt, 6);
 }
 
 TEST(SchedulerTest, DelayedCallsAndRoutinesAreDroppedWithTheirOwner) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,19 +20,26 @@ struct AudioClip {
 
 class AudioMixer;
 
-// One audio channel: a looping or one-shot voice plus any number of one-shot overlays.
+// One audio channel: a main clip that may loop, plus a few one-shot overlays. The channel's
+// volume and mute apply to all of them; a muted channel keeps playing, unheard.
 class AudioChannel {
  public:
-  explicit AudioChannel(AudioMixer& mixer) : mixer_(mixer) {}
+  // Overlays heard at once; one more replaces the overlay that has played the longest.
+  static constexpr int MAX_OVERLAYS = 8;
 
+  explicit AudioChannel(AudioMixer& mixer) : mixer_(mixer) {}
+  AudioChannel(const AudioChannel&) = delete;
+  AudioChannel& operator=(const AudioChannel&) = delete;
+
+  // The main clip, started by Play; changing it leaves what is playing alone.
   void SetClip(std::shared_ptr<const AudioClip> clip);
   std::shared_ptr<const AudioClip> Clip() const;
-  void Play(bool loop = false);   // starts the channel's clip from the beginning
+  void Play(bool loop = false);  // starts the main clip from the beginning
   void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1);
-  void Stop();                    // stops the clip and every overlay
+  void Stop();  // stops the main clip and every overlay
   bool IsPlaying() const;
 
-  void SetVolume(float volume);
+  void SetVolume(float volume);  // clamped to [0, 1]
   float Volume() const;
   void SetMute(bool mute);
   bool Mute() const;
@@ -39,14 +47,20 @@ class AudioChannel {
  private:
   friend class AudioMixer;
   struct Voice {
+    // Released on the main thread only, so the audio thread never frees a clip.
     std::shared_ptr<const AudioClip> clip;
-    double position = 0;
+    double position = 0;  // in samples of the clip
     float gain = 1;
     bool loop = false;
+    bool active = false;
   };
+  // Adds the channel's voices into `out` and advances them; the mixer's lock is held.
+  void MixInto(float* out, int frames, int outputRate);
+
   AudioMixer& mixer_;
   std::shared_ptr<const AudioClip> clip_;
-  std::vector<Voice> voices_;
+  Voice main_;
+  std::array<Voice, MAX_OVERLAYS> overlays_;
   float volume_ = 1;
   bool mute_ = false;
 };
@@ -55,17 +69,20 @@ class AudioMixer {
  public:
   explicit AudioMixer(int outputRate = 44100) : outputRate_(outputRate) {}
 
+  // Channels live until destroyed here or until the mixer goes.
   AudioChannel& CreateChannel();
-  // Adds the channels' voices into `out` (mono, `frames` samples), advancing them.
+  void DestroyChannel(AudioChannel* channel);
+  // Writes the mix of every channel into `out` (mono, `frames` samples), advancing the voices.
+  // Loud sums are bent softly toward ±1 instead of being cut. Allocates nothing.
   void Mix(float* out, int frames);
-  int OutputRate() const { return outputRate_; }
+  int OutputRate() const;
   void SetOutputRate(int rate);
   // Everything ever started, for tests and the disk-recording back end.
   int StartedCount() const;
 
  private:
   friend class AudioChannel;
-  mutable std::recursive_mutex mutex_;
+  mutable std::mutex mutex_;
   int outputRate_;
   int started_ = 0;
   std::vector<std::unique_ptr<AudioChannel>> channels_;

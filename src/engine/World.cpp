@@ -8,8 +8,9 @@
 
 namespace {
 World* g_current = nullptr;
-// Two due times closer than this count as the same instant.
-constexpr double kTimeEpsilon = 1e-9;
+// Two due times closer than this count as the same instant. Delays arrive as floats (0.1f is a
+// little more than 6/60), so the tolerance must cover float rounding; a frame is 16.7 ms.
+constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 void TemplateRegistry::Register(const std::string& name, Factory factory) {
