@@ -87,13 +87,22 @@ void ContactSystem::Step(World& world) {
   // colliders_ is in creation order, so volumes_ is sorted by id.
 
   // Broad phase: a volume goes into every grid cell its bounds touch, and only volumes that
-  // share a cell are tested. Sorting the (cell, volume) entries groups each cell's volumes.
+  // share a cell are tested; sorting the (cell, volume) entries groups each cell's volumes. A
+  // pair is tested only in the cell holding the lowest corner of the two bounds' overlap, so no
+  // pair is tested twice. The few volumes spanning many cells (the board's bounds) are tested
+  // against everything instead of filling the grid.
   cells_.clear();
+  big_.clear();
   const float inv = 1.0f / cellSize;
+  auto cellOf = [inv](float v) { return int(std::floor(v * inv)); };
   for (std::uint32_t i = 0; i < volumes_.size(); ++i) {
     const Volume& v = volumes_[i];
-    const int x0 = int(std::floor(v.minX * inv)), x1 = int(std::floor(v.maxX * inv));
-    const int y0 = int(std::floor(v.minY * inv)), y1 = int(std::floor(v.maxY * inv));
+    const int x0 = cellOf(v.minX), x1 = cellOf(v.maxX);
+    const int y0 = cellOf(v.minY), y1 = cellOf(v.maxY);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kBigVolumeCells) {
+      big_.push_back(i);
+      continue;
+    }
     for (int x = x0; x <= x1; ++x) {
       for (int y = y0; y <= y1; ++y) {
         cells_.emplace_back(CellKey(x, y), i);
@@ -101,34 +110,50 @@ void ContactSystem::Step(World& world) {
     }
   }
   std::sort(cells_.begin(), cells_.end());
-  candidates_.clear();
+
+  found_.clear();
+  auto test = [this](std::uint32_t ia, std::uint32_t ib) {
+    const Volume& a = volumes_[std::min(ia, ib)];
+    const Volume& b = volumes_[std::max(ia, ib)];
+    if (a.collider->gameObject() != b.collider->gameObject() && Overlap(a, b)) {
+      found_.emplace_back(a.id, b.id);  // the older volume first
+    }
+  };
   for (std::size_t begin = 0; begin < cells_.size();) {
     std::size_t end = begin + 1;
     while (end < cells_.size() && cells_[end].first == cells_[begin].first) {
       ++end;
     }
-    for (std::size_t a = begin; a < end; ++a) {
-      for (std::size_t b = a + 1; b < end; ++b) {
-        candidates_.emplace_back(cells_[a].second, cells_[b].second);
+    const std::int64_t key = cells_[begin].first;
+    for (std::size_t i = begin; i < end; ++i) {
+      const Volume& a = volumes_[cells_[i].second];
+      for (std::size_t j = i + 1; j < end; ++j) {
+        const Volume& b = volumes_[cells_[j].second];
+        if (a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY) {
+          continue;
+        }
+        if (CellKey(cellOf(std::max(a.minX, b.minX)), cellOf(std::max(a.minY, b.minY))) == key) {
+          test(cells_[i].second, cells_[j].second);
+        }
       }
     }
     begin = end;
   }
-  std::sort(candidates_.begin(), candidates_.end());
-  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
-
-  found_.clear();
-  for (const auto& [ia, ib] : candidates_) {
-    const Volume& a = volumes_[ia];
-    const Volume& b = volumes_[ib];
-    if (a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY) {
-      continue;
-    }
-    if (a.collider->gameObject() != b.collider->gameObject() && Overlap(a, b)) {
-      found_.emplace_back(a.id, b.id);  // ia < ib, so a is the older volume
+  for (std::size_t k = 0; k < big_.size(); ++k) {
+    const Volume& a = volumes_[big_[k]];
+    for (std::uint32_t j = 0; j < volumes_.size(); ++j) {
+      if (j == big_[k] ||
+          (std::find(big_.begin(), big_.begin() + k + 1, j) != big_.begin() + k + 1)) {
+        continue;  // itself, or a big volume already paired with this one
+      }
+      const Volume& b = volumes_[j];
+      if (a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY) {
+        continue;
+      }
+      test(big_[k], j);
     }
   }
-  // found_ is sorted: candidates were sorted by index and indices follow ids.
+  std::sort(found_.begin(), found_.end());
 
   std::vector<PairKey> ended, begun;
   std::set_difference(current_.begin(), current_.end(), found_.begin(), found_.end(),
