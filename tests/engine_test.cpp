@@ -344,6 +344,33 @@ TEST(TweenTest, SpeedPacedMoveAndValueTween) {
   EXPECT_EQ(values.back(), 0.5f);
 }
 
+TEST(TweenTest, TweenStartedInAnUpdateEndsItsTimeLater) {
+  // Made during a frame, before the tweens step: it must not count that frame too.
+  class Starter : public Behaviour {
+   public:
+    void Update() override {
+      if (!started) {
+        started = true;
+        startFrame = world().FrameCount();
+        TweenArgs args;
+        args.time = 0.5f;
+        args.ease = Ease::Linear;
+        args.onComplete = [this] { endFrame = world().FrameCount(); };
+        world().tweens.Value(*gameObject(), 0, 1, args, [this](float v) { values.push_back(v); });
+      }
+    }
+    bool started = false;
+    std::int64_t startFrame = 0, endFrame = 0;
+    std::vector<float> values;
+  };
+  World world;
+  auto* starter = world.CreateObject("starter")->AddComponent<Starter>();
+  StepFrames(world, 40);
+  EXPECT_EQ(starter->endFrame - starter->startFrame, 30);
+  ASSERT_EQ(starter->values.size(), 30u);
+  EXPECT_NEAR(starter->values[0], 1.0f / 30, 1e-6);
+}
+
 TEST(TweenTest, DefaultEaseIsOutSineAndNamesResolve) {
   TweenArgs args;
   EXPECT_EQ(args.ease, Ease::EaseOutSine);

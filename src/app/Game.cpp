@@ -1,20 +1,134 @@
 #include "app/Game.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "app/Script.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/PrefStore.h"
 #include "engine/World.h"
+#include "platform/DataDir.h"
+#include "platform/Offscreen.h"
+#include "platform/SdlApp.h"
+#include "platform/SdlAudio.h"
+#include "scenes/AutoPlayer.h"
+#include "scenes/GameScenes.h"
+#include "scenes/GameTemplates.h"
+#include "scenes/Palette.h"
+#include "scenes/Snapshot.h"
+#include "scenes/SoundBank.h"
+#include "session/MainController.h"
+#include "shell/CPlayerPrefs.h"
+#include "shell/GameSettings.h"
 
 namespace {
 
-int RunHeadless(World& world, const Options& options, Script& script) {
-  const std::int64_t limit = options.frames.value_or(36000);
-  for (std::int64_t frame = 1; frame <= limit; ++frame) {
-    for (const ScriptAction& action : script.TakeDue(frame)) {
+constexpr const char* COLOUR_SYMBOLS_KEY = "colour_symbols";
+
+// Where save data lives for this run: the folder asked for, else the user's data folder for
+// a windowed game. A headless run without --data-dir keeps everything in memory, so scripted
+// runs never touch a player's save.
+std::filesystem::path SaveFile(const Options& options) {
+  if (!options.dataDir.empty()) {
+    return std::filesystem::path(options.dataDir) / "prefs.json";
+  }
+  if (options.headless) {
+    return {};
+  }
+  const std::filesystem::path dir = DefaultDataDir();
+  return dir.empty() ? std::filesystem::path{} : dir / "prefs.json";
+}
+
+bool OpenSaveData(const Options& options) {
+  const std::filesystem::path file = SaveFile(options);
+  if (file.empty()) {
+    return true;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) {
+    std::fprintf(stderr, "orbchain: cannot use the data folder %s: %s\n",
+                 file.parent_path().string().c_str(), ec.message().c_str());
+    return false;
+  }
+  // A damaged file is set aside by the store itself; only an unreadable one fails here.
+  if (!PrefStore::Instance().Open(file)) {
+    Log::Warn("save data " + file.string() + " could not be read; playing without saving");
+  }
+  return true;
+}
+
+void WriteOutputs(World& world, const Options& options) {
+  std::string error;
+  if (!options.dumpState.empty() && !WriteSnapshot(world, options.dumpState, &error)) {
+    std::fprintf(stderr, "orbchain: %s\n", error.c_str());
+  }
+  if (!options.dumpWaypoints.empty() && !WriteWaypointDump(world, options.dumpWaypoints, &error)) {
+    std::fprintf(stderr, "orbchain: %s\n", error.c_str());
+  }
+  if (!options.screenshot.empty() &&
+      !RenderToPng(world, options.width, options.height, options.screenshot, &error)) {
+    std::fprintf(stderr, "orbchain: screenshot: %s\n", error.c_str());
+  }
+}
+
+// Feeds the script's actions due at this frame into the input, and writes its dumps.
+void ApplyScript(World& world, Script& script, std::int64_t frame) {
+  for (const ScriptAction& action : script.TakeDue(frame)) {
+    if (action.kind == ScriptAction::Kind::Dump) {
+      std::string error;
+      if (!WriteSnapshot(world, action.path, &error)) {
+        std::fprintf(stderr, "orbchain: %s\n", error.c_str());
+      }
+    } else {
       QueueInput(world, action);
     }
+  }
+}
+
+// What happens around every logic step, the same in a window and headless: timed input and
+// the built-in player act before it; the run ends after it when the level is over and
+// --until-end asked for that.
+class StepDriver {
+ public:
+  StepDriver(const Options& options, Script& script) : options_(options), script_(script) {
+    if (options.autoplay) {
+      player_.emplace();
+    }
+  }
+
+  void Before(World& world) {
+    ApplyScript(world, script_, world.FrameCount() + 1);
+    if (player_) {
+      player_->Act(world);
+    }
+  }
+  // False when the run should end.
+  bool After(World& world) const { return !(options_.untilEnd && SessionEnded(world)); }
+
+  void PrintSummary(World& world) const {
+    if (player_) {
+      std::printf("%s\n", player_->Summary(world).c_str());
+    }
+  }
+
+ private:
+  const Options& options_;
+  Script& script_;
+  std::optional<AutoPlayer> player_;
+};
+
+int RunHeadless(World& world, const Options& options, StepDriver& driver) {
+  const std::int64_t limit = options.frames.value_or(36000);
+  for (std::int64_t frame = 1; frame <= limit && !Application::IsQuitRequested(); ++frame) {
+    driver.Before(world);
     world.Step();
+    if (!driver.After(world)) {
+      break;
+    }
   }
   return 0;
 }
@@ -38,12 +152,60 @@ int RunGame(const Options& options) {
       return 2;
     }
   }
+  std::string error;
+  if (!GameSettings::LoadFrom(std::filesystem::path(ORB_CONTENT_DIR) / "settings.json", error)) {
+    std::fprintf(stderr, "orbchain: %s\n", error.c_str());
+    return 1;
+  }
+  if (!OpenSaveData(options)) {
+    return 1;
+  }
+
+  // The colour-blind symbols: a flag changes the stored choice, which applies from then on.
+  if (options.colourSymbols) {
+    CPlayerPrefs::SetBool(COLOUR_SYMBOLS_KEY, *options.colourSymbols);
+  }
+  ColourSymbols::enabled = CPlayerPrefs::GetBool(COLOUR_SYMBOLS_KEY, false);
+
   World world(options.seed);
   world.screenWidth = options.width;
   world.screenHeight = options.height;
-  if (options.headless) {
-    return RunHeadless(world, options, script);
+  RegisterGameTemplates(world.templates());
+  RegisterScenes(world.scenes());
+
+  // The services outlive scene loads: sound effects and music.
+  GameObject* services = world.CreateObject("Services");
+  services->dontDestroyOnLoad = true;
+  const SoundBank bank = SoundBank::Synthesize();
+  bank.AddServicesTo(*services);
+
+  PlayLaunch launch;
+  launch.level = options.level;
+  launch.levelFile = options.levelFile;
+  if (!LaunchPlayScene(world, launch, &error)) {
+    std::fprintf(stderr, "orbchain: %s\n", error.c_str());
+    return 1;
   }
-  std::fprintf(stderr, "orbchain: the window is not available in this build yet\n");
-  return 1;
+
+  int status = 0;
+  StepDriver driver(options, script);
+  if (options.headless) {
+    status = RunHeadless(world, options, driver);
+  } else {
+    // The audio device lives only as long as the window and goes before the world.
+    SdlAudio audio(world.audio);
+    RunOptions run;
+    run.width = options.width;
+    run.height = options.height;
+    run.fullscreen = options.fullscreen;
+    run.printStats = options.stats;
+    run.maxFrames = options.frames ? *options.frames : -1;
+    run.beforeStep = [&driver](World& w) { driver.Before(w); };
+    run.afterStep = [&driver](World& w) { return driver.After(w); };
+    status = RunWindowed(world, run);
+  }
+  driver.PrintSummary(world);
+  WriteOutputs(world, options);
+  PrefStore::Instance().Save();
+  return status;
 }

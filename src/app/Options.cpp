@@ -39,8 +39,8 @@ options:
   --stats              print frame times, start-up time and peak memory
   --size WxH           window (and screenshot) size in pixels (default 540x960)
   --fullscreen         start in full screen (F11 or Alt+Enter toggles it)
-  --symbols on|off     draw a symbol on each ball colour (for colour-blind players)
-  --shake on|off       screen shake on chain reactions and bombs
+  --symbols on|off     draw a symbol on each ball colour (for colour-blind players); the
+                       choice is stored with the save data
   --version            print the version
   --help               print this help
 )";
@@ -148,9 +148,6 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return result;
     } else if (a == "--symbols") {
       if (!onOff(a, o.colourSymbols))
-        return result;
-    } else if (a == "--shake") {
-      if (!onOff(a, o.screenShake))
         return result;
     } else {
       return fail("unknown option \"" + a + "\" (see --help)");

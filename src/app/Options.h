@@ -27,7 +27,6 @@ struct Options {
   int height = 960;
   bool fullscreen = false;
   std::optional<bool> colourSymbols;
-  std::optional<bool> screenShake;
 };
 
 struct ParseResult {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,8 @@ using Json = nlohmann::json;
 // Change-colour balls and colour-changing projectiles run on a repeating call, which refuses
 // periods this short.
 constexpr float MIN_CHANGE_COLOR_RATE = 0.00001f;
+// Most balls a random wave may ask for (a wave of 1000 balls is over 500 units of chain).
+constexpr int MAX_WAVE_BALLS = 1000;
 
 // A bad value; thrown while reading and turned into the one message of the result.
 struct FieldError {
@@ -228,6 +231,14 @@ void ValidateWave(const Attack& wave, const std::string& field) {
   }
   if (wave.ballTo < 0) {
     Fail(field + ".ballTo", "must not be negative, got " + std::to_string(wave.ballTo));
+  }
+  // The spawner lists a random wave's ball numbers; a wave longer than any path is a typo.
+  for (const auto& [name, count] :
+       {std::pair{".ballFrom", wave.ballFrom}, std::pair{".ballTo", wave.ballTo}}) {
+    if (count > MAX_WAVE_BALLS) {
+      Fail(field + name,
+           "must be at most " + std::to_string(MAX_WAVE_BALLS) + ", got " + std::to_string(count));
+    }
   }
   for (const std::string_view token : Const::SplitListBalls(wave.listBalls)) {
     std::string problem;

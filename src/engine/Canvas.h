@@ -21,8 +21,10 @@ class Canvas {
  public:
   virtual ~Canvas() = default;
 
-  // Creates an image from straight-alpha RGBA pixels, row 0 at the top.
+  // Creates an image from straight-alpha pixels packed 0xRRGGBBAA, row 0 at the top.
   virtual ImageId CreateImage(int width, int height, const std::vector<std::uint32_t>& rgba) = 0;
+  // Frees an image that will not be drawn again (art made per level); its id may be reused.
+  virtual void ReleaseImage(ImageId /*image*/) {}
   // Draws an image centred at `center` with the given size, turned `degrees` counter-clockwise,
   // multiplied by `tint`.
   virtual void DrawImage(ImageId image, Vec3 center, float width, float height, float degrees,

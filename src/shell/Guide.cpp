@@ -26,9 +26,13 @@ std::string_view Guide::TypeName(Type type) {
   return "Unknown";
 }
 
-bool Guide::IsDone(Type type) { return CPlayerPrefs::GetBool(DoneKey(type), false); }
+bool Guide::IsDone(Type type) {
+  return CPlayerPrefs::GetBool(DoneKey(type), false);
+}
 
-void Guide::SetDone(Type type, bool isDone) { CPlayerPrefs::SetBool(DoneKey(type), isDone); }
+void Guide::SetDone(Type type, bool isDone) {
+  CPlayerPrefs::SetBool(DoneKey(type), isDone);
+}
 
 void Guide::Show() {
   if (content) {

@@ -1,0 +1,7 @@
+#include "chain/Trace.h"
+
+void Trace::Update() {
+  if (controller && status == Status::Moving) {
+    MyUpdate();
+  }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class World;
+
+// One frame drawn off screen: straight-alpha 0xRRGGBBAA pixels, row 0 at the top.
+struct OffscreenImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> rgba;
+
+  std::uint32_t At(int x, int y) const { return rgba[std::size_t(y) * std::size_t(width) + x]; }
+};
+
+// Draws the world as it stands with SDL's software renderer on a surface: no window and no
+// video driver are needed, so it works headless and after a windowed run. The cameras fit
+// world.screenWidth/Height, so give the world the same size (and step it once) before
+// drawing a screenshot of another shape. False with a message when SDL refuses.
+bool RenderOffscreen(World& world, int width, int height, OffscreenImage& out,
+                     std::string* error = nullptr);
+// The same frame written as a PNG file.
+bool RenderToPng(World& world, int width, int height, const std::string& path,
+                 std::string* error = nullptr);

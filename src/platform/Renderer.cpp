@@ -1,0 +1,23 @@
+#include "platform/Renderer.h"
+
+#include "engine/World.h"
+#include "platform/SdlCanvas.h"
+
+void Renderer::Draw(World& world, SdlCanvas& canvas, int pixelWidth, int pixelHeight) {
+  canvas.Clear(backdrop);
+  world.CollectDrawables(drawables_);
+  bool viewSet = false;
+  Drawable::Space space = Drawable::Space::World;
+  for (Drawable* drawable : drawables_) {
+    if (!viewSet || drawable->space != space) {
+      space = drawable->space;
+      if (space == Drawable::Space::World) {
+        canvas.SetView(world.mainCamera, 1, pixelWidth, pixelHeight);
+      } else {
+        canvas.SetView(world.uiCamera, 100, pixelWidth, pixelHeight);
+      }
+      viewSet = true;
+    }
+    drawable->Draw(canvas);
+  }
+}

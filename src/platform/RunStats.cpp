@@ -1,0 +1,49 @@
+#include "platform/RunStats.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Set while the program loads, before main runs: the start of the start-up time.
+const auto programStart = std::chrono::steady_clock::now();
+
+}  // namespace
+
+double MillisecondsSinceProgramStart() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - programStart)
+      .count();
+}
+
+long PeakMemoryKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+double RunStats::PercentileMs(double percent) const {
+  if (frameMs.empty()) {
+    return 0;
+  }
+  std::vector<double> sorted = frameMs;
+  std::sort(sorted.begin(), sorted.end());
+  const double rank = std::ceil(percent / 100.0 * double(sorted.size()));
+  const auto index = std::size_t(std::clamp(rank, 1.0, double(sorted.size()))) - 1;
+  return sorted[index];
+}
+
+std::string RunStats::Format() const {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "frames: %zu drawn, %lld stepped\n"
+                "frame time (draw + present): median %.2f ms, 99th percentile %.2f ms\n"
+                "start-up to first frame: %.0f ms\n"
+                "peak memory: %.1f MB\n",
+                frameMs.size(), static_cast<long long>(steps), PercentileMs(50), PercentileMs(99),
+                startupMs, double(peakMemoryKb) / 1024.0);
+  return text;
+}

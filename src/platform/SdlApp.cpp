@@ -1,0 +1,337 @@
+#include "platform/SdlApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "platform/Renderer.h"
+#include "platform/SdlCanvas.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double STEP_SECONDS = 1.0 / World::kFramesPerSecond;
+// More catch-up than this per drawn frame only makes a slow machine slower.
+constexpr int MAX_STEPS_PER_FRAME = 5;
+
+// Owns SDL's video subsystem for the run.
+class VideoSession {
+ public:
+  VideoSession() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+  ~VideoSession() {
+    if (ok_) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+  }
+  VideoSession(const VideoSession&) = delete;
+  VideoSession& operator=(const VideoSession&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_;
+};
+
+SDL_Renderer* CreateRenderer(SDL_Window* window, const RunOptions& options) {
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (options.backend == RenderBackend::Accelerated) {
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync)) {
+      return r;
+    }
+  }
+  // Without this hint SDL quietly puts the "software" window surface on OpenGL, which costs
+  // start-up time and memory for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// Turns SDL events into the world's input and the run's state.
+class EventPump {
+ public:
+  EventPump(World& world, SDL_Window* window) : world_(world), window_(window) {}
+
+  bool quit = false;
+  bool minimised = false;
+  bool redraw = true;  // the window needs drawing even without a new step
+
+  void Poll() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      Handle(e);
+    }
+    FlushMove();
+  }
+
+  // Waits a little for any event; used while minimised.
+  void Wait() {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) {
+      Handle(e);
+      Poll();
+    }
+  }
+
+ private:
+  void Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindow(e.window);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        background_ = true;
+        UpdatePause();
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        background_ = false;
+        UpdatePause();
+        break;
+      case SDL_KEYDOWN:
+        HandleKey(e.key);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; their copies as mouse events are dropped.
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          Press(e.type == SDL_MOUSEBUTTONDOWN, float(e.button.x), float(e.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          pendingMove_ = SDL_FPoint{float(e.motion.x), float(e.motion.y)};
+        }
+        break;
+      case SDL_FINGERDOWN:
+        if (!finger_) {
+          finger_ = e.tfinger.fingerId;
+          Press(true, e.tfinger.x * world_.screenWidth, e.tfinger.y * world_.screenHeight);
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (finger_ == e.tfinger.fingerId) {
+          pendingMove_ =
+              SDL_FPoint{e.tfinger.x * world_.screenWidth, e.tfinger.y * world_.screenHeight};
+        }
+        break;
+      case SDL_FINGERUP:
+        if (finger_ == e.tfinger.fingerId) {
+          finger_.reset();
+          Press(false, e.tfinger.x * world_.screenWidth, e.tfinger.y * world_.screenHeight);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleWindow(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        world_.screenWidth = std::max(1, w.data1);
+        world_.screenHeight = std::max(1, w.data2);
+        redraw = true;
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        redraw = true;
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        minimised = true;
+        UpdatePause();
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+        minimised = false;
+        redraw = true;
+        UpdatePause();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        unfocused_ = true;
+        UpdatePause();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        unfocused_ = false;
+        UpdatePause();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleKey(const SDL_KeyboardEvent& k) {
+    if (k.repeat) {
+      return;
+    }
+    const SDL_Keycode key = k.keysym.sym;
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+      world_.input.BackKey();
+    } else if (key == SDLK_F11 || (key == SDLK_RETURN && (k.keysym.mod & KMOD_ALT))) {
+      const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      world_.input.KeyPress(int(key));
+    }
+  }
+
+  void Press(bool down, float x, float y) {
+    FlushMove();
+    if (down) {
+      SDL_CaptureMouse(SDL_TRUE);  // a release outside the window still ends the press
+      world_.input.PointerDown(x, y);
+    } else {
+      SDL_CaptureMouse(SDL_FALSE);
+      world_.input.PointerUp(x, y);
+    }
+  }
+
+  // Many motion events can arrive between two frames; only the last position matters.
+  void FlushMove() {
+    if (pendingMove_) {
+      world_.input.PointerMove(pendingMove_->x, pendingMove_->y);
+      pendingMove_.reset();
+    }
+  }
+
+  void UpdatePause() {
+    const bool paused = minimised || unfocused_ || background_;
+    if (paused != paused_) {
+      paused_ = paused;
+      world_.SetApplicationPaused(paused);
+    }
+  }
+
+  World& world_;
+  SDL_Window* window_;
+  std::optional<SDL_FingerID> finger_;
+  std::optional<SDL_FPoint> pendingMove_;
+  bool unfocused_ = false;
+  bool background_ = false;
+  bool paused_ = false;
+};
+
+double MillisecondsBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+}  // namespace
+
+int RunWindowed(World& world, const RunOptions& options, RunStats* statsOut) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  VideoSession video;
+  if (!video.ok()) {
+    std::fprintf(stderr, "orbchain: cannot start SDL video: %s\n", SDL_GetError());
+    return 1;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, options.width), std::max(1, options.height), flags);
+  if (!window) {
+    std::fprintf(stderr, "orbchain: cannot open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Renderer* renderer = CreateRenderer(window, options);
+  if (!renderer) {
+    std::fprintf(stderr, "orbchain: cannot draw in the window: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    return 1;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  Log::Info(std::string("renderer: ") + (info.name ? info.name : "unknown"));
+
+  RunStats stats;
+  stats.frameMs.reserve(1 << 14);
+  Application::ClearQuitRequest();
+  Application::SetUrlOpener([](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+      Log::Warn(std::string("cannot open the link: ") + SDL_GetError());
+    }
+  });
+  {
+    SdlCanvas canvas(renderer);
+    Renderer drawer;
+    EventPump events(world, window);
+    SDL_GetWindowSize(window, &world.screenWidth, &world.screenHeight);
+
+    // One step is due at once, so the first frame shows a started scene.
+    double pending = STEP_SECONDS;
+    Clock::time_point last = Clock::now();
+    bool done = false;
+    while (!done) {
+      events.Poll();
+      if (events.quit || Application::IsQuitRequested()) {
+        break;
+      }
+      if (events.minimised) {
+        events.Wait();
+        last = Clock::now();  // no burst of catch-up steps after a restore
+        continue;
+      }
+      const Clock::time_point now = Clock::now();
+      pending += std::chrono::duration<double>(now - last).count();
+      last = now;
+      int steps = 0;
+      while (pending >= STEP_SECONDS && steps < MAX_STEPS_PER_FRAME && !done) {
+        if (options.beforeStep) {
+          options.beforeStep(world);
+        }
+        world.Step();
+        pending -= STEP_SECONDS;
+        ++steps;
+        ++stats.steps;
+        done = (options.maxFrames >= 0 && stats.steps >= options.maxFrames) ||
+               Application::IsQuitRequested() || (options.afterStep && !options.afterStep(world));
+      }
+      pending = std::min(pending, STEP_SECONDS);  // drop what could not be caught up
+
+      // A frame shows new steps; without any (a fast display) only a damaged window redraws.
+      if (steps > 0 || events.redraw) {
+        events.redraw = false;
+        const Clock::time_point drawStart = Clock::now();
+        int pixelWidth = 0, pixelHeight = 0;
+        SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight);
+        drawer.Draw(world, canvas, pixelWidth, pixelHeight);
+        SDL_RenderPresent(renderer);
+        stats.frameMs.push_back(MillisecondsBetween(drawStart, Clock::now()));
+        if (stats.startupMs < 0) {
+          stats.startupMs = MillisecondsSinceProgramStart();
+        }
+      }
+
+      // Without vsync (software drawing, virtual displays) sleep until the next step is due.
+      const double ahead =
+          STEP_SECONDS - pending - std::chrono::duration<double>(Clock::now() - last).count();
+      if (ahead > 0.0002) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+      }
+    }
+  }
+  Application::SetUrlOpener({});
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+
+  stats.peakMemoryKb = PeakMemoryKb();
+  if (options.printStats) {
+    std::fputs(stats.Format().c_str(), stdout);
+    std::fflush(stdout);  // seen even if the process ends abruptly after the run
+  }
+  if (statsOut) {
+    *statsOut = std::move(stats);
+  }
+  return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/RunStats.h"
+
+class World;
+
+// Which SDL renderer draws the window. The game's art is cached so that nothing is rotated
+// or scaled per ball, which suits SDL's software renderer: on these machines it starts in
+// half the time and a quarter of the memory of OpenGL and keeps up at 1080 x 1920.
+enum class RenderBackend {
+  Software,     // SDL's software renderer straight to the window surface
+  Accelerated,  // the system's accelerated renderer, software when there is none
+};
+
+struct RunOptions {
+  std::string title = "orbchain";
+  int width = 540;  // window size in screen points (portrait)
+  int height = 960;
+  bool fullscreen = false;
+  bool vsync = true;
+  RenderBackend backend = RenderBackend::Software;
+  // Logic frames to run before returning; negative runs until the window closes or the game
+  // asks to quit.
+  std::int64_t maxFrames = -1;
+  // Prints the run's figures (RunStats::Format) to standard output at the end.
+  bool printStats = false;
+  // Called before each logic step (timed input, the built-in player) and after it; the run
+  // ends when afterStep returns false.
+  std::function<void(World&)> beforeStep;
+  std::function<bool(World&)> afterStep;
+};
+
+// Opens the window and runs the world: 60 logic frames a second (at most 5 to catch up per
+// drawn frame), drawing once per presented frame. Mouse and touch reach world.input as one
+// pointer in screen points, Escape and the Android back key as the back key; F11 or Alt+Enter
+// toggles full screen; minimising or losing focus pauses the application. Returns the exit
+// code: 0 when the window closed, the game quit or the frame limit was reached, 1 when SDL
+// could not open a window. `stats`, when given, receives the run's figures.
+int RunWindowed(World& world, const RunOptions& options, RunStats* stats = nullptr);

@@ -1,0 +1,630 @@
+#include "platform/SdlCanvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace {
+
+constexpr const char* FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// DejaVu Sans caps stand 0.729 of the em; the canvas is given cap heights.
+constexpr float CAP_HEIGHT_PER_POINT = 0.729f;
+constexpr int MIN_POINT_SIZE = 4;
+constexpr int MAX_POINT_SIZE = 400;
+constexpr std::size_t MAX_CACHED_TEXTS = 256;
+// Discs of 8, 16, ... 256 pixels across.
+constexpr int SMALLEST_DISC = 8;
+// Pre-scaled copies (and sizes counted toward one) kept per canvas, and the pixel memory
+// their textures may take.
+constexpr std::size_t MAX_SCALED_TEXTURES = 4096;
+constexpr std::size_t MAX_SCALED_BYTES = std::size_t(48) << 20;
+// Draws at one size and tint before that pair gets its own copy.
+constexpr int PRESCALE_AFTER = 4;
+// Larger draws (the board while a window is resized) are left to SDL's scaling.
+constexpr int MAX_PRESCALED_SIZE = 512;
+
+// The game's images, shared by every canvas of the process. A released slot is reused; its
+// generation tells canvases that their texture of the old image is stale.
+struct StoredImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;  // converted once for SDL's fast blitters
+  bool opaque = false;              // copied without blending when drawn untinted
+  std::uint64_t generation = 0;     // 0 while the slot is free
+};
+struct ImageStore {
+  std::vector<StoredImage> images;
+  std::vector<int> freeSlots;
+  std::uint64_t lastGeneration = 0;
+};
+ImageStore& Images() {
+  static ImageStore store;
+  return store;
+}
+
+SDL_Color ToSdl(Color c) {
+  auto byte = [](float v) { return Uint8(std::lround(Clamp01(v) * 255)); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const std::uint32_t* argb) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture) {
+    Log::Warn(std::string("cannot create a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(texture, nullptr, argb, width * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+// Weights of a tent filter taking `from` samples to `to`: as wide as a source texel when
+// enlarging (linear interpolation), as wide as a target texel when shrinking (an average).
+struct Tap {
+  int index;
+  float weight;
+};
+std::vector<std::vector<Tap>> TentTaps(int from, int to) {
+  std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(to));
+  const float scale = float(from) / float(to);
+  const float radius = std::max(1.0f, scale);
+  for (int i = 0; i < to; ++i) {
+    const float centre = (float(i) + 0.5f) * scale - 0.5f;
+    float total = 0;
+    for (int j = int(std::ceil(centre - radius)); j <= int(std::floor(centre + radius)); ++j) {
+      const float w = 1 - std::fabs(float(j) - centre) / radius;
+      if (w > 0) {
+        taps[std::size_t(i)].push_back({std::clamp(j, 0, from - 1), w});
+        total += w;
+      }
+    }
+    for (Tap& t : taps[std::size_t(i)]) {
+      t.weight /= total;
+    }
+  }
+  return taps;
+}
+
+}  // namespace
+
+void SdlCanvas::Resample(const std::vector<std::uint32_t>& argb, int width, int height, int toWidth,
+                         int toHeight, Color tint, std::vector<std::uint32_t>& out) {
+  // In premultiplied alpha, so transparent texels lend no colour to the edges.
+  const auto across = TentTaps(width, toWidth), down = TentTaps(height, toHeight);
+  std::vector<std::array<float, 4>> rows(std::size_t(toWidth) * std::size_t(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < toWidth; ++x) {
+      std::array<float, 4> sum{};
+      for (const Tap& t : across[std::size_t(x)]) {
+        const std::uint32_t p = argb[std::size_t(y) * width + t.index];
+        const float a = float(p >> 24) / 255;
+        sum[0] += a * t.weight;
+        sum[1] += float((p >> 16) & 255) * a * t.weight;
+        sum[2] += float((p >> 8) & 255) * a * t.weight;
+        sum[3] += float(p & 255) * a * t.weight;
+      }
+      rows[std::size_t(y) * toWidth + x] = sum;
+    }
+  }
+  out.assign(std::size_t(toWidth) * std::size_t(toHeight), 0);
+  for (int y = 0; y < toHeight; ++y) {
+    for (int x = 0; x < toWidth; ++x) {
+      std::array<float, 4> sum{};
+      for (const Tap& t : down[std::size_t(y)]) {
+        const auto& p = rows[std::size_t(t.index) * toWidth + x];
+        for (int k = 0; k < 4; ++k) {
+          sum[std::size_t(k)] += p[std::size_t(k)] * t.weight;
+        }
+      }
+      const float a = sum[0] * tint.a;
+      sum[1] *= tint.r * tint.a;
+      sum[2] *= tint.g * tint.a;
+      sum[3] *= tint.b * tint.a;
+      auto channel = [a](float v) {
+        return std::uint32_t(std::lround(a > 0 ? std::clamp(v / a, 0.0f, 255.0f) : 0.0f));
+      };
+      out[std::size_t(y) * toWidth + x] = std::uint32_t(std::lround(Clamp01(a) * 255)) << 24 |
+                                          channel(sum[1]) << 16 | channel(sum[2]) << 8 |
+                                          channel(sum[3]);
+    }
+  }
+}
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  prescale_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  // The discs are images like any other, made once for the process.
+  static std::array<ImageId, DISC_LEVELS> discs{};
+  if (!discs[0].Valid() || Images().images.size() <= std::size_t(discs[0].id)) {
+    for (int level = 0; level < DISC_LEVELS; ++level) {
+      const int size = SMALLEST_DISC << level;
+      const float r = size * 0.5f;
+      std::vector<std::uint32_t> rgba(std::size_t(size) * size);
+      for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+          const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+          rgba[std::size_t(y) * size + x] =
+              0xFFFFFF00u | std::uint32_t(std::lround(Clamp01(r - d) * 255));
+        }
+      }
+      discs[std::size_t(level)] = CreateImage(size, size, rgba);
+    }
+  }
+  discs_ = discs;
+  if (TTF_Init() != 0) {
+    Log::Warn(std::string("text is off: ") + TTF_GetError());
+    return;
+  }
+  ttfStarted_ = true;
+  font_ = TTF_OpenFont(FONT_PATH, 32);
+  if (!font_) {
+    Log::Warn(std::string("text is off, cannot open ") + FONT_PATH + ": " + TTF_GetError());
+  }
+}
+
+SdlCanvas::~SdlCanvas() {
+  for (const CanvasTexture& t : textures_) {
+    if (t.texture) {
+      SDL_DestroyTexture(t.texture);
+    }
+  }
+  for (auto& [key, entry] : scaled_) {
+    if (entry.texture) {
+      SDL_DestroyTexture(entry.texture);
+    }
+  }
+  for (auto& [key, entry] : texts_) {
+    SDL_DestroyTexture(entry.texture);
+  }
+  if (font_) {
+    TTF_CloseFont(font_);
+  }
+  if (ttfStarted_) {
+    TTF_Quit();
+  }
+}
+
+void SdlCanvas::SetView(const CameraState& camera, float unitsPerWorld, int pixelWidth,
+                        int pixelHeight) {
+  const float halfHeight = std::max(camera.orthographicSize, 0.0001f);
+  pixelsPerUnit_ = float(pixelHeight) / (2 * halfHeight * unitsPerWorld);
+  viewWidth_ = pixelWidth;
+  viewHeight_ = pixelHeight;
+  originX_ = pixelWidth * 0.5f - camera.position.x * unitsPerWorld * pixelsPerUnit_;
+  originY_ = pixelHeight * 0.5f + camera.position.y * unitsPerWorld * pixelsPerUnit_;
+}
+
+void SdlCanvas::Clear(Color color) {
+  const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
+}
+
+SDL_FPoint SdlCanvas::ToPixels(Vec3 p) const {
+  return {originX_ + p.x * pixelsPerUnit_, originY_ - p.y * pixelsPerUnit_};
+}
+
+ImageId SdlCanvas::CreateImage(int width, int height, const std::vector<std::uint32_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * std::size_t(height)) {
+    Log::Warn("image refused: its pixel count does not match its size");
+    return {};
+  }
+  ImageStore& store = Images();
+  StoredImage image;
+  image.width = width;
+  image.height = height;
+  image.argb.reserve(rgba.size());
+  image.opaque = true;
+  for (const std::uint32_t p : rgba) {
+    image.argb.push_back((p >> 8) | (p << 24));
+    image.opaque = image.opaque && (p & 0xFFu) == 0xFFu;
+  }
+  image.generation = ++store.lastGeneration;
+  if (!store.freeSlots.empty()) {
+    const int slot = store.freeSlots.back();
+    store.freeSlots.pop_back();
+    store.images[std::size_t(slot)] = std::move(image);
+    return {slot};
+  }
+  store.images.push_back(std::move(image));
+  return {int(store.images.size()) - 1};
+}
+
+void SdlCanvas::ReleaseImage(ImageId image) {
+  ImageStore& store = Images();
+  if (!image.Valid() || std::size_t(image.id) >= store.images.size() ||
+      store.images[std::size_t(image.id)].generation == 0) {
+    return;
+  }
+  store.images[std::size_t(image.id)] = StoredImage{};
+  store.freeSlots.push_back(image.id);
+  if (std::size_t(image.id) < textures_.size()) {
+    CanvasTexture& own = textures_[std::size_t(image.id)];
+    if (own.texture) {
+      SDL_DestroyTexture(own.texture);
+    }
+    own = {};
+  }
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    const auto next = std::next(it);
+    if (std::get<0>(it->first) == image.id) {
+      DropScaled(it);
+    }
+    it = next;
+  }
+}
+
+SDL_Texture* SdlCanvas::TextureOf(ImageId image, bool& opaque) {
+  const ImageStore& store = Images();
+  if (!image.Valid() || std::size_t(image.id) >= store.images.size()) {
+    return nullptr;
+  }
+  const StoredImage& stored = store.images[std::size_t(image.id)];
+  if (stored.generation == 0) {
+    return nullptr;
+  }
+  if (textures_.size() <= std::size_t(image.id)) {
+    textures_.resize(store.images.size());
+  }
+  CanvasTexture& own = textures_[std::size_t(image.id)];
+  if (own.generation != stored.generation) {
+    if (own.texture) {
+      SDL_DestroyTexture(own.texture);
+    }
+    own.texture = MakeTexture(renderer_, stored.width, stored.height, stored.argb.data());
+    own.generation = stored.generation;
+  }
+  opaque = stored.opaque;
+  return own.texture;
+}
+
+SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Color tint,
+                                        bool& opaque) {
+  const ImageStore& store = Images();
+  if (!image.Valid() || std::size_t(image.id) >= store.images.size()) {
+    return nullptr;
+  }
+  const StoredImage& stored = store.images[std::size_t(image.id)];
+  if (stored.generation == 0) {
+    return nullptr;
+  }
+  ++scaledUses_;
+  const SDL_Color t = ToSdl(tint);
+  const std::uint32_t packedTint = std::uint32_t(t.r) << 24 | std::uint32_t(t.g) << 16 |
+                                   std::uint32_t(t.b) << 8 | std::uint32_t(t.a);
+  const auto key = std::make_tuple(image.id, width, height, packedTint);
+  auto it = scaled_.find(key);
+  if (it != scaled_.end() && it->second.generation != stored.generation) {
+    DropScaled(it);
+    it = scaled_.end();
+  }
+  if (it == scaled_.end()) {
+    if (scaled_.size() >= MAX_SCALED_TEXTURES) {
+      DropOldestScaled();
+    }
+    it = scaled_.emplace(key, ScaledTexture{nullptr, stored.generation, 0, 0}).first;
+  }
+  ScaledTexture& entry = it->second;
+  entry.lastUse = scaledUses_;
+  // Sizes and tints that keep changing (a pulse, a shrinking ball, particles) are left to
+  // SDL; a pair drawn again and again gets its own copy with the tint painted in.
+  if (!entry.texture && ++entry.requests >= PRESCALE_AFTER) {
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    while (scaledBytes_ + bytes > MAX_SCALED_BYTES && scaledBytes_ > 0) {
+      DropOldestScaled();
+    }
+    Resample(stored.argb, stored.width, stored.height, width, height,
+             {t.r / 255.0f, t.g / 255.0f, t.b / 255.0f, t.a / 255.0f}, resampled_);
+    entry.texture = MakeTexture(renderer_, width, height, resampled_.data());
+    if (entry.texture) {
+      scaledBytes_ += bytes;
+    }
+  }
+  opaque = stored.opaque && t.a == 255;
+  return entry.texture;
+}
+
+void SdlCanvas::DropScaled(ScaledMap::iterator it) {
+  if (it->second.texture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(it->second.texture, nullptr, nullptr, &w, &h);
+    scaledBytes_ -= std::min(scaledBytes_, std::size_t(w) * std::size_t(h) * 4);
+    SDL_DestroyTexture(it->second.texture);
+  }
+  scaled_.erase(it);
+}
+
+void SdlCanvas::DropOldestScaled() {
+  // Prefer an entry with a texture, so the memory budget is met.
+  auto oldest = scaled_.end();
+  for (auto it = scaled_.begin(); it != scaled_.end(); ++it) {
+    if (oldest == scaled_.end() || (it->second.texture && !oldest->second.texture) ||
+        (bool(it->second.texture) == bool(oldest->second.texture) &&
+         it->second.lastUse < oldest->second.lastUse)) {
+      oldest = it;
+    }
+  }
+  if (oldest != scaled_.end()) {
+    DropScaled(oldest);
+  }
+}
+
+void SdlCanvas::DrawImage(ImageId image, Vec3 center, float width, float height, float degrees,
+                          Color tint) {
+  if (tint.a <= 0) {
+    return;
+  }
+  const SDL_FPoint c = ToPixels(center);
+  const float w = std::fabs(width) * pixelsPerUnit_;
+  const float h = std::fabs(height) * pixelsPerUnit_;
+  const int flip = (width < 0 ? SDL_FLIP_HORIZONTAL : 0) | (height < 0 ? SDL_FLIP_VERTICAL : 0);
+  const bool upright = flip == 0 && std::fabs(degrees) < 0.01f;
+  const int iw = std::max(1, int(std::lround(w))), ih = std::max(1, int(std::lround(h)));
+  // Drawn at its own size, an image is copied pixel for pixel. The software renderer also
+  // scales and blends in separate passes through a temporary surface, so there an image
+  // drawn at another size again and again is resampled once to that size instead.
+  const SDL_Color t = ToSdl(tint);
+  const bool untinted = t.r == 255 && t.g == 255 && t.b == 255 && t.a == 255;
+  bool exact = false, baked = false, opaque = false;
+  SDL_Texture* texture = nullptr;
+  if (upright) {
+    const ImageStore& store = Images();
+    if (image.Valid() && std::size_t(image.id) < store.images.size()) {
+      const StoredImage& stored = store.images[std::size_t(image.id)];
+      if (stored.width == iw && stored.height == ih && untinted) {
+        texture = TextureOf(image, opaque);
+      } else if (prescale_ && iw <= MAX_PRESCALED_SIZE && ih <= MAX_PRESCALED_SIZE) {
+        // Modulated blits are the software renderer's slowest: the tint is painted in too.
+        texture = ScaledTextureOf(image, iw, ih, tint, opaque);
+        baked = texture != nullptr;
+      } else if (stored.width == iw && stored.height == ih) {
+        texture = TextureOf(image, opaque);
+      }
+      exact = texture != nullptr;
+    }
+  }
+  if (!texture) {
+    texture = TextureOf(image, opaque);
+  }
+  if (!texture) {
+    return;
+  }
+  // Opaque art (the board) is copied straight: far cheaper for the software renderer.
+  SDL_SetTextureBlendMode(
+      texture, opaque && (baked || t.a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, baked ? 255 : t.r, baked ? 255 : t.g, baked ? 255 : t.b);
+  SDL_SetTextureAlphaMod(texture, baked ? 255 : t.a);
+  if (exact) {
+    const SDL_Rect dst{int(std::lround(c.x - float(iw) * 0.5f)),
+                       int(std::lround(c.y - float(ih) * 0.5f)), iw, ih};
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    return;
+  }
+  const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+  if (upright) {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  } else {
+    // SDL turns clockwise on a y-down screen; our angles are counter-clockwise, y up.
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -degrees, nullptr, SDL_RendererFlip(flip));
+  }
+}
+
+void SdlCanvas::FillCircle(Vec3 center, float radius, Color color) {
+  const float r = radius * pixelsPerUnit_;
+  if (r <= 0 || color.a <= 0) {
+    return;
+  }
+  // The smallest disc at least as large, so edges stay smooth at any size.
+  int level = 0;
+  while (level + 1 < DISC_LEVELS && (SMALLEST_DISC << level) < r * 2) {
+    ++level;
+  }
+  DrawImage(discs_[std::size_t(level)], center, 2 * radius, 2 * radius, 0, color);
+}
+
+void SdlCanvas::FillRect(Vec3 center, float width, float height, float degrees, Color color) {
+  if (color.a <= 0) {
+    return;
+  }
+  const SDL_Color c = ToSdl(color);
+  const SDL_FPoint p = ToPixels(center);
+  const float hw = std::fabs(width) * 0.5f * pixelsPerUnit_;
+  const float hh = std::fabs(height) * 0.5f * pixelsPerUnit_;
+  if (std::fabs(degrees) < 0.01f) {
+    const SDL_FRect rect{p.x - hw, p.y - hh, 2 * hw, 2 * hh};
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &rect);
+    return;
+  }
+  const float s = std::sin(degrees * kDegToRad), co = std::cos(degrees * kDegToRad);
+  auto corner = [&](float x, float y) {
+    // Turn counter-clockwise in y-up units, which is clockwise on the y-down screen.
+    return SDL_FPoint{p.x + x * co + y * s, p.y - (x * s - y * co)};
+  };
+  AddQuad(corner(-hw, -hh), corner(hw, -hh), corner(hw, hh), corner(-hw, hh), c);
+  FlushTriangles();
+}
+
+void SdlCanvas::AddQuad(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d, SDL_Color color) {
+  for (const SDL_FPoint p : {a, b, c, a, c, d}) {
+    vertices_.push_back({p, color, {0, 0}});
+  }
+}
+
+void SdlCanvas::AddFan(SDL_FPoint center, float pixelRadius, SDL_Color color) {
+  const int segments = std::clamp(int(pixelRadius * 0.8f) + 6, 8, 48);
+  SDL_FPoint previous{center.x + pixelRadius, center.y};
+  for (int i = 1; i <= segments; ++i) {
+    const float a = float(i) / float(segments) * 6.2831853f;
+    const SDL_FPoint next{center.x + pixelRadius * std::cos(a),
+                          center.y + pixelRadius * std::sin(a)};
+    for (const SDL_FPoint p : {center, previous, next}) {
+      vertices_.push_back({p, color, {0, 0}});
+    }
+    previous = next;
+  }
+}
+
+void SdlCanvas::FlushTriangles() {
+  if (!vertices_.empty()) {
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), nullptr, 0);
+    vertices_.clear();
+  }
+}
+
+// Translucent lines darken slightly where a segment meets its round join; the game draws its
+// wide translucent strokes as pre-rendered images instead.
+void SdlCanvas::DrawPolyline(const std::vector<Vec3>& points, float thickness, Color color) {
+  if (points.empty() || color.a <= 0 || thickness <= 0) {
+    return;
+  }
+  const SDL_Color c = ToSdl(color);
+  const float half = thickness * 0.5f * pixelsPerUnit_;
+  SDL_FPoint previous = ToPixels(points.front());
+  AddFan(previous, half, c);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const SDL_FPoint p = ToPixels(points[i]);
+    const float dx = p.x - previous.x, dy = p.y - previous.y;
+    const float length = std::hypot(dx, dy);
+    if (length < 0.01f) {
+      continue;
+    }
+    const float nx = -dy / length * half, ny = dx / length * half;
+    AddQuad({previous.x + nx, previous.y + ny}, {p.x + nx, p.y + ny}, {p.x - nx, p.y - ny},
+            {previous.x - nx, previous.y - ny}, c);
+    AddFan(p, half, c);
+    previous = p;
+  }
+  FlushTriangles();
+}
+
+// Filled row by row (even-odd rule, so concave outlines such as stars come out right). SDL's
+// software triangles walk their whole bounding box, which makes long thin triangles dear;
+// spans cost only the pixels they cover.
+void SdlCanvas::FillPolygon(const std::vector<Vec3>& points, Color color) {
+  if (points.size() < 3 || color.a <= 0) {
+    return;
+  }
+  scratchPoints_.clear();
+  float top = 1e30f, bottom = -1e30f;
+  for (const Vec3& p : points) {
+    scratchPoints_.push_back(ToPixels(p));
+    top = std::min(top, scratchPoints_.back().y);
+    bottom = std::max(bottom, scratchPoints_.back().y);
+  }
+  const int firstRow = std::max(0, int(std::floor(top)));
+  const int lastRow = std::min(viewHeight_ - 1, int(std::ceil(bottom)));
+  spans_.clear();
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const float y = float(row) + 0.5f;
+    crossings_.clear();
+    for (std::size_t i = 0; i < scratchPoints_.size(); ++i) {
+      const SDL_FPoint a = scratchPoints_[i];
+      const SDL_FPoint b = scratchPoints_[(i + 1) % scratchPoints_.size()];
+      if ((a.y <= y) != (b.y <= y)) {
+        crossings_.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+      }
+    }
+    std::sort(crossings_.begin(), crossings_.end());
+    for (std::size_t i = 0; i + 1 < crossings_.size(); i += 2) {
+      const float left = std::max(0.0f, std::round(crossings_[i]));
+      const float right = std::min(float(viewWidth_), std::round(crossings_[i + 1]));
+      if (right > left) {
+        spans_.push_back({left, float(row), right - left, 1});
+      }
+    }
+  }
+  if (!spans_.empty()) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectsF(renderer_, spans_.data(), int(spans_.size()));
+  }
+}
+
+const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointSize,
+                                               SDL_Color colour) {
+  ++textUses_;
+  const std::uint32_t rgb =
+      std::uint32_t(colour.r) << 16 | std::uint32_t(colour.g) << 8 | std::uint32_t(colour.b);
+  if (auto it = texts_.find(TextKeyView{text, pointSize, rgb}); it != texts_.end()) {
+    it->second.lastUsed = textUses_;
+    return &it->second;
+  }
+  if (texts_.size() >= MAX_CACHED_TEXTS) {
+    auto oldest = std::min_element(texts_.begin(), texts_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUsed < b.second.lastUsed;
+    });
+    SDL_DestroyTexture(oldest->second.texture);
+    texts_.erase(oldest);
+  }
+  TTF_SetFontSize(font_, pointSize);
+  const std::string owned(text);
+  // In its own colour: tinting a texture while blending is slow in software.
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended(font_, owned.c_str(), {colour.r, colour.g, colour.b, 255});
+  if (!surface) {
+    return nullptr;
+  }
+  TextEntry entry;
+  entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  entry.width = surface->w;
+  entry.height = surface->h;
+  entry.ascent = TTF_FontAscent(font_);
+  entry.lastUsed = textUses_;
+  SDL_FreeSurface(surface);
+  if (!entry.texture) {
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  return &texts_.emplace(TextKey{owned, pointSize, rgb}, entry).first->second;
+}
+
+void SdlCanvas::DrawText(std::string_view text, Vec3 position, float size, Color color,
+                         TextAlign align) {
+  if (!font_ || text.empty() || color.a <= 0) {
+    return;
+  }
+  const float capPixels = size * pixelsPerUnit_;
+  const int pointSize = int(std::lround(capPixels / CAP_HEIGHT_PER_POINT));
+  if (pointSize < MIN_POINT_SIZE) {
+    return;
+  }
+  const SDL_Color c = ToSdl(color);
+  const TextEntry* entry = TextFor(text, std::min(pointSize, MAX_POINT_SIZE), c);
+  if (!entry) {
+    return;
+  }
+  const SDL_FPoint p = ToPixels(position);
+  const float baseline = p.y + capPixels * 0.5f;
+  float left = p.x;
+  if (align == TextAlign::Center) {
+    left -= entry->width * 0.5f;
+  } else if (align == TextAlign::Right) {
+    left -= float(entry->width);
+  }
+  const SDL_FRect dst{std::round(left), std::round(baseline - float(entry->ascent)),
+                      float(entry->width), float(entry->height)};
+  SDL_SetTextureAlphaMod(entry->texture, c.a);
+  SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst);
+}
+
+float SdlCanvas::MeasureText(std::string_view text, float size) {
+  constexpr int REFERENCE_POINTS = 64;
+  if (!font_ || text.empty()) {
+    return float(text.size()) * size * 0.6f;
+  }
+  TTF_SetFontSize(font_, REFERENCE_POINTS);
+  int width = 0, height = 0;
+  scratchText_.assign(text);  // SDL_ttf wants a terminated string; no allocation per call
+  if (TTF_SizeUTF8(font_, scratchText_.c_str(), &width, &height) != 0) {
+    return float(text.size()) * size * 0.6f;
+  }
+  return float(width) * size / (CAP_HEIGHT_PER_POINT * REFERENCE_POINTS);
+}

@@ -1,0 +1,396 @@
+#include "scenes/BoardView.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <typeindex>
+#include <vector>
+
+#include "chain/Paths.h"
+#include "engine/World.h"
+#include "scenes/BallArt.h"
+#include "scenes/PixelArt.h"
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+constexpr float LIP = 0.07f;           // the raised rim along each side of the groove
+constexpr float SHADOW_REACH = 0.22f;  // how far the rim's shadow falls on the board
+constexpr float HOLE_RADIUS = 0.48f;
+constexpr float HOLE_GLOW = 0.75f;  // reach of the hole's red glow past its rim
+constexpr float ENTRY_RADIUS = 0.5f;
+constexpr float HOLE_PULSE_SIZE = 1.8f;
+// Boards kept painted per kind of canvas: the level's and the one before.
+constexpr std::size_t KEPT_BOARDS = 2;
+
+// Light comes from the upper left (toward the light, y up).
+const float LIGHT_X = -0.7071f, LIGHT_Y = 0.7071f;
+
+struct BoardLook {
+  Color base, dark, accent;
+  float tile;  // tile size in world units; 0 for none
+};
+const BoardLook LOOKS[BoardView::LOOKS] = {
+    {Color::Rgb(0x2C5560), Color::Rgb(0x173038), Color::Rgb(0x4C8A8F), 1.35f},  // teal slate
+    {Color::Rgb(0x7A5637), Color::Rgb(0x4A321F), Color::Rgb(0xA87B4F), 0.0f},   // sandstone
+    {Color::Rgb(0x37305E), Color::Rgb(0x1E1A38), Color::Rgb(0x6A5FA8), 0.9f},   // night stone
+};
+
+// The part of the board painted into one image: its upper left corner in world units and
+// its size in pixels at `ppu` pixels per world unit.
+struct BoardArea {
+  float left = 0, top = 0;
+  int width = 0, height = 0;
+  float ppu = 1;
+
+  float X(int px) const { return left + (float(px) + 0.5f) / ppu; }
+  float Y(int py) const { return top - (float(py) + 0.5f) / ppu; }
+};
+
+std::uint32_t Pack(Color c) {
+  return ToByte(c.r) << 24 | ToByte(c.g) << 16 | ToByte(c.b) << 8 | 0xFFu;
+}
+
+// The board without paths at a world point: stone with soft mottling, tile joints and a
+// vignette toward the edges. `mottle` is low-frequency noise in [0, 1].
+Color Backdrop(const BoardLook& look, float x, float y, float mottle, float pixel) {
+  Color c = Mix(look.dark, look.base, 0.55f + 0.45f * mottle);
+  if (look.tile > 0) {
+    const float tx = x / look.tile + 0.5f, ty = y / look.tile;
+    const float cellX = FastFloor(tx), cellY = FastFloor(ty);
+    const float fx = tx - cellX, fy = ty - cellY;
+    const float joint = std::min({fx, 1 - fx, fy, 1 - fy}) * look.tile;
+    // Each tile its own shade; a bevel lights the tile's upper left edges.
+    const float shade = Hash01(std::uint32_t(std::int32_t(cellX) + 1000),
+                               std::uint32_t(std::int32_t(cellY) + 1000), 7);
+    c = Mix(c, look.accent, shade * 0.12f);
+    const float bevel =
+        (fx < 0.06f || fy > 0.94f) ? 0.06f : ((fx > 0.94f || fy < 0.06f) ? -0.05f : 0);
+    c = Scale(c, 1 + bevel);
+    c = Mix(c, Scale(look.dark, 0.7f), EdgeCoverage(joint - 0.025f, pixel) * 0.85f);
+  } else {
+    // Wind-swept ripples instead of tiles.
+    const float ripple = std::sin((y * 1.7f + std::sin(x * 0.6f) * 1.2f + mottle * 2.5f) * PI);
+    c = Scale(c, 1 + ripple * 0.035f);
+  }
+  const float vignette = SmoothStep(0.55f, 1.15f, Length2D(x / 6.5f, y / 12.5f));
+  return Scale(c, 1 - 0.45f * vignette);
+}
+
+struct PathDistances {
+  int width, height;
+  std::vector<float> distance;  // world units to the nearest path centre line
+  // Direction from that centre point, x and y scaled to ±127.
+  std::vector<std::array<std::int8_t, 2>> direction;
+};
+
+// Nearest distance to every path's centre line, stamped segment by segment within reach.
+PathDistances MeasurePaths(const std::array<std::vector<Vec3>, Paths::MAX_PATHS>& paths,
+                           int pathCount, const BoardArea& area) {
+  const int width = area.width, height = area.height;
+  const float ppu = area.ppu;
+  PathDistances d{width, height, std::vector<float>(std::size_t(width) * height, 1e9f),
+                  std::vector<std::array<std::int8_t, 2>>(std::size_t(width) * height)};
+  const float reach = BoardView::GROOVE_HALF_WIDTH + LIP + SHADOW_REACH;
+  for (int path = 0; path < pathCount; ++path) {
+    const std::vector<Vec3>& w = paths[std::size_t(path)];
+    for (std::size_t i = 0; i + 1 < w.size(); ++i) {
+      const Vec3 a = w[i], b = w[i + 1];
+      const int x0 = std::max(0, int((std::min(a.x, b.x) - reach - area.left) * ppu));
+      const int x1 = std::min(width - 1, int((std::max(a.x, b.x) + reach - area.left) * ppu) + 1);
+      const int y0 = std::max(0, int((area.top - std::max(a.y, b.y) - reach) * ppu));
+      const int y1 = std::min(height - 1, int((area.top - std::min(a.y, b.y) + reach) * ppu) + 1);
+      const float dx = b.x - a.x, dy = b.y - a.y;
+      const float inverseLengthSq = 1 / std::max(dx * dx + dy * dy, 1e-9f);
+      for (int py = y0; py <= y1; ++py) {
+        const float y = area.Y(py);
+        for (int px = x0; px <= x1; ++px) {
+          const float x = area.X(px);
+          const float t = Saturate(((x - a.x) * dx + (y - a.y) * dy) * inverseLengthSq);
+          const float ox = x - (a.x + dx * t), oy = y - (a.y + dy * t);
+          const float distSq = ox * ox + oy * oy;
+          const std::size_t k = std::size_t(py) * width + px;
+          if (distSq < d.distance[k] * d.distance[k]) {
+            const float dist = std::sqrt(distSq);
+            const float scale = dist > 1e-6f ? 127 / dist : 0;
+            d.distance[k] = dist;
+            d.direction[k] = {std::int8_t(ox * scale), std::int8_t(oy * scale)};
+          }
+        }
+      }
+    }
+  }
+  return d;
+}
+
+// The groove at distance `d` from its centre line, `gx, gy` pointing away from it, painted
+// over the board colour `board`.
+Color Groove(const BoardLook& look, Color board, float d, float gx, float gy, float pixel) {
+  const float w = BoardView::GROOVE_HALF_WIDTH;
+  const float toLight = gx * LIGHT_X + gy * LIGHT_Y;  // > 0: this side faces the light
+  if (d < w + LIP + pixel) {
+    const float t = Saturate(d / w);
+    // The floor: darker than the board, its wall toward the light in shade, the far wall lit.
+    Color floor = Mix(Scale(look.dark, 0.5f), Scale(look.dark, 0.8f), 1 - t * t);
+    floor = Scale(floor, 1 - 0.55f * toLight * std::pow(t, 3.0f));
+    // The lip: a rounded rim, its inner half facing in and its outer half facing out.
+    const float s = Saturate((d - w) / LIP);
+    const float facing = -std::cos(PI * s) * toLight;
+    Color lip = Scale(Mix(look.base, look.accent, 0.55f), 1.0f + 0.55f * facing);
+    Color c = Mix(floor, lip, EdgeCoverage(w - d, pixel));
+    return Mix(board, c, EdgeCoverage(d - (w + LIP), pixel));
+  }
+  // The rim's soft shadow falls away from the light.
+  const float away = Saturate(-toLight);
+  const float shadow = 0.45f * away * (1 - SmoothStep(0, SHADOW_REACH, d - w - LIP));
+  const float occlusion = 0.12f * (1 - SmoothStep(0, SHADOW_REACH, d - w - LIP));
+  return Scale(board, 1 - shadow - occlusion);
+}
+
+// The end hole: a dark vortex behind a ring of teeth, glowing red.
+Color Hole(Color under, float x, float y, float pixel) {
+  const float r = Length2D(x, y);
+  Color c = under;
+  // Red glow on the board around it.
+  const float glow = 1 - SmoothStep(HOLE_RADIUS, HOLE_RADIUS + HOLE_GLOW, r);
+  c = Mix(c, Color::Rgb(0xE8361C), glow * glow * 0.55f);
+  if (r > HOLE_RADIUS + 0.14f) {
+    return c;
+  }
+  const float a = std::atan2(y, x);
+  // The rim ring, hot orange.
+  const float ring = std::fabs(r - (HOLE_RADIUS + 0.05f)) - 0.07f;
+  const Color rim = Mix(Color::Rgb(0xFF7A2A), Color::Rgb(0xFFD36B), Saturate(0.5f - x + y));
+  c = Mix(c, rim, EdgeCoverage(ring, pixel));
+  if (r < HOLE_RADIUS) {
+    // The pit: a spiral swirl into black.
+    const float depth = r / HOLE_RADIUS;
+    const float swirl = 0.5f + 0.5f * std::sin(a * 3 + std::log(std::max(depth, 0.02f)) * 4);
+    Color pit =
+        Mix(Color::Rgb(0x050204), Color::Rgb(0x5A0F0A), depth * depth * (0.6f + 0.4f * swirl));
+    c = Mix(c, pit, EdgeCoverage(r - (HOLE_RADIUS - 0.02f), pixel));
+    // Teeth pointing into the pit.
+    constexpr int TEETH = 12;
+    const float sector = 2 * PI / TEETH;
+    const float local = std::fmod(a + 2 * PI, sector) - sector * 0.5f;
+    const float toothLength = 0.16f * (1 - std::fabs(local) / (sector * 0.5f));
+    const float tooth = (HOLE_RADIUS - toothLength) - r;
+    const Color steel = Mix(Color::Rgb(0x6C7079), Color::Rgb(0xE4E8EE), Saturate(0.5f + local * 3));
+    c = Mix(c, steel, EdgeCoverage(tooth, pixel));
+  }
+  return c;
+}
+
+// The entry: a dark tunnel mouth where the balls come out.
+Color Entry(Color under, float x, float y) {
+  const float r = Length2D(x, y);
+  const float dark = 1 - SmoothStep(ENTRY_RADIUS * 0.3f, ENTRY_RADIUS, r);
+  return Mix(under, Color::Rgb(0x07080A), dark * 0.85f);
+}
+
+std::vector<std::uint32_t> PaintBoard(int lookIndex, const Paths* paths, const BoardArea& area) {
+  const BoardLook& look = LOOKS[std::clamp(lookIndex, 0, BoardView::LOOKS - 1)];
+  const int width = area.width, height = area.height;
+  const float pixel = 1 / area.ppu;
+  // Mottling is soft: work it out on a coarse grid and blend.
+  constexpr int GRID = 4;
+  const int gw = width / GRID + 2, gh = height / GRID + 2;
+  std::vector<float> mottle(std::size_t(gw) * gh);
+  for (int gy = 0; gy < gh; ++gy) {
+    for (int gx = 0; gx < gw; ++gx) {
+      const float x = area.left + float(gx * GRID) * pixel;
+      const float y = area.top - float(gy * GRID) * pixel;
+      mottle[std::size_t(gy) * gw + gx] =
+          FractalNoise(x * 0.45f + 20, y * 0.45f + 20, 4, std::uint32_t(lookIndex) + 3);
+    }
+  }
+  const int pathCount = paths ? paths->Count() : 0;
+  const PathDistances near = paths ? MeasurePaths(paths->waypoints, pathCount, area)
+                                   : PathDistances{width, height, {}, {}};
+  std::vector<Vec3> holes, entries;
+  for (int i = 0; i < pathCount; ++i) {
+    const std::vector<Vec3>& w = paths->waypoints[std::size_t(i)];
+    if (w.size() >= 2) {
+      entries.push_back(w.front());
+      holes.push_back(w.back());
+    }
+  }
+
+  std::vector<std::uint32_t> out(std::size_t(width) * height);
+  for (int py = 0; py < height; ++py) {
+    const float y = area.Y(py);
+    const int gy = py / GRID;
+    const float fy = float(py % GRID) / GRID;
+    for (int px = 0; px < width; ++px) {
+      const float x = area.X(px);
+      const int gx = px / GRID;
+      const float fx = float(px % GRID) / GRID;
+      const float* row0 = &mottle[std::size_t(gy) * gw + gx];
+      const float* row1 = row0 + gw;
+      const float m =
+          (row0[0] * (1 - fx) + row0[1] * fx) * (1 - fy) + (row1[0] * (1 - fx) + row1[1] * fx) * fy;
+      Color c = Backdrop(look, x, y, m, pixel);
+      for (const Vec3& e : entries) {
+        if (std::fabs(x - e.x) < ENTRY_RADIUS && std::fabs(y - e.y) < ENTRY_RADIUS) {
+          c = Entry(c, x - e.x, y - e.y);
+        }
+      }
+      if (!near.distance.empty()) {
+        const std::size_t k = std::size_t(py) * width + px;
+        const float d = near.distance[k];
+        if (d < BoardView::GROOVE_HALF_WIDTH + LIP + SHADOW_REACH) {
+          const auto [gx, gy] = near.direction[k];
+          c = Groove(look, c, d, float(gx) / 127, float(gy) / 127, pixel);
+        }
+      }
+      for (const Vec3& h : holes) {
+        if (std::fabs(x - h.x) < HOLE_RADIUS + HOLE_GLOW &&
+            std::fabs(y - h.y) < HOLE_RADIUS + HOLE_GLOW) {
+          c = Hole(c, x - h.x, y - h.y, pixel);
+        }
+      }
+      out[std::size_t(py) * width + px] = Pack(c);
+    }
+  }
+  return out;
+}
+
+std::uint64_t Mix64(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+// Painted boards, shared by every board view of the process.
+struct CachedBoard {
+  std::type_index canvas;
+  std::uint64_t key;
+  BoardArea area;
+  ImageId image;
+  std::uint64_t lastUse;
+};
+std::vector<CachedBoard>& BoardCache() {
+  static std::vector<CachedBoard> cache;
+  return cache;
+}
+
+// The visible part of the board at the screen's own resolution, so that the image is copied
+// pixel for pixel without scaling. Snapped to whole pixels from the view's centre.
+BoardArea VisibleArea(const World& world, float ppu) {
+  const CameraState& camera = world.mainCamera;
+  const float aspect =
+      float(std::max(1, world.screenWidth)) / float(std::max(1, world.screenHeight));
+  const float halfHeight = camera.orthographicSize, halfWidth = halfHeight * aspect;
+  const float margin = 2 / ppu;
+  const float left = std::max(-BoardView::HALF_WIDTH, camera.position.x - halfWidth - margin);
+  const float right = std::min(BoardView::HALF_WIDTH, camera.position.x + halfWidth + margin);
+  const float top = std::min(BoardView::HALF_HEIGHT, camera.position.y + halfHeight + margin);
+  const float bottom = std::max(-BoardView::HALF_HEIGHT, camera.position.y - halfHeight - margin);
+  BoardArea area;
+  area.ppu = ppu;
+  area.left = camera.position.x + std::floor((left - camera.position.x) * ppu) / ppu;
+  area.top = camera.position.y + std::ceil((top - camera.position.y) * ppu) / ppu;
+  area.width = std::max(1, int(std::ceil((right - area.left) * ppu)));
+  area.height = std::max(1, int(std::ceil((area.top - bottom) * ppu)));
+  return area;
+}
+
+CachedBoard* FindBoard(std::type_index kind, std::uint64_t key) {
+  for (CachedBoard& entry : BoardCache()) {
+    if (entry.canvas == kind && entry.key == key) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+// Paints a board and keeps it, with the newest few of this canvas kind: an old level's board
+// is not coming back.
+CachedBoard& PaintBoardOnce(Canvas& canvas, std::type_index kind, std::uint64_t key, int look,
+                            const BoardArea& area, std::uint64_t use) {
+  std::vector<CachedBoard>& cache = BoardCache();
+  const ImageId image =
+      canvas.CreateImage(area.width, area.height, PaintBoard(look, Paths::instance.Get(), area));
+  cache.push_back({kind, key, area, image, use});
+  std::vector<std::size_t> same;
+  for (std::size_t i = 0; i < cache.size(); ++i) {
+    if (cache[i].canvas == kind) {
+      same.push_back(i);
+    }
+  }
+  if (same.size() > KEPT_BOARDS) {
+    const std::size_t oldest = *std::min_element(same.begin(), same.end(), [&](auto a, auto b) {
+      return cache[a].lastUse < cache[b].lastUse;
+    });
+    canvas.ReleaseImage(cache[oldest].image);
+    cache.erase(cache.begin() + std::ptrdiff_t(oldest));
+  }
+  return *FindBoard(kind, key);
+}
+
+}  // namespace
+
+std::uint64_t BoardView::PathsKey() {
+  std::uint64_t h = 1469598103934665603ull;
+  const Paths* paths = Paths::instance.Get();
+  if (!paths) {
+    return h;
+  }
+  for (int i = 0; i < paths->Count(); ++i) {
+    for (const Vec3& p : paths->waypoints[std::size_t(i)]) {
+      std::uint32_t bits[2];
+      std::memcpy(&bits[0], &p.x, 4);
+      std::memcpy(&bits[1], &p.y, 4);
+      h = Mix64(h, (std::uint64_t(bits[0]) << 32) | bits[1]);
+    }
+    h = Mix64(h, 0xABCDEFull + std::uint64_t(i));
+  }
+  return h;
+}
+
+void BoardView::Draw(Canvas& canvas) {
+  static std::uint64_t uses = 0;
+  ++uses;
+  const std::type_index kind(typeid(canvas));
+  const BoardArea wanted =
+      VisibleArea(world(), std::min(canvas.PixelsPerUnit(), MAX_PIXELS_PER_UNIT));
+  std::uint64_t key = Mix64(PathsKey(), std::uint64_t(look));
+  for (const float v : {wanted.left, wanted.top, wanted.ppu}) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    key = Mix64(key, bits);
+  }
+  key = Mix64(key, std::uint64_t(wanted.width) << 32 | std::uint64_t(wanted.height));
+
+  // While the window is being resized, keep showing the last board (scaled) and paint anew
+  // once the size has settled.
+  stableDraws_ = key == pendingKey_ ? stableDraws_ + 1 : 0;
+  pendingKey_ = key;
+  CachedBoard* shown = FindBoard(kind, key);
+  if (!shown) {
+    CachedBoard* previous = FindBoard(kind, shownKey_);
+    shown = previous && stableDraws_ < SETTLE_DRAWS
+                ? previous
+                : &PaintBoardOnce(canvas, kind, key, look, wanted, uses);
+  }
+  shown->lastUse = uses;
+  shownKey_ = shown->key;
+  const BoardArea& area = shown->area;
+  const float w = float(area.width) / area.ppu, h = float(area.height) / area.ppu;
+  canvas.DrawImage(shown->image,
+                   {area.left + w * 0.5f, area.top - h * 0.5f, gameObject()->Position().z}, w, h, 0,
+                   {1, 1, 1, 1});
+
+  // The holes pulse, a warning that never lets up.
+  if (const Paths* paths = Paths::instance.Get()) {
+    const BallArt& art = BallArt::For(canvas);
+    const float pulse = 0.5f + 0.5f * std::sin(float(world().FrameCount()) * 0.08f);
+    for (int i = 0; i < paths->Count(); ++i) {
+      const std::vector<Vec3>& waypoints = paths->waypoints[std::size_t(i)];
+      if (!waypoints.empty()) {
+        canvas.DrawImage(art.glow, waypoints.back(), HOLE_PULSE_SIZE, HOLE_PULSE_SIZE, 0,
+                         Color::Rgb(0xFF3A1A, 0.15f + 0.3f * pulse));
+      }
+    }
+  }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/World.h"
+
+// Build index of the play scene.
+inline constexpr int PLAY_SCENE = 2;
+
+// Registers the game's scenes by build index.
+void RegisterScenes(SceneRegistry& scenes);
+// Fills an empty world with the play scene: the template registry, the session controller
+// and the parent of the path controllers. The level starts on the next frame.
+void BuildPlayScene(World& world);
+
+// Which level the play scene starts with: a record file, a level number, or (neither) the
+// stored current level.
+struct PlayLaunch {
+  std::optional<int> level;
+  std::filesystem::path levelFile;
+};
+
+// Loads the level's record, checks that its board and path set exist, and loads the play
+// scene now with that record; the chains start when the world steps. False with one message
+// in *error (when given) if the record cannot be used; the world is then left as it was.
+bool LaunchPlayScene(World& world, const PlayLaunch& launch, std::string* error);

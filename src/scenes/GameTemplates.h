@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "chain/PathSetFile.h"
+#include "engine/World.h"
+
+class MonoUtils;
+
+// Registers every authored object of the game: the balls, the pusher, the path-trace markers,
+// shadows and covers, the boards, and one path set per file of content/paths (named after the
+// file's stem). A broken path set file is reported in the log and left out.
+void RegisterGameTemplates(TemplateRegistry& templates);
+// The same, with the path sets of another folder (tests, tools).
+void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::path& pathSets);
+
+// Registers every "*.json" path set of a folder; returns how many were registered and logs
+// one error per file that was not.
+int RegisterPathSetFolder(TemplateRegistry& templates, const std::filesystem::path& folder);
+// Registers one path set file; false with the reason in *error (when given).
+bool RegisterPathSetFile(TemplateRegistry& templates, const std::filesystem::path& file,
+                         std::string* error);
+// Registers a path set under its record's name.
+void RegisterPathSet(TemplateRegistry& templates, PathSetRecord pathSet);
+
+// Fills the play scene's template registry with the names registered above.
+void FillMonoUtils(MonoUtils& utils);

@@ -1,0 +1,395 @@
+#include "scenes/InterfaceTemplates.h"
+
+#include <functional>
+#include <memory>
+
+#include "chain/MonoUtils.h"
+#include "engine/Animator.h"
+#include "engine/Input.h"
+#include "scenes/InterfaceLooks.h"
+#include "scenes/UiKit.h"
+#include "session/BonusText.h"
+#include "session/CProgress.h"
+#include "session/CompleteDialog.h"
+#include "session/Compliment.h"
+#include "session/MainController.h"
+#include "session/OnComplete.h"
+#include "session/PauseDialog.h"
+#include "session/ScoreNumber.h"
+#include "session/SpawnAndMoveObjects.h"
+#include "session/VideoBack.h"
+#include "shell/ButtonPause.h"
+#include "shell/DialogController.h"
+#include "shell/DialogOverlay.h"
+#include "shell/OkDialog.h"
+#include "shell/UiGroup.h"
+#include "shell/UiRect.h"
+#include "shell/UiText.h"
+#include "shell/UiToggle.h"
+
+namespace {
+
+// Interface depths: the score bar at 0, then the badge, the dim overlay and the dialogs, each
+// nearer the viewer.
+constexpr float BADGE_Z = -0.5f;
+constexpr float OVERLAY_Z = -1;
+constexpr float DIALOG_Z = -2;
+// Bonus labels and sparks start at a ball (z about 0) and draw over the score bar.
+constexpr float FLYER_SORT = -0.3f;
+
+constexpr float HUD_Y = 872;
+constexpr float BAR_LEFT = -120, BAR_WIDTH = 620, BAR_Y = -12;
+
+std::shared_ptr<const AnimatorController> DialogAnimation() {
+  static const auto controller = [] {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState(Dialog::IDLE_STATE)
+        .AddState("Show", DialogPop::SHOW_SECONDS, Dialog::IDLE_STATE)
+        .AddState("Hide", DialogPop::HIDE_SECONDS, "Gone")
+        .AddState("Gone");
+    c->OnTrigger(Dialog::IDLE_STATE, "show", "Show").OnTrigger(Dialog::IDLE_STATE, "hide", "Hide");
+    return c;
+  }();
+  return controller;
+}
+
+std::shared_ptr<const AnimatorController> BadgeAnimation() {
+  static const auto controller = [] {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Idle").AddState("Show", ComplimentLook::SHOW_SECONDS, "Idle");
+    c->OnTrigger("Idle", "show", "Show");
+    return c;
+  }();
+  return controller;
+}
+
+std::shared_ptr<const AnimatorController> StarsAnimation() {
+  static const auto controller = [] {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Empty").AddState("One").AddState("Two").AddState("Three");
+    c->OnTrigger("Empty", "one", "One")
+        .OnTrigger("Empty", "two", "Two")
+        .OnTrigger("Empty", "three", "Three");
+    return c;
+  }();
+  return controller;
+}
+
+std::shared_ptr<const AnimatorController> ScoreAnimation() {
+  static const auto controller = [] {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Idle").AddState("Animate", 0.45f, "Done").AddState("Done");
+    c->OnTrigger("Idle", "animate", "Animate");
+    return c;
+  }();
+  return controller;
+}
+
+// A button callback that reaches the dialog only while it exists.
+template <class D, class Method>
+std::function<void()> Calls(D* dialog, Method method) {
+  return [ref = Ref<D>(dialog), method] {
+    if (D* d = ref.Get()) {
+      std::invoke(method, d);
+    }
+  };
+}
+
+// The root of a dialog: animator, fade group, the dialog behaviour and its show/hide look.
+template <class D>
+D* AddDialogRoot(World& world, const char* name) {
+  GameObject* root = world.CreateObject(name);
+  root->SetLocalPosition(Ui(0, 0, DIALOG_Z));
+  root->AddComponent<UiGroup>();
+  root->AddComponent<Animator>(DialogAnimation());
+  auto* dialog = root->AddComponent<D>();
+  dialog->hidingAnimation = DialogPop::HIDE_SECONDS;
+  root->AddComponent<DialogPop>();
+  return dialog;
+}
+
+UiToggle* AddSwitchRow(World& world, GameObject* parent, const std::string& label, float y) {
+  UiText* caption = AddText(world, parent, Ui(-250, y), label, 44, UiPalette::TEXT, 3);
+  caption->align = TextAlign::Left;
+  GameObject* row = AddObject(world, parent, "Switch_" + label, Ui(190, y));
+  auto* target = row->AddComponent<PointerTarget>();
+  target->interface = true;
+  target->shape = PointerTarget::Shape::Box;
+  target->halfSize = {75, 40, 0};
+  auto* toggle = row->AddComponent<UiToggle>();
+  row->AddComponent<UiSwitch>();
+  return toggle;
+}
+
+GameObject* BuildPauseDialog(World& world) {
+  auto* dialog = AddDialogRoot<PauseDialog>(world, DIALOG_PAUSE);
+  GameObject* root = dialog->gameObject();
+  AddDialogFrame(world, root, 800, 1000, "Paused");
+  AddButton(world, root, "Continue", Ui(0, 270), 560, 130, UiPalette::GREEN,
+            Calls(dialog, &PauseDialog::OnNoClick));
+  AddButton(world, root, "Replay", Ui(0, 100), 560, 130, UiPalette::ORANGE,
+            Calls(dialog, &PauseDialog::OnReplayClick));
+  AddButton(world, root, "Menu", Ui(0, -70), 560, 130, UiPalette::BLUE,
+            Calls(dialog, &PauseDialog::OnYesClick));
+  dialog->music.Reset(AddSwitchRow(world, root, "Music", -240));
+  dialog->sound.Reset(AddSwitchRow(world, root, "Sound", -360));
+  AddButton(world, root, "X", Ui(360, 470), 96, 96, UiPalette::RED,
+            Calls(dialog, &PauseDialog::OnCloseClick));
+  return root;
+}
+
+GameObject* BuildSecondChanceDialog(World& world) {
+  auto* dialog = AddDialogRoot<VideoBack>(world, DIALOG_PROMOTE_QUIT);
+  GameObject* root = dialog->gameObject();
+  AddDialogFrame(world, root, 820, 940, "Second chance?");
+  AddText(world, root, Ui(0, 250), "The balls reached the hole! Roll them back and play on?", 38,
+          UiPalette::TEXT, 3)
+      ->maxWidth = 680;
+  AddObject(world, root, "Ruby", Ui(0, 75))->AddComponent<UiGem>()->radius = 72;
+  dialog->balanceText.Reset(AddText(world, root, Ui(0, -50), "", 34, UiPalette::TEXT_SOFT));
+  AddButton(world, root, "6 rubies", Ui(0, -190), 560, 130, UiPalette::RUBY,
+            Calls(dialog, &VideoBack::RubiesClick));
+  AddButton(world, root, "Give up", Ui(0, -345), 420, 110, UiPalette::GREY,
+            Calls(dialog, &VideoBack::DongOver));
+  return root;
+}
+
+GameObject* BuildCompleteDialog(World& world) {
+  auto* dialog = AddDialogRoot<CompleteDialog>(world, DIALOG_COMPLETE);
+  GameObject* root = dialog->gameObject();
+  root->SetLocalPosition(Ui(0, 40, DIALOG_Z));
+  AddDialogFrame(world, root, 880, 1000, "");
+  dialog->complete.Reset(
+      AddText(world, root, Ui(0, 504), "Level complete!", 50, UiPalette::TEXT, 5)->gameObject());
+  dialog->fail.Reset(
+      AddText(world, root, Ui(0, 504), "Level failed", 50, UiPalette::TEXT, 5)->gameObject());
+
+  GameObject* stars = AddObject(world, root, "Stars", Ui(0, 0));
+  dialog->starsAnim.Reset(stars->AddComponent<Animator>(StarsAnimation()));
+  auto* reveal = stars->AddComponent<StarRevealLook>();
+  reveal->anim = dialog->starsAnim;
+  const struct { float x, y, radius; } places[] = {{-235, 260, 92}, {0, 300, 120}, {235, 260, 92}};
+  for (const auto& place : places) {
+    auto* star = AddObject(world, stars, "Star", Ui(place.x, place.y))->AddComponent<UiStar>();
+    star->radius = place.radius;
+    star->lit = false;
+    reveal->stars.emplace_back(star);
+  }
+
+  AddText(world, root, Ui(0, 105), "SCORE", 36, UiPalette::TEXT_SOFT);
+  UiText* score = AddText(world, root, Ui(0, 0), "0", 96, UiPalette::TEXT, 6);
+  dialog->scoreText.Reset(score);
+  dialog->scoreAnim.Reset(score->gameObject()->AddComponent<Animator>(ScoreAnimation()));
+  auto* pulse = score->gameObject()->AddComponent<StatePulse>();
+  pulse->anim = dialog->scoreAnim;
+  pulse->state = "Animate";
+
+  GameObject* row = AddObject(world, root, "Buttons", Ui(0, -300));
+  dialog->buttonRow.Reset(row);
+  dialog->buttonSpacing = 2.8f;
+  AddButton(world, row, "Replay", {}, 250, 120, UiPalette::ORANGE,
+            Calls(dialog, &CompleteDialog::OnReplayClick));
+  dialog->mapButton.Reset(AddButton(world, row, "Map", {}, 250, 120, UiPalette::BLUE,
+                                    Calls(dialog, &CompleteDialog::OnMapClick)));
+  dialog->nextButton.Reset(AddButton(world, row, "Next", {}, 250, 120, UiPalette::GREEN,
+                                     Calls(dialog, &CompleteDialog::OnNextClick)));
+  return root;
+}
+
+template <class D>
+D* AddMessageDialog(World& world, const char* name, float height) {
+  auto* dialog = AddDialogRoot<D>(world, name);
+  GameObject* root = dialog->gameObject();
+  const DialogFrame frame = AddDialogFrame(world, root, 820, height, "");
+  dialog->title.Reset(frame.title);
+  UiText* message = AddText(world, root, Ui(0, 50), "", 38, UiPalette::TEXT);
+  message->maxWidth = 680;
+  dialog->message.Reset(message);
+  return dialog;
+}
+
+GameObject* BuildYesNoDialog(World& world) {
+  auto* dialog = AddMessageDialog<YesNoDialog>(world, DIALOG_YES_NO, 620);
+  GameObject* root = dialog->gameObject();
+  AddButton(world, root, "No", Ui(-180, -170), 290, 120, UiPalette::RED,
+            Calls(dialog, &YesNoDialog::OnNoClick));
+  AddButton(world, root, "Yes", Ui(180, -170), 290, 120, UiPalette::GREEN,
+            Calls(dialog, &YesNoDialog::OnYesClick));
+  return root;
+}
+
+GameObject* BuildOkDialog(World& world) {
+  auto* dialog = AddMessageDialog<OkDialog>(world, DIALOG_OK, 560);
+  AddButton(world, dialog->gameObject(), "OK", Ui(0, -150), 320, 120, UiPalette::GREEN,
+            Calls(dialog, &OkDialog::OnOkClick));
+  return dialog->gameObject();
+}
+
+GameObject* BuildDialogManager(World& world) {
+  GameObject* root = world.CreateObject(PLAY_DIALOG_MANAGER);
+  root->AddComponent<DialogController>()->baseDialogs = PlayDialogTemplates();
+  GameObject* dim = AddObject(world, root, "Overlay", Ui(0, 0, OVERLAY_Z));
+  auto* shade = dim->AddComponent<UiPanel>();
+  shade->width = 4000;
+  shade->height = 6000;
+  shade->radius = 0;
+  shade->color = Color(0.02f, 0.03f, 0.08f, 0.62f);
+  // Swallows presses, so nothing behind an open dialog reacts.
+  auto* blocker = dim->AddComponent<PointerTarget>();
+  blocker->interface = true;
+  blocker->shape = PointerTarget::Shape::Box;
+  blocker->halfSize = {2000, 3000, 0};
+  dim->SetActive(false);
+  root->AddComponent<DialogOverlay>()->overlay.Reset(dim);
+  return root;
+}
+
+// Shows the level being played beside the progress bar.
+class LevelCaption : public Behaviour {
+ public:
+  void LateUpdate() override {
+    const MainController* session = MainController::instance.Get();
+    auto* text = gameObject()->GetComponent<UiText>();
+    if (session && text && session->level > 0) {
+      text->text = "Level " + std::to_string(session->level);
+    }
+  }
+};
+
+GameObject* BuildScoreBar(World& world) {
+  GameObject* root = world.CreateObject(HUD_SCORE);
+  root->SetLocalPosition(Ui(0, HUD_Y));
+  UiPanel* back = AddPanel(world, root, {}, 1060, 150, UiPalette::PANEL, 40);
+  back->borderWidth = 5;
+  back->color.a = 0.94f;
+  // A press on the bar is meant for the bar, not for the cannon.
+  auto* cover = back->gameObject()->AddComponent<PointerTarget>();
+  cover->interface = true;
+  cover->shape = PointerTarget::Shape::Box;
+  cover->halfSize = {530, 75, 0};
+
+  GameObject* pause = AddButton(world, root, "", Ui(-455, 2), 96, 96, UiPalette::BLUE, {});
+  pause->AddComponent<ButtonPause>();
+  AddPanel(world, pause, Ui(-15, 6), 16, 50, UiPalette::TEXT, 5);
+  AddPanel(world, pause, Ui(15, 6), 16, 50, UiPalette::TEXT, 5);
+
+  AddText(world, root, Ui(-380, 38), "SCORE", 26, UiPalette::TEXT_SOFT)->align = TextAlign::Left;
+  UiText* number = AddText(world, root, Ui(-380, -18), "0", 50, UiPalette::TEXT, 4);
+  number->align = TextAlign::Left;
+  auto* score = number->gameObject()->AddComponent<ScoreNumber>();
+  AddObject(world, root, "ScoreTarget", Ui(-300, -18));
+
+  UiText* level = AddText(world, root, Ui(BAR_LEFT, 38), "", 26, UiPalette::TEXT_SOFT);
+  level->align = TextAlign::Left;
+  level->gameObject()->AddComponent<LevelCaption>();
+
+  UiPanel* track = AddPanel(world, root, Ui(BAR_LEFT + BAR_WIDTH * 0.5f, BAR_Y), BAR_WIDTH + 20, 42,
+                            UiPalette::PANEL_DARK, 21);
+  track->borderWidth = 4;
+  track->borderColor = UiPalette::OUTLINE;
+  GameObject* fill = AddObject(world, root, "Fill", Ui(BAR_LEFT, BAR_Y));
+  fill->AddComponent<UiRect>(BAR_WIDTH, 28);
+  fill->AddComponent<UiFill>();
+  auto* progress = fill->AddComponent<CProgress>();
+  score->progress.Reset(progress);
+  for (const float threshold : progress->targetsPercent) {
+    const Vec3 at = Ui(BAR_LEFT + threshold * BAR_WIDTH, BAR_Y);
+    auto* slot = AddObject(world, root, "StarSlot", at)->AddComponent<UiStar>();
+    slot->radius = 26;
+    slot->lit = false;
+    GameObject* star = AddObject(world, root, "Star", at);
+    star->AddComponent<UiStar>()->radius = 30;
+    star->AddComponent<PopIn>();
+    star->SetActive(false);
+    progress->stars.emplace_back(star);
+  }
+  return root;
+}
+
+GameObject* BuildComplimentBadge(World& world) {
+  GameObject* root = world.CreateObject(HUD_COMPLIMENT);
+  root->SetLocalPosition(Ui(0, 260, BADGE_Z));
+  root->AddComponent<UiGroup>();
+  root->AddComponent<Animator>(BadgeAnimation());
+  auto* compliment = root->AddComponent<Compliment>();
+  compliment->sprites = {"Three hit!", "Four hit!",  "Good job!", "Great!",
+                         "Well done!", "Excellent!", "Awesome!"};
+  root->AddComponent<ComplimentLook>();
+  AddObject(world, root, "Rays", {})->AddComponent<UiSunburst>();
+  UiText* word = AddText(world, root, {}, "", 100, UiPalette::GOLD, 9);
+  word->outlineColor = Color::Rgb(0x5A1E78);
+  compliment->sRenderer.Reset(word);
+  return root;
+}
+
+GameObject* BuildBonusText(World& world) {
+  GameObject* root = world.CreateObject(BONUS_TEXT);
+  root->AddComponent<BonusText>()->animationLength = 1;
+  root->AddComponent<DriftUp>();
+  UiText* shadow = AddText(world, root, Ui(4, -4), "", 44, Color(0.05f, 0.02f, 0.1f, 1));
+  UiText* main = AddText(world, root, {}, "", 44, Color::Rgb(0xFFF3B0), 4);
+  shadow->sortOffset = main->sortOffset = FLYER_SORT;
+  return root;
+}
+
+GameObject* BuildScoreSpark(World& world) {
+  GameObject* root = world.CreateObject(SCORE_SPARK);
+  auto* glow = root->AddComponent<UiDisc>();
+  glow->radius = 11;
+  glow->halo = 2.6f;
+  glow->color = Color::Rgb(0xFFE27A);
+  glow->sortOffset = FLYER_SORT;
+  root->AddComponent<OnComplete>();
+  return root;
+}
+
+}  // namespace
+
+std::vector<std::string> PlayDialogTemplates() {
+  std::vector<std::string> names(DIALOG_TYPE_COUNT);
+  names[std::size_t(DialogType::Pause)] = DIALOG_PAUSE;
+  names[std::size_t(DialogType::YesNo)] = DIALOG_YES_NO;
+  names[std::size_t(DialogType::Ok)] = DIALOG_OK;
+  names[std::size_t(DialogType::PromoteQuit)] = DIALOG_PROMOTE_QUIT;
+  names[std::size_t(DialogType::Complete)] = DIALOG_COMPLETE;
+  return names;
+}
+
+void RegisterInterfaceTemplates(TemplateRegistry& templates) {
+  templates.Register(DIALOG_PAUSE, BuildPauseDialog);
+  templates.Register(DIALOG_PROMOTE_QUIT, BuildSecondChanceDialog);
+  templates.Register(DIALOG_COMPLETE, BuildCompleteDialog);
+  templates.Register(DIALOG_YES_NO, BuildYesNoDialog);
+  templates.Register(DIALOG_OK, BuildOkDialog);
+  templates.Register(PLAY_DIALOG_MANAGER, BuildDialogManager);
+  templates.Register(HUD_SCORE, BuildScoreBar);
+  templates.Register(HUD_COMPLIMENT, BuildComplimentBadge);
+  templates.Register(BONUS_TEXT, BuildBonusText);
+  templates.Register(SCORE_SPARK, BuildScoreSpark);
+}
+
+PlayInterface BuildPlayInterface(World& world, GameObject& controller) {
+  PlayInterface made;
+  if (GameObject* manager = world.Instantiate(PLAY_DIALOG_MANAGER)) {
+    made.dialogs = manager->GetComponent<DialogController>();
+  }
+  if (GameObject* bar = world.Instantiate(HUD_SCORE)) {
+    made.score = bar->GetComponentInChildren<ScoreNumber>();
+    made.progress = bar->GetComponentInChildren<CProgress>();
+    made.scoreTarget = bar->Find("ScoreTarget");
+  }
+  if (GameObject* badge = world.Instantiate(HUD_COMPLIMENT)) {
+    made.compliment = badge->GetComponent<Compliment>();
+  }
+  auto* sparks = controller.AddComponent<SpawnAndMoveObjects>();
+  sparks->objectTemplate = SCORE_SPARK;
+  sparks->quality = 5;
+  sparks->gapTime = 0.06f;
+  // As fast as the points travel, so the last spark lands as the counter goes up.
+  sparks->tweenArgs.speed = 7;
+  if (MonoUtils* utils = MonoUtils::instance.Get()) {
+    utils->scoreMoveTarget.Reset(made.scoreTarget);
+    utils->bonusText = BONUS_TEXT;
+  }
+  return made;
+}

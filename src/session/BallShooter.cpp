@@ -1,0 +1,301 @@
+#include "session/BallShooter.h"
+
+#include <utility>
+
+#include "chain/GameState.h"
+#include "chain/MonoUtils.h"
+#include "chain/SphereController.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "session/CannonSessionLink.h"
+#include "session/Ctr_Green.h"
+#include "session/UIEvent.h"
+#include "shell/CUtils.h"
+#include "shell/CorvaneUtils.h"
+#include "shell/DialogLink.h"
+#include "shell/GuideController.h"
+#include "shell/Sound.h"
+#include "shell/Timer.h"
+
+namespace {
+
+constexpr Vec3 UP{0, 1, 0};
+// Shorter aiming vectors give no direction.
+constexpr float MIN_AIM_LENGTH = 0.00001f;
+
+// The world position a level record names: a point written in place, an object of the scene
+// by name, or else the authored position of a template of that name. None when unset or
+// unknown.
+std::optional<Vec3> WorldPointOf(World& world, const Placement& placement) {
+  if (placement.point) {
+    return placement.point;
+  }
+  if (placement.name.empty()) {
+    return std::nullopt;
+  }
+  if (const GameObject* marker = world.FindByName(placement.name)) {
+    return marker->Position();
+  }
+  if (GameObject* copy = world.Instantiate(placement.name)) {
+    const Vec3 p = copy->Position();
+    world.DestroyImmediate(copy);
+    return p;
+  }
+  return std::nullopt;
+}
+
+// Copies an effect template when the scene names one.
+void ShowEffect(World& world, const std::string& templateName, const Vec3& position) {
+  if (!templateName.empty()) {
+    world.Instantiate(templateName, position);
+  }
+}
+
+}  // namespace
+
+void BallShooter::Awake() {
+  instance = this;
+  BallShooterLink::instance = this;
+}
+
+void BallShooter::Start() {
+  if (UIEvent* relay = uiEvent.Get()) {
+    relay->onMouseDown.Subscribe([this] { OnCannonPointerDown(); });
+    relay->onMouseUp.Subscribe([this] { OnCannonPointerUp(); });
+  }
+  SpawnBalls();
+}
+
+void BallShooter::Update() {
+  World& w = world();
+  const MonoUtils* utils = MonoUtils::instance.Get();
+  if (!w.input.PointerHeld() || isCannonPointerDown || CUtils::IsPointerOverUIObject() ||
+      DialogLink::IsAnyDialogShowing() || !CannonSessionLink::IsSessionPlaying() ||
+      (utils && utils->numDroppingBomb != 0)) {
+    return;
+  }
+  Vec3 touch = w.ScreenToWorld(w.input.PointerScreen());
+  touch.z = 0;
+  Shoot(touch);
+}
+
+GameObject& BallShooter::Root() const {
+  GameObject* body = gameObject();
+  return body->Parent() ? *body->Parent() : *body;
+}
+
+void BallShooter::SetUp(const Attacks& levelAttacks) {
+  attacks = levelAttacks;
+  type = attacks.shooterType;
+  World& w = world();
+  GameObject& root = Root();
+  if (const std::optional<Vec3> at = WorldPointOf(w, attacks.cannonPosition)) {
+    root.SetPosition(*at);
+  } else if (attacks.cannonPosition.IsSet()) {
+    Log::Warn("the cannon position \"" + attacks.cannonPosition.name +
+              "\" names nothing; the cannon stays where it stands");
+  }
+  if (type == Type::Up || type == Type::Down) {
+    const MonoUtils* utils = MonoUtils::instance.Get();
+    if (utils && !utils->slider.empty()) {
+      if (GameObject* rail = w.Instantiate(utils->slider)) {
+        Vec3 p = rail->Position();
+        p.y = root.Position().y;
+        rail->SetPosition(p);
+      }
+    }
+    if (GameObject* background = root.Find("CannonBG")) {
+      background->SetActive(false);
+    }
+  }
+}
+
+void BallShooter::SpawnBalls(std::optional<Sphere::Type> ballType, std::optional<int> number) {
+  if (!MonoUtils::instance) {
+    return;  // no ball templates in this scene
+  }
+  World& w = world();
+  GameObject& root = Root();
+  for (int i = 0; i < int(slots.size()); ++i) {
+    Slot& slot = slots[i];
+    if (Sphere* held = slot.sphere.Get(); held && ballType && held->type != *ballType) {
+      w.DestroyImmediate(held->gameObject());
+      slot.sphere.Reset();
+    }
+    if (!slot.sphere) {
+      if (Sphere* ball = SphereController::Spawn(ballType)) {
+        GameObject* obj = ball->gameObject();
+        const GameObject* seat = slot.transform.Get();
+        obj->SetPosition(seat ? seat->Position() : root.Position());
+        obj->SetParent(&root, true);
+        ball->status = Sphere::Status::Preparing;
+        slot.sphere.Reset(ball);
+      }
+    }
+    if (number && i == *number - 1) {
+      break;
+    }
+  }
+}
+
+void BallShooter::Shoot(const Vec3& touchPoint) {
+  Sphere* ball = slots[0].sphere.Get();
+  if (!ball || !GameState::IsNormal()) {
+    return;
+  }
+  flyingBall.Reset(ball);
+  GameObject& root = Root();
+  if (type == Type::Up || type == Type::Down) {
+    Vec3 p = root.Position();
+    p.x = touchPoint.x;
+    root.SetPosition(p);
+    ball->flyingDirection = UP;
+  } else {
+    Vec3 d = touchPoint - root.Position();
+    const float length = d.Length();
+    d = length > MIN_AIM_LENGTH ? d / length : Vec3{};
+    currentDirection = d;
+    ball->flyingDirection = d;
+    root.SetRotation(Quat::FromTo(UP, d));
+  }
+  ball->slomotion = slomotion;
+  ball->Fly();
+  slots[0].sphere.Reset();
+  ReplaceBall();
+
+  if (CannonSessionLink* session = CannonSessionLink::instance) {
+    session->OnCannonShoot();
+  }
+  if (Ctr_Green* crew = Ctr_Green::instance.Get()) {
+    crew->AnimationHit(crew->gameObject(), "ban", false);
+  }
+  Sound::PlayIfPresent(Sound::Others::Shoot, 0.5f);
+}
+
+Vec3 BallShooter::TowardSeat(int seat) const {
+  const Vec3 from = gameObject()->Position();
+  const GameObject* placement = slots[seat].transform.Get();
+  return placement ? MoveTowards(from, placement->Position(), SEAT_REACH) : from;
+}
+
+void BallShooter::ReplaceBall() {
+  isReplacing = true;
+  if (Sphere* next = slots[1].sphere.Get()) {
+    next->gameObject()->SetPosition(TowardSeat(0));
+  }
+  slots[0].sphere = slots[1].sphere;
+  slots[1].sphere.Reset();
+  OnReplaceBallComplete();
+}
+
+void BallShooter::OnReplaceBallComplete() {
+  SpawnBalls();
+  isReplacing = false;
+  ApplyPending();
+}
+
+void BallShooter::ExchangeBalls() {
+  Sphere* current = slots[0].sphere.Get();
+  Sphere* next = slots[1].sphere.Get();
+  if (!current || !next) {
+    return;
+  }
+  isExchanging = true;
+  next->gameObject()->SetPosition(TowardSeat(0));
+  current->gameObject()->SetPosition(TowardSeat(1));
+  std::swap(slots[0].sphere, slots[1].sphere);
+  Timer::Schedule(this, EXCHANGE_TIME, [this] {
+    isExchanging = false;
+    ApplyPending();
+  });
+}
+
+void BallShooter::ApplyPending() {
+  if (applyUpdate) {
+    // A copy: the action stores itself again while it runs.
+    const ApplyUpdate action = applyUpdate;
+    action();
+  }
+}
+
+void BallShooter::UpdateBalls() {
+  applyUpdate = [this] { UpdateBalls(); };
+  if (IsBusy()) {
+    return;
+  }
+  for (Slot& slot : slots) {
+    Sphere* ball = slot.sphere.Get();
+    if (!ball || Corvane::Utils::IsSpecialBall(int(ball->type))) {
+      continue;
+    }
+    bool onBoard = false;
+    for (const SphereTypeCount& entry : SphereController::currentTypes) {
+      onBoard = onBoard || entry.type == ball->type;
+    }
+    if (!onBoard) {
+      world().DestroyImmediate(ball->gameObject());
+      slot.sphere.Reset();
+    }
+  }
+  SpawnBalls();
+  applyUpdate = nullptr;
+}
+
+void BallShooter::RequestPowerUp(ApplyUpdate request, Sphere::Type ballType,
+                                 std::optional<int> number) {
+  applyUpdate = std::move(request);
+  if (IsBusy()) {
+    return;
+  }
+  Timer::Schedule(this, 0, [this, ballType, number] {
+    SpawnBalls(ballType, number);
+    applyUpdate = nullptr;
+    // The shot that collected a pick-up ends here. A booster carried by an exploded chain ball
+    // was collected by no shot: a ball fired since then keeps its flight.
+    if (const Sphere* last = flyingBall.Get(); !last || last->IsLeaving()) {
+      GameState::EndFlying();
+    }
+  });
+}
+
+void BallShooter::CreateMultiColors() {
+  RequestPowerUp([this] { CreateMultiColors(); }, Sphere::Type::MultiColor, std::nullopt);
+}
+
+void BallShooter::CreateBomb() {
+  RequestPowerUp([this] { CreateBomb(); }, Sphere::Type::Bomb, 1);
+}
+
+void BallShooter::CreateColor() {
+  RequestPowerUp([this] { CreateColor(); }, Sphere::Type::Color, 1);
+}
+
+void BallShooter::OnCannonPointerDown() {
+  isCannonPointerDown = true;
+  ExchangeBalls();
+  if (GuideController* guides = GuideController::instance;
+      guides && guides->IsShowing(Guide::Type::SwitchBalls)) {
+    guides->Done(Guide::Type::SwitchBalls);
+  }
+}
+
+void BallShooter::OnCannonPointerUp() {
+  isCannonPointerDown = false;
+}
+
+void BallShooter::HitByFire(GameObject& fire) {
+  if (const MonoUtils* utils = MonoUtils::instance.Get()) {
+    ShowEffect(world(), utils->boss2FireHit, fire.Position());
+  }
+  slomotion = true;
+  ++removeID;
+  world().StartRoutine(this, RemoveSlomotion(removeID));
+}
+
+Routine BallShooter::RemoveSlomotion(int id) {
+  const Wait effect{attacks.boss2_EffectTime};
+  co_await effect;
+  if (removeID == id) {
+    slomotion = false;
+  }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "chain/Attacks.h"
+#include "chain/SessionLinks.h"
+#include "chain/Sphere.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+class UIEvent;
+
+// One ball seat of the cannon.
+struct Slot {
+  Ref<GameObject> transform;  // where the seat's ball sits; hangs under the cannon root
+  Ref<Sphere> sphere;         // the ball in the seat, none when empty
+};
+
+// The cannon: holds the current and the next ball, fires the current one toward the held
+// pointer, swaps the two when its body is pressed, and swaps in power-up balls on request.
+// It sits on the cannon body, a child of the cannon root, which turns (Rotate) or slides along
+// a rail (Up, Down); the seats and their balls hang under the root and follow it.
+class BallShooter : public Behaviour, public BallShooterLink {
+ public:
+  using Type = ShooterType;
+  // A ball action waiting for the cannon to be idle.
+  using ApplyUpdate = std::function<void()>;
+
+  // Largest jump of a ball toward a seat when balls move up or swap.
+  static constexpr float SEAT_REACH = 2;
+  static constexpr float EXCHANGE_TIME = 0.2f;
+
+  static inline Ref<BallShooter> instance;
+
+  // ---- settings ---------------------------------------------------------------------------
+  // 0: the current ball's seat, 1: the next ball's.
+  std::array<Slot, 2> slots;
+  Ref<UIEvent> uiEvent;
+
+  // ---- state ------------------------------------------------------------------------------
+  Attacks attacks;
+  Type type = Type::Rotate;
+  Ref<Sphere> flyingBall;  // the ball fired last
+  bool isCannonPointerDown = false;
+  bool isReplacing = false;
+  bool isExchanging = false;
+  bool slomotion = false;  // balls fired now fly slowly
+  ApplyUpdate applyUpdate;
+  int removeID = 0;  // fire hits so far; names the latest slow-motion period
+
+  void Awake() override;
+  void Start() override;
+  // Fires toward the held pointer when nothing else claims it.
+  void Update() override;
+
+  void SetUp(const Attacks& levelAttacks) override;
+  // Fills the empty seats from seat 0 on (with `ballType`: also replaces balls of other kinds),
+  // stopping after seat `number` − 1 when a number is given.
+  void SpawnBalls(std::optional<Sphere::Type> ballType = std::nullopt,
+                  std::optional<int> number = std::nullopt);
+  // Fires the current ball; refused without one or while a transition is under way.
+  void Shoot(const Vec3& touchPoint);
+  // Moves the next ball up and refills its seat.
+  void ReplaceBall();
+  void OnReplaceBallComplete();
+  // Swaps the current and the next ball.
+  void ExchangeBalls();
+  void UpdateBalls() override;
+  // Power-up balls: both seats multicolour; the current ball a bomb; the current ball a
+  // colour shot.
+  void CreateMultiColors() override;
+  void CreateBomb() override;
+  void CreateColor() override;
+  void OnCannonPointerDown();
+  void OnCannonPointerUp();
+  // A boss fire ball struck the cannon: shots fly slowly for a while.
+  void HitByFire(GameObject& fire);
+  Routine RemoveSlomotion(int id);
+
+  // The object that turns or slides: the cannon body's parent, or the body itself when it
+  // stands alone.
+  GameObject& Root() const;
+
+ private:
+  bool IsBusy() const { return isReplacing || isExchanging; }
+  // Runs the pending ball action, if any.
+  void ApplyPending();
+  // The power-up requests: pending until idle, then the change on the next frame.
+  void RequestPowerUp(ApplyUpdate request, Sphere::Type ballType, std::optional<int> number);
+  Vec3 TowardSeat(int seat) const;
+};

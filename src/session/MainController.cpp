@@ -1,0 +1,402 @@
+#include "session/MainController.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "chain/GameState.h"
+#include "chain/LevelLoader.h"
+#include "chain/MonoUtils.h"
+#include "chain/Sphere.h"
+#include "chain/SphereController.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "session/Boss2Link.h"
+#include "session/CProgress.h"
+#include "session/ChainEffects.h"
+#include "session/CompleteDialog.h"
+#include "session/ComplimentGiver.h"
+#include "session/ItemSpawner.h"
+#include "session/RainOfBombs.h"
+#include "shell/AdsLink.h"
+#include "shell/CUtils.h"
+#include "shell/CorvaneUtils.h"
+#include "shell/DialogController.h"
+#include "shell/GuideController.h"
+#include "shell/LevelController.h"
+#include "shell/Music.h"
+#include "shell/PlainFlags.h"
+#include "shell/Sound.h"
+#include "shell/Timer.h"
+
+namespace {
+
+constexpr const char* ON_HIT_BOSS2 = "OnHitBoss2";
+constexpr const char* BOSS2_HINT = "Make the BLACK balls explode to kill the boss";
+constexpr const char* LEVEL40_HINT = "Make the black HIT the Boss to kill the boss";
+
+bool HasTemplate(World& world, const std::string& name) {
+  return !name.empty() && world.templates().Has(name);
+}
+
+}  // namespace
+
+MainController::MainController() {
+  sceneName = "Play";
+}
+
+void MainController::Awake() {
+  BaseController::Awake();
+  instance = this;
+  MainControllerLink::instance = this;
+  CannonSessionLink::instance = this;
+  LevelEndLink::instance = this;
+}
+
+void MainController::Start() {
+  BaseController::Start();
+  level = levelToPlay ? *levelToPlay : LevelController::GetCurrentLevel();
+  if (recordToPlay) {
+    attacks = *recordToPlay;
+  } else {
+    LevelLoadResult loaded = LoadLevelRecord(level);
+    if (!loaded.Ok()) {
+      loadError = loaded.error;
+      Log::Error(loadError);
+      return;
+    }
+    attacks = std::move(*loaded.attacks);
+  }
+
+  numPaths = attacks.numPaths;
+  SphereController::attacks = attacks;
+  GameObject* parent = sphereControllersObject.Get();
+  if (!parent) {
+    parent = world().CreateObject("SphereControllers");
+    sphereControllersObject.Reset(parent);
+  }
+  sphereControllers.clear();
+  for (int i = 0; i < numPaths; ++i) {
+    GameObject* path = world().CreateObject("SphereController" + std::to_string(i), parent);
+    auto* controller = path->AddComponent<SphereController>();
+    controller->index = i;
+    sphereControllers.emplace_back(controller);
+  }
+  SpawnBoss();
+  if (CProgress* bar = progress.Get()) {
+    bar->maxProgress = float(attacks.score);
+  }
+  GameState::Init();
+  Timer::Schedule(this, MUSIC_DELAY, [this] { PlayMusic(); });
+  ShowBossHint();
+  Corvane::Utils::IncreaseNumAttempts(level);
+  GameState::pauseGame = false;
+}
+
+void MainController::PlayMusic() {
+  // Main1 twice as often as Main3. Drawn whether or not music plays, so a run's random
+  // sequence does not depend on the audio.
+  const std::array<Music::Type, 3> tracks{Music::Type::Main1, Music::Type::Main1,
+                                          Music::Type::Main3};
+  const Music::Type track = CUtils::GetRandom(tracks);
+  if (Music* player = Music::instance.Get()) {
+    player->Play(track);
+  }
+}
+
+void MainController::ShowBossHint() {
+  const char* message = attacks.boss2              ? BOSS2_HINT
+                        : level == BOSS_HINT_LEVEL ? LEVEL40_HINT
+                                                   : nullptr;
+  if (!message || !GuideController::instance) {
+    return;
+  }
+  if (Guide* guide = GuideController::instance->GetGuide(Guide::Type::BeatBoss2)) {
+    guide->SetMessage(message);
+    guide->Show();
+  }
+}
+
+void MainController::SpawnBoss() {
+  const MonoUtils* utils = MonoUtils::instance.Get();
+  auto named = [utils](std::string MonoUtils::*field) {
+    return utils ? utils->*field : std::string();
+  };
+  struct Row {
+    bool wanted;
+    BossSlot slot;
+    std::string templateName;
+    bool delayed;
+  };
+  const std::array<Row, 12> rows{{
+      {!attacks.newBlockChar.empty(), BossSlot::BlockChar, attacks.newBlockChar, false},
+      {!attacks.newBoss.empty(), BossSlot::NewBoss, attacks.newBoss, true},
+      {attacks.boss1, BossSlot::Boss1, named(&MonoUtils::boss1), false},
+      {attacks.boss1plus, BossSlot::Boss1plus, named(&MonoUtils::bossplus), true},
+      {attacks.boss2, BossSlot::Boss2, named(&MonoUtils::boss2), true},
+      {attacks.boss3, BossSlot::Boss3, named(&MonoUtils::boss3), false},
+      {attacks.boss4, BossSlot::Boss4, named(&MonoUtils::boss4), true},
+      {attacks.boss5, BossSlot::Boss5, named(&MonoUtils::boss5), true},
+      {attacks.boss6, BossSlot::Boss6, named(&MonoUtils::boss6), true},
+      {attacks.boss7, BossSlot::Boss7, named(&MonoUtils::boss7), true},
+      {attacks.boss8, BossSlot::Boss8, named(&MonoUtils::boss8), true},
+      {attacks.boss10, BossSlot::Boss10, named(&MonoUtils::boss10), true},
+  }};
+  const std::string intro = named(&MonoUtils::levelboss);
+  for (const Row& row : rows) {
+    // A boss whose template the game does not have yet is left out, intro and all.
+    if (!row.wanted || !HasTemplate(world(), row.templateName)) {
+      continue;
+    }
+    if (!row.delayed) {
+      CreateBoss(row.slot, row.templateName);
+      continue;
+    }
+    if (HasTemplate(world(), intro)) {
+      world().Instantiate(intro);
+    }
+    Timer::Schedule(this, BOSS_DELAY,
+                    [this, slot = row.slot, name = row.templateName] { CreateBoss(slot, name); });
+  }
+}
+
+void MainController::CreateBoss(BossSlot slot, const std::string& templateName) {
+  // At the template's own position and rotation unless the record places it.
+  GameObject* boss = world().Instantiate(templateName);
+  if (!boss) {
+    return;
+  }
+  if (slot == BossSlot::Boss1) {
+    boss->SetPosition(attacks.boss1_Position);
+  } else if (slot == BossSlot::Boss3) {
+    boss->SetPosition(attacks.boss3_Position);
+    boss->SetRotation(Quat::FromZ(attacks.boss3_Rotation));
+  }
+  if (configureBoss) {
+    configureBoss(slot, *boss, attacks);
+  }
+  if (slot == BossSlot::NewBoss) {
+    bossTarget.Reset(boss);
+  }
+}
+
+void MainController::Update() {
+  if (!world().input.BackPressed() || status != Status::Playing) {
+    return;
+  }
+  if (DialogController* dialogs = DialogController::instance.Get()) {
+    dialogs->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+  }
+}
+
+bool MainController::OnMessage(std::string_view name) {
+  if (name != ON_HIT_BOSS2) {
+    return false;
+  }
+  OnHitBoss2();
+  return true;
+}
+
+// ---- the end of the level --------------------------------------------------------------------
+
+void MainController::OnCompletePath(int /*pathIndex*/) {
+  ++numCompletePaths;
+  // Balls that roll on after the end (a lost level's last balls) decide nothing more.
+  if (numCompletePaths != numPaths || status == Status::Completed) {
+    return;
+  }
+  isWin = true;
+  // The last path's celebration has already pushed completeTime forward.
+  const float wait = completeTime - world().Time();
+  if (wait <= 0) {
+    OnComplete();
+  } else {
+    Timer::Schedule(this, wait, [this] { OnComplete(); });
+  }
+}
+
+void MainController::SetCompleteTime(float time) {
+  completeTime = std::max(completeTime, time);
+}
+
+void MainController::OnWin() {
+  if (status == Status::Completed) {
+    return;
+  }
+  isWin = true;
+  Timer::Schedule(this, BOSS_WIN_DELAY, [this] { OnComplete(); });
+}
+
+void MainController::IncreaseFallingHole() {
+  ++numBallFallHoles;
+  if (status == Status::Completed) {
+    return;
+  }
+  if (numBallFallHoles == OFFER_FALLEN_BALLS) {
+    // A pending win is not undone by balls falling in.
+    if (isWin) {
+      return;
+    }
+    OnPreComplete();
+    Timer::Schedule(this, GRACE_SECONDS, [this] { overnomore = 1; });
+  } else if (numBallFallHoles >= LOSING_FALLEN_BALLS && overnomore == 1) {
+    // Any ball from the eighth on, so that balls which fell during the grace period do not
+    // leave the level impossible to lose.
+    OnComplete();
+    isWin = false;
+    overnomore = 0;
+  }
+}
+
+void MainController::OnPreComplete() {
+  if (status == Status::Completed) {
+    return;
+  }
+  status = Status::Playing;
+  if (DialogController* dialogs = DialogController::instance.Get()) {
+    dialogs->ShowDialog(DialogType::PromoteQuit, DialogShow::REPLACE_CURRENT);
+  }
+}
+
+void MainController::OnComplete() {
+  if (status == Status::Completed) {
+    return;
+  }
+  status = Status::Completed;
+  const CProgress* bar = progress.Get();
+  const int stars = bar ? bar->GetReachedTarget() : 0;
+  if (DialogController* dialogs = DialogController::instance.Get()) {
+    if (Dialog* dialog = dialogs->GetDialog(DialogType::Complete)) {
+      if (auto* complete = dynamic_cast<CompleteDialog*>(dialog)) {
+        complete->numStars = stars;
+        complete->score = bar ? int(bar->current) : 0;
+        complete->isWin = isWin;
+      }
+      dialogs->ShowDialog(dialog, DialogShow::REPLACE_CURRENT);
+    }
+  }
+  if (isWin) {
+    LevelController::SetNumStar(level, stars);
+    if (level == LevelController::GetUnlockLevel()) {
+      LevelController::SetUnlockLevel(level + 1);
+    }
+    Sound::PlayIfPresent(Sound::Others::Win);
+  } else {
+    Sound::PlayIfPresent(Sound::Others::Fail);
+    if (PlainFlags::GetNoadsActive() != PlainFlags::NOADS_ON) {
+      AdsLink::ShowInterstitialIfPresent();
+    }
+  }
+}
+
+// ---- shots and explosions ---------------------------------------------------------------------
+
+void MainController::OnCannonShoot() {
+  // A shot with no explosion since the previous one breaks the combo.
+  if (lastSuccessShootTime < lastShootTime) {
+    numContinuousExplode = 0;
+  }
+  lastShootTime = world().Time();
+}
+
+Vec3 MainController::GroupMiddle(const std::vector<Sphere*>& balls) {
+  const std::size_t n = balls.size();
+  const Vec3 middle = balls[n / 2]->gameObject()->Position();
+  if (n % 2 != 0) {
+    return middle;
+  }
+  return (balls[n / 2 - 1]->gameObject()->Position() + middle) * 0.5f;
+}
+
+void MainController::BigExplode(const std::vector<Sphere*>& explodedBalls) {
+  if (int(explodedBalls.size()) < BIG_EXPLOSION_BALLS) {
+    return;
+  }
+  const MonoUtils* utils = MonoUtils::instance.Get();
+  if (!utils || !HasTemplate(world(), utils->longSameExplosion)) {
+    return;
+  }
+  if (GameObject* burst =
+          world().Instantiate(utils->longSameExplosion, GroupMiddle(explodedBalls))) {
+    world().Destroy(burst, BIG_EXPLOSION_SECONDS);
+  }
+}
+
+void MainController::HitBoss2(const std::vector<Sphere*>& explodedBalls) {
+  if (!attacks.boss2 || explodedBalls.empty()) {
+    return;
+  }
+  for (const Sphere* ball : explodedBalls) {
+    if (ball->type != attacks.boss2_ballType) {
+      return;
+    }
+  }
+  // The boss comes some seconds into the level; before that there is nothing to strike.
+  const Boss2Link* boss = Boss2Link::instance;
+  const GameObject* target = boss ? boss->fireTr.Get() : nullptr;
+  const MonoUtils* utils = MonoUtils::instance.Get();
+  if (!target || !utils || !HasTemplate(world(), utils->boss2MissileHit)) {
+    return;
+  }
+  GameObject* copy = world().Instantiate(utils->boss2MissileHit, GroupMiddle(explodedBalls));
+  if (!copy) {
+    return;
+  }
+  missile.Reset(copy);
+  TweenArgs flight;
+  flight.speed = MISSILE_SPEED;
+  flight.completeMessage = ON_HIT_BOSS2;
+  flight.messageTarget.Reset(gameObject());
+  world().tweens.MoveTo(*copy, target->Position(), flight);
+}
+
+void MainController::OnHitBoss2() {
+  if (Boss2Link* boss = Boss2Link::instance) {
+    boss->OnHit();
+  }
+  // With two missiles under way this is the later one; the earlier stays where it landed.
+  if (GameObject* landed = missile.Get()) {
+    world().Destroy(landed);
+  }
+}
+
+void MainController::GiveCompliment(const std::vector<Sphere*>& explodedBalls) {
+  ComplimentGiver::GiveCompliment(*this, compliment.Get(), explodedBalls, numContinuousExplode,
+                                  lastSuccessShootTime);
+}
+
+void MainController::GiveCompliment(const Vec3& beginPosition, int bonusScore) {
+  ComplimentGiver::GiveCompliment(*this, beginPosition, bonusScore);
+}
+
+void MainController::SpawnRandomItem(const std::vector<Sphere*>& explodedBalls) {
+  ItemSpawner::SpawnRandomItem(world(), attacks.itemConfig, explodedBalls, numItems, lastItemTime);
+}
+
+void MainController::DoBackwardAction() {
+  Timer::Schedule(this, BACKWARD_DELAY, [this] { DoBackwardActionCo(); });
+}
+
+void MainController::DoBackwardActionCo() {
+  ChainEffects::Backward();
+}
+
+void MainController::StartRainBomb() {
+  RainOfBombs::Start();
+}
+
+std::string_view MainController::StatusName(Status status) {
+  switch (status) {
+    case Status::Playing:
+      return "Playing";
+    case Status::Completed:
+      return "Completed";
+  }
+  return {};
+}
+
+bool SessionEnded(const World& world) {
+  const MainController* session = MainController::instance.Get();
+  return session && &session->world() == &world &&
+         session->status == MainController::Status::Completed;
+}

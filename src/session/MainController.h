@@ -1,0 +1,164 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chain/Attacks.h"
+#include "chain/SessionLinks.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "session/CannonSessionLink.h"
+#include "session/LevelEndLink.h"
+#include "shell/BaseController.h"
+
+class Compliment;
+class CProgress;
+class Sphere;
+class SphereController;
+class World;
+
+// The rows of the boss table: which record field made a boss.
+enum class BossSlot : std::int32_t {
+  BlockChar,  // newBlockChar
+  NewBoss,    // the configurable boss, newBoss
+  Boss1,
+  Boss1plus,
+  Boss2,
+  Boss3,
+  Boss4,
+  Boss5,
+  Boss6,
+  Boss7,
+  Boss8,
+  Boss10,
+};
+
+// The play scene's controller: starts the level (record, path controllers, bosses, music,
+// hints), turns every explosion into effects, compliments and items, and decides the end of
+// the level: won when every path is cleared or a boss is beaten, lost when too many balls
+// rolled into the hole. It stores the stars and unlocks the next level on a win.
+class MainController : public BaseController,
+                       public MainControllerLink,
+                       public CannonSessionLink,
+                       public LevelEndLink {
+ public:
+  enum class Status : std::int32_t { Playing = 0, Completed = 1 };
+
+  // The fifth ball in the hole brings the second-chance offer; the eighth, once the grace
+  // period after it has run out, ends the level.
+  static constexpr int OFFER_FALLEN_BALLS = 5;
+  static constexpr int LOSING_FALLEN_BALLS = 8;
+  static constexpr float GRACE_SECONDS = 2;
+  static constexpr float BOSS_WIN_DELAY = 1.5f;
+  static constexpr float MUSIC_DELAY = 1;
+  // Delayed bosses follow the boss-level intro after this long.
+  static constexpr float BOSS_DELAY = 4.3f;
+  static constexpr int BIG_EXPLOSION_BALLS = 4;
+  static constexpr float BIG_EXPLOSION_SECONDS = 3;
+  static constexpr float MISSILE_SPEED = 8;
+  static constexpr float BACKWARD_DELAY = 1;
+  static constexpr int BOSS_HINT_LEVEL = 40;
+
+  static inline Ref<MainController> instance;
+
+  // ---- hook for the bosses ------------------------------------------------------------------
+  // Writes the record's settings into a boss just copied from its template, before it starts
+  // (the boss classes sit above this layer). Unset: the bosses keep their templates' values.
+  static inline std::function<void(BossSlot, GameObject&, const Attacks&)> configureBoss;
+
+  // ---- settings ----------------------------------------------------------------------------
+  // Parent of the path controllers' objects; made at start when not set.
+  Ref<GameObject> sphereControllersObject;
+  Ref<CProgress> progress;
+  Ref<Compliment> compliment;
+
+  // ---- state -------------------------------------------------------------------------------
+  // A boss's second form has appeared (kept by the bosses).
+  bool isSpawnedBossBienHinh = false;
+  std::vector<Ref<SphereController>> sphereControllers;
+  // The level counts as won when it completes.
+  bool isWin = false;
+  float lastShootTime = -1;
+  // Time of the latest explosion.
+  float lastSuccessShootTime = -2;
+  Status status = Status::Playing;
+  // The level record; the path controllers share a copy of it.
+  Attacks attacks;
+  int numCompletePaths = 0;
+  int numBallFallHoles = 0;
+  // 1 once the grace period after the second-chance offer has run out.
+  int overnomore = 0;
+  // Consecutive shots with an explosion.
+  int numContinuousExplode = 0;
+  // Pick-up items created so far and the time of the latest.
+  int numItems = 0;
+  float lastItemTime = 0;
+  int level = 0;
+  // The configurable boss, followed by boss effects and rockets.
+  Ref<GameObject> bossTarget;
+  // The latest missile flying to the second boss kind.
+  Ref<GameObject> missile;
+
+  // Set before the scene's first frame to play a given level or record instead of the stored
+  // current level (command line, tests).
+  std::optional<int> levelToPlay;
+  std::optional<Attacks> recordToPlay;
+  // Why the level could not start; empty while all is well.
+  std::string loadError;
+
+  MainController();
+
+  void Awake() override;
+  void Start() override;
+  // The back key pauses the game while it is played.
+  void Update() override;
+  bool OnMessage(std::string_view name) override;
+
+  void OnCompletePath(int pathIndex) override;
+  void SetCompleteTime(float time) override;
+  // A boss has been beaten: the level is won 1.5 s later.
+  void OnWin();
+  void IncreaseFallingHole() override;
+  // The second-chance offer.
+  void OnPreComplete();
+  // Ends the level once: the complete dialog, and on a win the stars and the next level.
+  void OnComplete() override;
+
+  bool IsPlaying() const override { return status == Status::Playing; }
+  void OnCannonShoot() override;
+  void BreakContinuousExplode() { numContinuousExplode = 0; }
+
+  void BigExplode(const std::vector<Sphere*>& explodedBalls) override;
+  void HitBoss2(const std::vector<Sphere*>& explodedBalls) override;
+  void GiveCompliment(const std::vector<Sphere*>& explodedBalls) override;
+  void SpawnRandomItem(const std::vector<Sphere*>& explodedBalls) override;
+  void GiveCompliment(const Vec3& beginPosition, int bonusScore) override;
+  // A missile has reached the second boss kind.
+  void OnHitBoss2();
+
+  // The backward booster: the chains roll back a second later.
+  void DoBackwardAction() override;
+  void DoBackwardActionCo();
+  void StartRainBomb() override;
+
+  void SpawnBoss();
+
+  // Where a group's effects appear: its middle ball, or between the two middle balls of an
+  // even group. The group must not be empty.
+  static Vec3 GroupMiddle(const std::vector<Sphere*>& balls);
+  // "Playing" or "Completed".
+  static std::string_view StatusName(Status status);
+
+ private:
+  // Copies a boss from its template and gives it the record's settings.
+  void CreateBoss(BossSlot slot, const std::string& templateName);
+  void PlayMusic();
+  void ShowBossHint();
+};
+
+// The level's end has been decided and its complete dialog is up.
+bool SessionEnded(const World& world);

@@ -1,0 +1,60 @@
+#include "session/VideoBack.h"
+
+#include <string>
+
+#include "chain/GameState.h"
+#include "engine/World.h"
+#include "session/LevelEndLink.h"
+#include "session/PauseDialog.h"
+#include "session/SceneSwitch.h"
+#include "shell/CurrencyController.h"
+#include "shell/Sound.h"
+#include "shell/Toast.h"
+#include "shell/UiText.h"
+
+void VideoBack::Awake() {
+  YesNoDialog::Awake();
+  instance = this;
+}
+
+void VideoBack::Start() {
+  YesNoDialog::Start();
+  if (UiText* label = balanceText.Get()) {
+    label->text = "You have " + std::to_string(CurrencyController::GetBalance()) + " rubies";
+  }
+  PauseDialog::PauseGameSoon(*this);
+}
+
+void VideoBack::RubiesClick() {
+  Sound::PlayButtonIfPresent();
+  if (CurrencyController::GetBalance() >= RUBIES_PRICE &&
+      CurrencyController::DebitBalance(RUBIES_PRICE)) {
+    GameState::pauseGame = false;
+    Close();
+    return;
+  }
+  if (Toast* toast = Toast::instance) {
+    toast->ShowMessage("Not enough rubies, please buy more.", TOAST_SECONDS);
+  }
+}
+
+void VideoBack::DongOver() {
+  Sound::PlayButtonIfPresent();
+  Close();
+  if (LevelEndLink* session = LevelEndLink::instance) {
+    session->OnComplete();
+  }
+}
+
+void VideoBack::OnReplayClick() {
+  GameState::pauseGame = false;
+  SceneSwitch::Reload(world());
+  Sound::PlayButtonIfPresent();
+  Close();
+}
+
+void VideoBack::OnCloseClick() {
+  GameState::pauseGame = false;
+  Sound::PlayButtonIfPresent();
+  Close();
+}

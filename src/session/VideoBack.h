@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "shell/YesNoDialog.h"
+
+class UiText;
+
+// The second-chance window, shown when the fifth ball reaches the hole: pay rubies to roll the
+// chains back and play on, or give up and end the level. Chains freeze half a second after it
+// starts.
+class VideoBack : public YesNoDialog {
+ public:
+  static inline Ref<VideoBack> instance;
+
+  static constexpr int RUBIES_PRICE = 6;
+  static constexpr float TOAST_SECONDS = 1.5f;
+
+  // Shows the player's ruby balance when set.
+  Ref<UiText> balanceText;
+
+  void Awake() override;
+  void Start() override;
+
+  void RubiesClick();
+  // Gives up: closes and ends the level as lost.
+  void DongOver();
+  void OnReplayClick();
+  void OnCloseClick();
+};

@@ -1,0 +1,25 @@
+#include "shell/BaseController.h"
+
+#include "engine/World.h"
+#include "shell/CPlayerPrefs.h"
+#include "shell/CUtils.h"
+#include "shell/DonotDestroyOnLoad.h"
+
+void BaseController::Awake() {
+  if (!DonotDestroyOnLoad::instance && !donotDestroyOnLoad.empty()) {
+    world().Instantiate(donotDestroyOnLoad);
+  }
+  CPlayerPrefs::_useRijndael = true;
+  numofEnterScene = CUtils::IncreaseNumofEnterScene(sceneName);
+}
+
+void BaseController::Start() {
+  CPlayerPrefs::Save();
+  if (Music* player = Music::instance.Get()) {
+    player->Play(music);
+  }
+}
+
+void BaseController::OnApplicationPause(bool /*paused*/) {
+  CPlayerPrefs::Save();
+}

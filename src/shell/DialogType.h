@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+// The kinds of dialog; the value indexes the scene's list of dialog templates.
+enum class DialogType : std::int32_t {
+  QuitGame = 0,
+  Pause = 1,
+  Settings = 2,
+  YesNo = 3,
+  Ok = 4,
+  Shop = 5,
+  InviteFriends = 6,
+  PromoteQuit = 7,  // the play scene's second-chance dialog
+  Complete = 8,
+  Rate = 9,
+};
+inline constexpr int DIALOG_TYPE_COUNT = 10;
+
+// How a new dialog treats the one already on screen.
+enum class DialogShow : std::int32_t {
+  DONT_SHOW_IF_OTHERS_SHOWING = 0,  // the new one is destroyed
+  REPLACE_CURRENT = 1,              // the current one closes (animated)
+  STACK = 2,                        // the current one is hidden but stays on the stack
+  SHOW_PREVIOUS = 3,                // re-shows a stack entry without pushing it again
+  OVER_CURRENT = 4,                 // the current one stays visible underneath
+};

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chain/GameState.h"
+#include "chain/MonoUtils.h"
+#include "chain/Sphere.h"
+#include "chain/SphereController.h"
+#include "session/BallShooter.h"
+#include "support/ShotHarness.h"
+
+namespace {
+
+using Type = SphereType;
+using State = GameState::State;
+
+// Shots placed within reach of their target, a little to one side so the slot is clear: the
+// slot behind the target (toward the start, −x) or the one ahead of it.
+constexpr Vec3 BEHIND{-0.15f, 0.5f, 0};
+constexpr Vec3 AHEAD{0.15f, 0.5f, 0};
+
+const std::vector<State> NORMAL_ONLY{State::Normal};
+
+class Matching : public ::testing::Test {
+ protected:
+  // Every scenario ends with every transition it began ended once.
+  void TearDown() override {
+    if (!HasFatalFailure()) {
+      EXPECT_TRUE(shots.Settle());
+      EXPECT_EQ(GameState::states, NORMAL_ONLY);
+    }
+  }
+  // Steps until the chain has scored `count` times.
+  bool StepUntilScored(std::size_t count, int maxFrames = 120) {
+    return shots.play.StepUntil([&] { return shots.score.added.size() >= count; }, maxFrames);
+  }
+
+  ShotHarness shots;
+};
+
+// ---- groups -----------------------------------------------------------------------------------
+
+struct RunCase {
+  const char* fixture;
+  int balls;  // the run the shot completes
+  int score;
+};
+
+class RunOfOneColour : public Matching, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunOfOneColour, ExplodesAndScoresThirteenTimesNTimesNPlusOne) {
+  const RunCase c = GetParam();
+  ASSERT_TRUE(shots.Start(c.fixture));
+  shots.Shoot(*shots.Ball(1), Type::Sphere2, BEHIND);
+  ASSERT_TRUE(StepUntilScored(1));
+  EXPECT_EQ(shots.score.added, std::vector<int>{c.score});
+  EXPECT_EQ(13 * c.balls * (c.balls + 1), c.score);
+  // The ends of the gap differ: the front part stops and waits.
+  EXPECT_EQ(shots.Chain(), "3 | 4 P");
+  EXPECT_EQ(shots.Ball(0)->speed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RunOfOneColour,
+                         ::testing::Values(RunCase{"match_three.json", 3, 156},
+                                           RunCase{"match_four.json", 4, 260},
+                                           RunCase{"match_five.json", 5, 390}),
+                         [](const auto& info) { return std::to_string(info.param.balls); });
+
+TEST_F(Matching, IcedBallInAGroupLosesOneLayerAndStays) {
+  ASSERT_TRUE(shots.Start("match_ice.json"));
+  Sphere* iced = shots.Ball(1);
+  shots.Shoot(*shots.Ball(2), Type::Sphere2, BEHIND);
+  ASSERT_TRUE(StepUntilScored(1));
+  EXPECT_EQ(shots.score.added, std::vector<int>{156});  // the iced ball counts
+  EXPECT_EQ(iced->status, Sphere::Status::Moving);
+  EXPECT_EQ(shots.Chain(), "4 2i1 | 3 P");
+}
+
+TEST_F(Matching, HiddenBallRightAheadOfTheGroupIsRevealedButNotTheOneBeyond) {
+  ASSERT_TRUE(shots.Start("match_hidden.json"));
+  Sphere* far = shots.Ball(0);
+  Sphere* near = shots.Ball(1);
+  const Type nearColour = near->hiddenType;
+  shots.Shoot(*shots.Ball(2), Type::Sphere2, BEHIND);
+  ASSERT_TRUE(StepUntilScored(1));
+  EXPECT_EQ(shots.score.added, std::vector<int>{156});
+  EXPECT_EQ(near->type, nearColour);
+  EXPECT_EQ(far->type, Type::Hidden);
+}
+
+TEST_F(Matching, MultiColourBallBetweenTwoColoursExplodesBothRuns) {
+  ASSERT_TRUE(shots.Start("match_multicolor.json"));
+  shots.Shoot(*shots.Ball(2), Type::MultiColor, BEHIND);
+  ASSERT_TRUE(StepUntilScored(1));
+  EXPECT_EQ(shots.score.added, std::vector<int>{390});  // 1 1 M 2 2
+  EXPECT_EQ(shots.Chain(), "4 | 5 P");
+  EXPECT_TRUE(shots.path->listMultiColors.empty());
+}
+
+// ---- gaps ---------------------------------------------------------------------------------------
+
+TEST_F(Matching, MatchingEndsStopThenRollBackAndExplodeOnMeeting) {
+  ASSERT_TRUE(shots.Start("match_reaction.json"));
+  shots.Shoot(*shots.Ball(3), Type::Sphere3, BEHIND);
+  ASSERT_TRUE(StepUntilScored(1));
+  EXPECT_EQ(shots.Chain(), "4 2 2 | 2 1 P");
+  Sphere* front = shots.Ball(0);
+  EXPECT_TRUE(GameState::IsReversing());
+  EXPECT_EQ(front->speed, 0);
+
+  shots.StepSeconds(0.25f);
+  EXPECT_EQ(front->speed, 0);
+  EXPECT_EQ(front->direction(), 1);
+  shots.StepSeconds(0.1f);
+  EXPECT_EQ(front->speed, Sphere::REVERSE_SPEED);
+  EXPECT_EQ(front->direction(), -1);
+  EXPECT_EQ(shots.Ball(2)->direction(), -1);
+
+  // The reds meet, match and go: a chain reaction.
+  ASSERT_TRUE(StepUntilScored(2));
+  EXPECT_EQ(shots.score.added, (std::vector<int>{156, 156}));
+  EXPECT_EQ(shots.Chain(), "4 | 1 P");
+  EXPECT_FALSE(GameState::IsReversing());
+  EXPECT_EQ(front->speed, 0);
+  EXPECT_EQ(front->direction(), 1);
+}
+
+TEST_F(Matching, DifferentEndsWaitForTheSegmentBehindWithoutAMatchCheck) {
+  ASSERT_TRUE(shots.Start("match_waits.json", 0.5f));
+  shots.Shoot(*shots.Ball(2), Type::Sphere3, BEHIND);
+  ASSERT_TRUE(StepUntilScored(1));
+  EXPECT_EQ(shots.Chain(), "4 2 | 1 1 1 P");
+  EXPECT_EQ(shots.Ball(0)->speed, 0);
+  EXPECT_EQ(shots.Ball(2)->speed, 0.5f);
+  EXPECT_EQ(GameState::states, NORMAL_ONLY);
+
+  // Three ones were already in a row behind the gap; meeting does not look at them.
+  ASSERT_TRUE(shots.play.StepUntil([&] { return shots.Ball(2)->leader(); }, 60 * 5));
+  shots.StepSeconds(0.5f);
+  EXPECT_EQ(shots.Chain(), "4 2 1 1 1 P");
+  EXPECT_EQ(shots.score.added, std::vector<int>{156});
+  EXPECT_EQ(shots.Ball(0)->speed, 0.5f);
+}
+
+TEST_F(Matching, StoppedLastSegmentRollsOnOnceEveryWaveHasCome) {
+  // Nothing will come from behind to push it, so waiting would freeze the level for good.
+  ASSERT_TRUE(shots.Start("match_waits.json", 0));
+  ASSERT_TRUE(shots.path->completeSpawning);
+  // The closing pusher goes, leaving a stopped chain that ends in an ordinary ball.
+  shots.path->spheres.back()->MyDestroy();
+  shots.path->ArrangeSpheres(false);
+  shots.StepSeconds(0.5f);
+  EXPECT_EQ(shots.Ball(0)->speed, shots.path->defaultSpeed);
+  EXPECT_EQ(shots.path->spheres.back()->speed, shots.path->defaultSpeed);
+}
+
+TEST_F(Matching, PusherLeftAtTheFrontExplodes) {
+  ASSERT_TRUE(shots.Start("match_front_pusher.json"));
+  Sphere* pusher = shots.Ball(2);
+  ASSERT_EQ(pusher->type, Type::Pusher);
+  shots.Shoot(*shots.Ball(0), Type::Sphere2, BEHIND);
+  ASSERT_TRUE(StepUntilScored(2));
+  EXPECT_EQ(shots.score.added, (std::vector<int>{156, 10000}));
+  EXPECT_EQ(pusher->status, Sphere::Status::Destroyed);
+  EXPECT_TRUE(shots.path->spheres.empty());
+  EXPECT_TRUE(shots.path->listPushers.empty());
+}
+
+// ---- booster-carrying balls -------------------------------------------------------------------
+
+struct BoosterCase {
+  BallBoosterType booster;
+  const char* name;
+};
+
+class ExplodedBoosterBall : public Matching, public ::testing::WithParamInterface<BoosterCase> {};
+
+TEST_P(ExplodedBoosterBall, SetsOffItsBooster) {
+  ASSERT_TRUE(shots.Start("match_three.json"));
+  Sphere* carrier = shots.Ball(1);
+  carrier->isBallHasBooster = true;
+  carrier->ballBoosterType = GetParam().booster;
+  shots.Shoot(*shots.Ball(2), Type::Sphere2, BEHIND);
+  ASSERT_TRUE(StepUntilScored(1));
+  shots.play.Step(2);
+  const BallShooter& cannon = *BallShooter::instance;
+  const Type current = cannon.slots[0].sphere->type;
+  const Type next = cannon.slots[1].sphere->type;
+  switch (GetParam().booster) {
+    case BallBoosterType::Rain:
+      EXPECT_EQ(MonoUtils::instance->numDroppingBomb, 1);
+      break;
+    case BallBoosterType::Bomb:
+      EXPECT_EQ(current, Type::Bomb);
+      break;
+    case BallBoosterType::MultiColor:
+      EXPECT_EQ(current, Type::MultiColor);
+      EXPECT_EQ(next, Type::MultiColor);
+      break;
+    case BallBoosterType::Color:
+      EXPECT_EQ(current, Type::Color);
+      break;
+    case BallBoosterType::Backward:
+      EXPECT_FALSE(GameState::IsBackwarding());
+      shots.StepSeconds(1);  // the session's roll-back comes a second later
+      EXPECT_TRUE(GameState::IsBackwarding());
+      shots.StepSeconds(1.5f);
+      break;
+  }
+  shots.StepSeconds(5);  // whatever the booster started runs out
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExplodedBoosterBall,
+                         ::testing::Values(BoosterCase{BallBoosterType::Rain, "Rain"},
+                                           BoosterCase{BallBoosterType::Bomb, "Bomb"},
+                                           BoosterCase{BallBoosterType::MultiColor, "MultiColor"},
+                                           BoosterCase{BallBoosterType::Color, "Color"},
+                                           BoosterCase{BallBoosterType::Backward, "Backward"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- groups found around a ball ---------------------------------------------------------------
+
+TEST_F(Matching, MultiColourLeadingTheChainTakesTheTwoBallsBehindIt) {
+  ASSERT_TRUE(shots.Start("match_multicolor.json"));
+  // 4 1 1 2 2 5: at the front, [M 4] is shorter than [M 4 1], whatever their colours.
+  Sphere* m = shots.Shoot(*shots.Ball(0), Type::MultiColor, AHEAD);
+  ASSERT_TRUE(StepUntilScored(1));
+  EXPECT_EQ(m->status, Sphere::Status::Destroyed);
+  EXPECT_EQ(shots.score.added, std::vector<int>{156});
+  EXPECT_EQ(shots.Chain(), "1 2 2 5 P");
+}
+
+TEST_F(Matching, AroundSpheresStopBeforeAPusherBehindButNotAhead) {
+  ASSERT_TRUE(shots.Start("match_front_pusher.json"));
+  // 2 2 P
+  const std::vector<Sphere*> around = shots.Ball(0)->GetAroundSpheres(2);
+  EXPECT_EQ(around, (std::vector<Sphere*>{shots.Ball(0), shots.Ball(1)}));
+  const std::vector<Sphere*> fromPusher = shots.Ball(2)->GetAroundSpheres(2);
+  EXPECT_EQ(fromPusher, (std::vector<Sphere*>{shots.Ball(1), shots.Ball(0), shots.Ball(2)}));
+}
+
+}  // namespace

@@ -1,0 +1,434 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chain/PathComponent.h"
+#include "chain/Paths.h"
+#include "chain/Sphere.h"
+#include "engine/Application.h"
+#include "engine/World.h"
+#include "platform/Offscreen.h"
+#include "platform/SdlApp.h"
+#include "platform/SdlCanvas.h"
+#include "scenes/BallView.h"
+#include "scenes/BoardView.h"
+#include "scenes/Palette.h"
+#include "scenes/ScreenSetup.h"
+
+namespace {
+
+// A drawable that runs a given drawing function.
+class Sketch : public Drawable {
+ public:
+  explicit Sketch(std::function<void(Canvas&)> draw, Space where = Space::World)
+      : draw_(std::move(draw)) {
+    space = where;
+  }
+  void Draw(Canvas& canvas) override { draw_(canvas); }
+
+ private:
+  std::function<void(Canvas&)> draw_;
+};
+
+struct Rgba {
+  int r, g, b, a;
+};
+Rgba Split(std::uint32_t p) {
+  return {int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
+}
+
+// Within a few levels of each channel: the software renderer rounds, but never by much.
+void ExpectNear(std::uint32_t actual, Color expected, const char* what, int tolerance = 3) {
+  const Rgba a = Split(actual);
+  const int r = int(expected.r * 255 + 0.5f), g = int(expected.g * 255 + 0.5f),
+            b = int(expected.b * 255 + 0.5f);
+  EXPECT_NEAR(a.r, r, tolerance) << what;
+  EXPECT_NEAR(a.g, g, tolerance) << what;
+  EXPECT_NEAR(a.b, b, tolerance) << what;
+}
+
+// 100 x 200 pixels, 10 pixels per world unit, the origin at pixel (50, 100), y up.
+class OffscreenRender : public testing::Test {
+ protected:
+  OffscreenRender() {
+    world.screenWidth = 100;
+    world.screenHeight = 200;
+    world.mainCamera.orthographicSize = 10;
+    world.uiCamera.orthographicSize = 10;
+  }
+  GameObject* Add(std::function<void(Canvas&)> draw, float z = 0,
+                  Drawable::Space space = Drawable::Space::World) {
+    GameObject* obj = world.CreateObject("sketch");
+    obj->SetPosition({0, 0, z});
+    obj->AddComponent<Sketch>(std::move(draw), space);
+    return obj;
+  }
+  OffscreenImage Render() {
+    OffscreenImage image;
+    std::string error;
+    EXPECT_TRUE(RenderOffscreen(world, 100, 200, image, &error)) << error;
+    return image;
+  }
+
+  World world;
+};
+
+constexpr Color RED = Color::Rgb(0xFF0000), GREEN = Color::Rgb(0x00FF00),
+                BLUE = Color::Rgb(0x0000FF), YELLOW = Color::Rgb(0xFFFF00),
+                CYAN = Color::Rgb(0x00FFFF), BACKDROP = Color::Rgb(0x0B0F14);
+
+TEST_F(OffscreenRender, ShapesLandOnTheirPixels) {
+  Add([](Canvas& c) { c.FillRect({-2.5f, 5}, 3, 3, 0, RED); });
+  Add([](Canvas& c) { c.FillCircle({2.5f, -5}, 1.5f, GREEN); });
+  Add([](Canvas& c) {
+    c.FillPolygon({{-4, -8}, {-1, -8}, {-1, -5}, {-2.5f, -6.5f}, {-4, -5}}, BLUE);  // concave
+    c.DrawPolyline({{1, 8}, {4, 8}, {4, 5}}, 1, YELLOW);
+  });
+  const OffscreenImage image = Render();
+  ExpectNear(image.At(25, 50), RED, "rect centre");
+  ExpectNear(image.At(25 - 18, 50), BACKDROP, "left of the rect");
+  ExpectNear(image.At(75, 150), GREEN, "circle centre");
+  ExpectNear(image.At(75 + 13, 150 + 13), BACKDROP, "outside the circle's edge");
+  ExpectNear(image.At(20, 175), BLUE, "polygon body");
+  ExpectNear(image.At(25, 158), BACKDROP, "the polygon's notch");
+  ExpectNear(image.At(65, 20), YELLOW, "polyline first leg");
+  ExpectNear(image.At(90, 35), YELLOW, "polyline second leg");
+  ExpectNear(image.At(75, 35), BACKDROP, "inside the polyline's corner");
+  ExpectNear(image.At(0, 0), BACKDROP, "corner");
+  EXPECT_EQ(Split(image.At(0, 0)).a, 255);
+}
+
+TEST_F(OffscreenRender, RotatedRectTurnsCounterClockwise) {
+  // A 6 x 1 bar turned 90 degrees stands upright.
+  Add([](Canvas& c) { c.FillRect({0, 0}, 6, 1, 90, RED); });
+  const OffscreenImage image = Render();
+  ExpectNear(image.At(50, 100 - 25), RED, "upper part of the bar");
+  ExpectNear(image.At(50 + 25, 100), BACKDROP, "where the unturned bar would be");
+}
+
+TEST_F(OffscreenRender, NearerObjectsDrawOverFartherOnesAndInterfaceOverWorld) {
+  // Created nearest first: depth, not creation order, decides.
+  Add([](Canvas& c) { c.FillRect({0, 0}, 4, 4, 0, CYAN); }, -1);
+  Add([](Canvas& c) { c.FillRect({0, 0}, 4, 4, 0, YELLOW); }, 0);
+  // Interface units are 100 per world unit, through the interface camera.
+  Add([](Canvas& c) { c.FillRect({0, -800}, 200, 100, 0, BLUE); }, 5, Drawable::Space::Interface);
+  Add([](Canvas& c) { c.FillRect({0, -8}, 4, 1, 0, RED); }, -5);
+  world.uiCamera.position = {0, 0, 0};
+  const OffscreenImage image = Render();
+  ExpectNear(image.At(50, 100), CYAN, "the nearer square");
+  ExpectNear(image.At(50, 180), BLUE, "interface over a nearer world rect");
+  ExpectNear(image.At(65, 180), RED, "world rect beside the interface bar");
+}
+
+TEST_F(OffscreenRender, ImagesAreTintedBlendedAndShared) {
+  ImageId quadrants, opaque;
+  Add([&](Canvas& c) {
+    if (!quadrants.Valid()) {
+      // Row 0 at the top: red, green / blue, half-transparent white, in 2 x 2 blocks so that
+      // smooth scaling leaves each block's middle its own colour.
+      const std::uint32_t r = 0xFF0000FFu, g = 0x00FF00FFu, b = 0x0000FFFFu, w = 0xFFFFFF80u;
+      quadrants = c.CreateImage(4, 4, {r, r, g, g, r, r, g, g, b, b, w, w, b, b, w, w});
+      opaque = c.CreateImage(1, 1, {0x808080FFu});
+    }
+    c.DrawImage(quadrants, {0, 0}, 4, 4, 0, {1, 1, 1, 1});
+    c.DrawImage(opaque, {0, 6}, 2, 2, 0, {1, 1, 1, 0.5f});  // faded despite being opaque
+    c.DrawImage(opaque, {0, -6}, 2, 2, 0, Color::Rgb(0xFF0000));
+  });
+  const OffscreenImage image = Render();
+  ExpectNear(image.At(40, 90), RED, "upper left texel");
+  ExpectNear(image.At(60, 90), GREEN, "upper right texel");
+  ExpectNear(image.At(40, 110), BLUE, "lower left texel");
+  // Half white over the backdrop.
+  const Color half{(1 + BACKDROP.r) / 2, (1 + BACKDROP.g) / 2, (1 + BACKDROP.b) / 2};
+  ExpectNear(image.At(60, 110), half, "translucent texel", 4);
+  const Color faded{(0.502f + BACKDROP.r) / 2, (0.502f + BACKDROP.g) / 2,
+                    (0.502f + BACKDROP.b) / 2};
+  ExpectNear(image.At(50, 40), faded, "faded opaque image", 4);
+  ExpectNear(image.At(50, 160), Color::Rgb(0x800000), "tinted image");
+
+  // A second frame through a fresh canvas draws the same images.
+  const OffscreenImage again = Render();
+  EXPECT_EQ(again.rgba, image.rgba);
+}
+
+// Drawn again and again at one size and tint, an image is resampled and tinted once and then
+// copied; that copy must look like what SDL's scaling and tinting gave before it.
+TEST(SdlCanvasCopies, RepeatedDrawsLookLikeTheFirst) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    SdlCanvas canvas(renderer);
+    CameraState camera;
+    camera.orthographicSize = 3.2f;  // 10 pixels per unit
+    canvas.SetView(camera, 1, 64, 64);
+    // A soft white disc, 32 pixels across, drawn 40 across and tinted orange, half strength.
+    std::vector<std::uint32_t> disc(32 * 32);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const float d = std::hypot(x - 15.5f, y - 15.5f) / 16;
+        disc[std::size_t(y) * 32 + x] = 0xFFFFFF00u | std::uint32_t(255 * Clamp01(1 - d));
+      }
+    }
+    const ImageId image = canvas.CreateImage(32, 32, disc);
+    auto frame = [&] {
+      canvas.Clear({0, 0, 0, 1});
+      canvas.DrawImage(image, {0, 0}, 4, 4, 0, Color::Rgb(0xFF8000, 0.5f));
+      canvas.FillCircle({-2.2f, 2.2f}, 0.6f, Color::Rgb(0x00FF00));
+      SDL_RenderFlush(renderer);
+      const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+      return std::vector<std::uint32_t>(p, p + 64 * 64);
+    };
+    const std::vector<std::uint32_t> first = frame();
+    std::vector<std::uint32_t> later;
+    for (int i = 0; i < 6; ++i) {
+      later = frame();
+    }
+    int worst = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      for (int shift = 0; shift < 24; shift += 8) {
+        worst = std::max(worst,
+                         std::abs(int((first[i] >> shift) & 255) - int((later[i] >> shift) & 255)));
+      }
+    }
+    EXPECT_LE(worst, 40) << "the copies drift from SDL's own drawing";
+    // Middle of the disc: orange at about half strength over black.
+    const std::uint32_t middle = later[32 * 64 + 32];
+    EXPECT_NEAR(int((middle >> 16) & 255), 120, 20);
+    EXPECT_NEAR(int((middle >> 8) & 255), 60, 14);
+    EXPECT_LE(int(middle & 255), 6);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+TEST_F(OffscreenRender, TextShowsAroundItsPosition) {
+  Add([](Canvas& c) { c.DrawText("HI", {0, 0}, 3, {1, 1, 1, 1}); });
+  const OffscreenImage image = Render();
+  int lit = 0;
+  for (int y = 80; y < 120; ++y) {
+    for (int x = 20; x < 80; ++x) {
+      lit += Split(image.At(x, y)).r > 200;
+    }
+  }
+  EXPECT_GT(lit, 50) << "no text drawn (is fonts-dejavu-core installed?)";
+  ExpectNear(image.At(50, 150), BACKDROP, "far below the text");
+}
+
+TEST_F(OffscreenRender, PngHoldsTheSameFrame) {
+  Add([](Canvas& c) { c.FillRect({-2.5f, 5}, 3, 3, 0, RED); });
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("orb_render_" + std::to_string(getpid()) + ".png");
+  std::string error;
+  ASSERT_TRUE(RenderToPng(world, 100, 200, file.string(), &error)) << error;
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+  ASSERT_NE(rgba, nullptr);
+  EXPECT_EQ(rgba->w, 100);
+  EXPECT_EQ(rgba->h, 200);
+  const OffscreenImage image = Render();
+  for (const auto& [x, y] : {std::pair{25, 50}, std::pair{0, 0}, std::pair{99, 199}}) {
+    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(row)[x], image.At(x, y));
+  }
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+  std::filesystem::remove(file);
+}
+
+TEST_F(OffscreenRender, RefusesBadSizesAndPaths) {
+  OffscreenImage image;
+  std::string error;
+  EXPECT_FALSE(RenderOffscreen(world, 0, 200, image, &error));
+  EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+  EXPECT_FALSE(RenderToPng(world, 100, 200, "/nonexistent-folder/shot.png", &error));
+  EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
+}
+
+// ---- the game's look ------------------------------------------------------------------------
+
+GameObject* AddBall(World& world, SphereType type, Vec3 at) {
+  GameObject* obj = world.CreateObject("ball");
+  obj->AddComponent<Sphere>()->type = type;
+  obj->AddComponent<BallView>();
+  obj->SetPosition(at);
+  return obj;
+}
+
+TEST_F(OffscreenRender, BallsShowTheirColourAndSymbolsWhenAsked) {
+  // 2 pixels per world unit would be too coarse: look closely.
+  world.mainCamera.orthographicSize = 1;  // 100 pixels per unit
+  AddBall(world, SphereType::Sphere1, {-0.25f, 0.5f, 0});
+  AddBall(world, SphereType::Sphere3, {-0.25f, -0.5f, 0});
+  const OffscreenImage plain = Render();
+  // Lower right of the centre: the body colour, away from highlight, band and symbol.
+  auto body = [&](const OffscreenImage& image, float y) {
+    return Split(image.At(50 - 25 + 8, 100 - int(y * 100) + 8));
+  };
+  const Rgba vermillion = body(plain, 0.5f), blue = body(plain, -0.5f);
+  EXPECT_GT(vermillion.r, vermillion.b + 60);
+  EXPECT_GT(blue.b, blue.r + 60);
+
+  ColourSymbols::enabled = true;
+  const OffscreenImage marked = Render();
+  ColourSymbols::enabled = false;
+  // The vermillion ball's triangle is white at its middle.
+  const Rgba centre = Split(marked.At(25, 50));
+  EXPECT_GT(centre.r + centre.g + centre.b, 3 * 220);
+  EXPECT_NE(Split(plain.At(25, 50)).g, centre.g);
+}
+
+TEST_F(OffscreenRender, BoardCutsADarkGrooveAlongThePath) {
+  GameObject* set = world.CreateObject("paths");
+  world.CreateObject("path", set)->AddComponent<PathComponent>()->controlPoints = {
+      {-6, 2, 0}, {-2, 2, 0}, {2, 2, 0}, {6, 2, 0}};
+  set->AddComponent<Paths>();
+  world.CreateObject("board")->AddComponent<BoardView>(0);
+  const OffscreenImage image = Render();
+  auto brightness = [&](int x, int y) {
+    const Rgba p = Split(image.At(x, y));
+    return p.r + p.g + p.b;
+  };
+  // The board well away from the path, on average (tile joints are dark too).
+  int board = 0, count = 0;
+  for (int y = 130; y < 150; ++y) {
+    for (int x = 10; x < 90; ++x) {
+      board += brightness(x, y);
+      ++count;
+    }
+  }
+  board /= count;
+  // On the centre line (y = 2: pixel row 80).
+  EXPECT_LT(brightness(50, 80), board - 60);
+  EXPECT_LT(brightness(30, 80), board - 60);
+}
+
+TEST(ScreenFitting, BarsHideTheMarginsOfAWideScreen) {
+  World world;
+  world.screenWidth = 150;  // 4:3, wider than the design: margins at both sides
+  world.screenHeight = 200;
+  AddScreenFitting(world);
+  world.CreateObject("board")->AddComponent<Sketch>([](Canvas& c) {
+    c.FillRect({0, 0}, 40, 40, 0, GREEN);
+  });
+  world.Step();
+  // The design area is 10.8 of the 14.4 units shown: 112.5 of the 150 pixels.
+  EXPECT_NEAR(world.mainCamera.orthographicSize, 9.6f, 1e-4);
+  OffscreenImage image;
+  ASSERT_TRUE(RenderOffscreen(world, 150, 200, image));
+  const Color bar = Color::Rgb(0x07090C);
+  ExpectNear(image.At(5, 100), bar, "left margin");
+  ExpectNear(image.At(144, 100), bar, "right margin");
+  ExpectNear(image.At(22, 100), GREEN, "just inside the design area");
+  ExpectNear(image.At(75, 2), GREEN, "top of the design area");
+}
+
+// ---- the window ------------------------------------------------------------------------------
+
+// Pushes SDL events from inside the frame loop, as a user would, each once the world has
+// seen the one before, and records what the world saw of them.
+class EventScript : public Behaviour {
+ public:
+  std::vector<std::string> seen;
+  void Update() override {
+    const Input& in = world().input;
+    SDL_Event e{};
+    if (stage_ == 0) {
+      e.type = SDL_MOUSEBUTTONDOWN;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = 30;
+      e.button.y = 40;
+      SDL_PushEvent(&e);
+      stage_ = 1;
+    } else if (stage_ == 1 && in.PointerPressedThisFrame()) {
+      seen.push_back("down " + std::to_string(int(in.PointerScreen().x)) + "," +
+                     std::to_string(int(in.PointerScreen().y)));
+      e.type = SDL_MOUSEBUTTONUP;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = 31;
+      e.button.y = 41;
+      SDL_PushEvent(&e);
+      stage_ = 2;
+    } else if (stage_ == 2 && in.PointerReleasedThisFrame()) {
+      seen.push_back("up " + std::to_string(int(in.PointerScreen().x)));
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = SDLK_ESCAPE;
+      SDL_PushEvent(&e);
+      e.key.keysym.sym = SDLK_SPACE;
+      SDL_PushEvent(&e);
+      stage_ = 3;
+    } else if (stage_ == 3 && in.BackPressed()) {
+      seen.push_back(in.KeyPressed(SDLK_SPACE) ? "back, space" : "back");
+      Application::Quit();
+      stage_ = 4;
+    }
+  }
+
+ private:
+  int stage_ = 0;
+};
+
+TEST(Window, RunsTheWorldWithInputUntilTheGameQuits) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  World world;
+  auto* script = world.CreateObject("script")->AddComponent<EventScript>();
+  RunOptions options;
+  options.width = 270;
+  options.height = 480;
+  options.maxFrames = 600;
+  RunStats stats;
+  EXPECT_EQ(RunWindowed(world, options, &stats), 0);
+  const std::vector<std::string> expected = {"down 30,40", "up 31", "back, space"};
+  EXPECT_EQ(script->seen, expected);
+  // The quit ends the run at once, long before the frame limit.
+  EXPECT_LT(stats.steps, 100);
+  EXPECT_EQ(world.FrameCount(), stats.steps);
+  EXPECT_GE(stats.frameMs.size(), 1u);
+  EXPECT_GT(stats.startupMs, 0);
+  EXPECT_GT(stats.peakMemoryKb, 0);
+  EXPECT_EQ(world.screenWidth, 270);
+  EXPECT_EQ(world.screenHeight, 480);
+}
+
+TEST(Window, StopsAtTheFrameLimitAndAScreenshotStillWorks) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  World world;
+  world.CreateObject("red")->AddComponent<Sketch>([](Canvas& c) {
+    c.FillRect({0, 0}, 30, 30, 0, RED);
+  });
+  RunOptions options;
+  options.maxFrames = 5;
+  RunStats stats;
+  EXPECT_EQ(RunWindowed(world, options, &stats), 0);
+  EXPECT_EQ(stats.steps, 5);
+  EXPECT_EQ(world.FrameCount(), 5);
+  EXPECT_NE(stats.Format().find("peak memory"), std::string::npos);
+
+  OffscreenImage image;
+  ASSERT_TRUE(RenderOffscreen(world, 54, 96, image));
+  ExpectNear(image.At(27, 48), RED, "after the window closed");
+}
+
+TEST(RunStats, PercentilesByNearestRank) {
+  RunStats stats;
+  EXPECT_EQ(stats.PercentileMs(50), 0);
+  for (int i = 100; i >= 1; --i) {
+    stats.frameMs.push_back(i);
+  }
+  EXPECT_EQ(stats.PercentileMs(50), 50);
+  EXPECT_EQ(stats.PercentileMs(99), 99);
+  EXPECT_EQ(stats.PercentileMs(100), 100);
+}
+
+}  // namespace

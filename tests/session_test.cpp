@@ -1,0 +1,627 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "chain/GameState.h"
+#include "chain/MonoUtils.h"
+#include "chain/Sphere.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "scenes/GameScenes.h"
+#include "scenes/InterfaceTemplates.h"
+#include "scenes/Snapshot.h"
+#include "session/BackgroundChanger.h"
+#include "session/Boss2Link.h"
+#include "session/CProgress.h"
+#include "session/ChainEffects.h"
+#include "session/CompleteDialog.h"
+#include "session/Compliment.h"
+#include "session/MainController.h"
+#include "session/ScoreNumber.h"
+#include "session/SpriteDisplay.h"
+#include "session/VideoBack.h"
+#include "shell/AdsLink.h"
+#include "shell/CPlayerPrefs.h"
+#include "shell/CorvaneUtils.h"
+#include "shell/Dialog.h"
+#include "shell/DialogController.h"
+#include "shell/Guide.h"
+#include "shell/GuideController.h"
+#include "shell/LevelController.h"
+#include "shell/Music.h"
+#include "shell/PlainFlags.h"
+#include "support/PlayHarness.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using Status = MainController::Status;
+
+struct CountingAds : AdsLink {
+  CountingAds() { instance = this; }
+  void ShowBanner() override {}
+  void HideBanner() override {}
+  void ShowInterstitial() override { ++interstitials; }
+  int interstitials = 0;
+};
+
+// Tells whether its object has started.
+struct StartProbe : Behaviour {
+  void Start() override { started = true; }
+  bool started = false;
+};
+
+struct FakeBoss2 : Boss2Link {
+  FakeBoss2() { instance = this; }
+  void OnHit() override { ++hits; }
+  int hits = 0;
+};
+
+// A play scene started from a fixture record, with the play screen's interface (dialogs,
+// score bar, compliment badge) built from its real templates.
+class SessionPlay {
+ public:
+  // Loads the scene; the session starts on the next step. Set-up that the start step must see
+  // goes between Load and Start.
+  void Load(const std::string& record, std::optional<int> level = std::nullopt) {
+    RegisterInterfaceTemplates(play.world.templates());
+    ASSERT_TRUE(LaunchPlayScene(play.world, {level, FixtureLevel(record)}, &play.error))
+        << play.error;
+    session = MainController::instance.Get();
+    ASSERT_NE(session, nullptr);
+    if (!DialogController::instance) {
+      const PlayInterface ui = BuildPlayInterface(play.world, *session->gameObject());
+      session->progress.Reset(ui.progress);
+      session->compliment.Reset(ui.compliment);
+    }
+  }
+  void Start() { play.Step(); }
+  void Launch(const std::string& record, std::optional<int> level = std::nullopt) {
+    Load(record, level);
+    Start();
+  }
+
+  void Steps(float seconds) { play.Step(int(seconds * World::kFramesPerSecond + 0.5f)); }
+
+  void FallInHole(int balls) {
+    for (int i = 0; i < balls; ++i) {
+      session->IncreaseFallingHole();
+    }
+  }
+
+  static Dialog* Current() {
+    const DialogController* dialogs = DialogController::instance.Get();
+    return dialogs ? dialogs->current.Get() : nullptr;
+  }
+  static std::optional<DialogType> CurrentType() {
+    const Dialog* dialog = Current();
+    return dialog ? std::optional(dialog->dialogType) : std::nullopt;
+  }
+
+  // A group of exploded balls of `type`, laid out from `from` with the given step.
+  std::vector<Sphere*> Group(int n, SphereType type = SphereType::Sphere1, Vec3 from = {-1, 0, 0},
+                             Vec3 step = {0.5f, 0.25f, 0}) {
+    std::vector<Sphere*> balls;
+    for (int i = 0; i < n; ++i) {
+      GameObject* obj = play.world.CreateObject("GroupBall");
+      obj->SetPosition(from + step * float(i));
+      auto* ball = obj->AddComponent<Sphere>();
+      ball->type = type;
+      balls.push_back(ball);
+    }
+    return balls;
+  }
+
+  std::vector<GameObject*> Named(const std::string& name) const {
+    std::vector<GameObject*> found;
+    for (GameObject* obj : play.world.Objects()) {
+      if (obj->name == name && !obj->IsDestroying()) {
+        found.push_back(obj);
+      }
+    }
+    return found;
+  }
+
+  PlayHarness play;
+  MainController* session = nullptr;
+  CountingAds ads;
+};
+
+class Session : public ::testing::Test, public SessionPlay {};
+
+// ---- start -------------------------------------------------------------------------------
+
+TEST_F(Session, StartSetsTheTargetCountsTheAttemptAndTheVisitAndPlaysMusicASecondLater) {
+  GameObject* services = play.world.CreateObject("Services");
+  services->dontDestroyOnLoad = true;
+  Music* music = services->AddComponent<Music>();
+  Launch("session_quiet.json", 12);
+
+  EXPECT_EQ(session->level, 12);
+  EXPECT_EQ(session->numPaths, 1);
+  EXPECT_EQ(session->status, Status::Playing);
+  EXPECT_TRUE(session->IsPlaying());
+  EXPECT_FLOAT_EQ(session->progress->maxProgress, 1000);
+  EXPECT_EQ(Corvane::Utils::GetNumAttempts(12), 1);
+  EXPECT_EQ(session->numofEnterScene, 1);
+  EXPECT_EQ(CPlayerPrefs::GetInt("numof_enter_scene_Play"), 1);
+  EXPECT_EQ(GameState::states, std::vector{GameState::State::Normal});
+
+  Steps(0.9f);
+  EXPECT_EQ(music->currentType, Music::Type::None);
+  Steps(1.0f);  // the fade of the silent channel is short
+  EXPECT_TRUE(music->currentType == Music::Type::Main1 || music->currentType == Music::Type::Main3)
+      << int(music->currentType);
+}
+
+TEST(SessionMusic, MainOneComesTwiceAsOftenAsMainThree) {
+  int main1 = 0, main3 = 0;
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    PlayHarness play(seed);
+    GameObject* services = play.world.CreateObject("Services");
+    services->dontDestroyOnLoad = true;
+    Music* music = services->AddComponent<Music>();
+    ASSERT_TRUE(play.Launch("session_quiet.json")) << play.error;
+    play.Step(2 * World::kFramesPerSecond);
+    main1 += music->currentType == Music::Type::Main1;
+    main3 += music->currentType == Music::Type::Main3;
+  }
+  EXPECT_EQ(main1 + main3, 60);
+  EXPECT_GT(main1, main3);
+  EXPECT_GT(main3, 8);
+}
+
+struct HintCase {
+  const char* record;
+  int level;
+  const char* message;  // none: no hint
+};
+
+void PrintTo(const HintCase& c, std::ostream* os) {
+  *os << c.record << " as level " << c.level;
+}
+
+class BossHint : public Session, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(BossHint, ShowsTheBeatBossGuideOnlyWhereTheLevelAsks) {
+  const HintCase& c = GetParam();
+  Load(c.record, c.level);
+  play.world.CreateObject("Guides")->AddComponent<GuideController>();
+  GameObject* hint = play.world.CreateObject("BeatBoss2Guide");
+  auto* guide = hint->AddComponent<Guide>();
+  guide->type = Guide::Type::BeatBoss2;
+  guide->content.Reset(play.world.CreateObject("HintContent", hint));
+  guide->content->SetActive(false);
+  Start();
+  EXPECT_EQ(guide->IsContentActive(), c.message != nullptr);
+  EXPECT_EQ(guide->messageText, c.message ? c.message : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, BossHint,
+    ::testing::Values(
+        HintCase{"session_boss2.json", 3, "Make the BLACK balls explode to kill the boss"},
+        HintCase{"session_boss2.json", 40, "Make the BLACK balls explode to kill the boss"},
+        HintCase{"session_quiet.json", 40, "Make the black HIT the Boss to kill the boss"},
+        HintCase{"session_quiet.json", 39, nullptr}),
+    [](const auto& info) {
+      return std::string(info.param.record == std::string("session_boss2.json") ? "Boss2"
+                                                                                : "NoBoss") +
+             "Level" + std::to_string(info.param.level);
+    });
+
+TEST_F(Session, BossesComeAtOnceOrAfterTheIntroAndMissingTemplatesAreSkipped) {
+  Load("session_bosses.json");
+  int made = 0;
+  for (const char* name : {"TestBossA1", "TestBoss3", "TestIntro"}) {
+    play.world.templates().Register(name, [name, &made](World& w) {
+      ++made;
+      GameObject* obj = w.CreateObject(name);
+      obj->SetPosition({0, 7, 0});
+      obj->AddComponent<StartProbe>();
+      return obj;
+    });
+  }
+  MonoUtils& utils = *MonoUtils::instance;
+  utils.boss3 = "TestBoss3";
+  utils.levelboss = "TestIntro";
+  utils.boss1 = "";            // the record asks for boss1 but the game has none
+  utils.boss4 = "NoSuchBoss";  // nor this one
+  std::vector<BossSlot> configured;
+  MainController::configureBoss = [&](BossSlot slot, GameObject& boss, const Attacks& record) {
+    configured.push_back(slot);
+    EXPECT_EQ(&record, &session->attacks);
+    EXPECT_FALSE(boss.GetComponent<StartProbe>()->started);
+  };
+  std::vector<std::string> warnings;
+  Log::Sink previous = Log::SetSink([&](Log::Level level, std::string_view message) {
+    if (level != Log::Level::Info) {
+      warnings.emplace_back(message);
+    }
+  });
+  Start();
+
+  // The tower boss at once, placed and turned by the record; the configurable boss follows
+  // the intro 4.3 s later.
+  ASSERT_EQ(Named("TestBoss3").size(), 1u);
+  const GameObject* tower = Named("TestBoss3")[0];
+  EXPECT_FLOAT_EQ(tower->Position().x, 1);
+  EXPECT_FLOAT_EQ(tower->Position().y, 2);
+  EXPECT_NEAR(tower->Rotation().Rotate({1, 0, 0}).y, 1, 1e-5);
+  EXPECT_EQ(Named("TestIntro").size(), 1u);
+  EXPECT_TRUE(Named("TestBossA1").empty());
+  EXPECT_EQ(configured, std::vector{BossSlot::Boss3});
+  EXPECT_FALSE(session->bossTarget);
+
+  Steps(4.2f);
+  EXPECT_TRUE(Named("TestBossA1").empty());
+  Steps(0.2f);
+  ASSERT_EQ(Named("TestBossA1").size(), 1u);
+  EXPECT_FLOAT_EQ(Named("TestBossA1")[0]->Position().y, 7);  // where its template puts it
+  EXPECT_EQ(session->bossTarget.Get(), Named("TestBossA1")[0]);
+  EXPECT_EQ(configured, (std::vector{BossSlot::Boss3, BossSlot::NewBoss}));
+  EXPECT_EQ(made, 3);
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+  Log::SetSink(std::move(previous));
+  MainController::configureBoss = nullptr;
+}
+
+// ---- balls in the hole -------------------------------------------------------------------
+
+TEST_F(Session, FifthBallOffersASecondChanceAndTheEighthAfterTheGraceLosesTheLevel) {
+  LevelController::SetUnlockLevel(4);
+  Launch("session_quiet.json", 4);
+  FallInHole(4);
+  EXPECT_FALSE(Current());
+  EXPECT_EQ(session->status, Status::Playing);
+
+  FallInHole(1);
+  EXPECT_EQ(CurrentType(), DialogType::PromoteQuit);
+  EXPECT_NE(dynamic_cast<VideoBack*>(Current()), nullptr);
+  Steps(2.0f);
+  EXPECT_EQ(session->overnomore, 1);
+  FallInHole(2);
+  EXPECT_EQ(session->status, Status::Playing);
+  EXPECT_FALSE(SessionEnded(play.world));
+
+  FallInHole(1);
+  EXPECT_EQ(session->status, Status::Completed);
+  EXPECT_TRUE(SessionEnded(play.world));
+  EXPECT_FALSE(session->isWin);
+  auto* complete = dynamic_cast<CompleteDialog*>(Current());
+  ASSERT_NE(complete, nullptr);
+  EXPECT_FALSE(complete->isWin);
+  EXPECT_EQ(ads.interstitials, 1);
+  // A lost level stores nothing.
+  EXPECT_EQ(LevelController::GetUnlockLevel(), 4);
+  EXPECT_EQ(LevelController::GetNumStar(4, -1), -1);
+}
+
+TEST_F(Session, BallsDuringTheGraceDoNotLoseTheLevelButTheNextOneAfterItDoes) {
+  PlainFlags::SetNoadsActive(PlainFlags::NOADS_ON);
+  Launch("session_quiet.json");
+  FallInHole(5);
+  Steps(1.9f);
+  FallInHole(3);  // the eighth, before 2 s have passed
+  EXPECT_EQ(session->status, Status::Playing);
+  EXPECT_EQ(session->overnomore, 0);
+  Steps(0.2f);
+  EXPECT_EQ(session->status, Status::Playing);
+  FallInHole(1);
+  EXPECT_EQ(session->status, Status::Completed);
+  EXPECT_FALSE(session->isWin);
+  EXPECT_EQ(ads.interstitials, 0);  // advertising was bought off
+}
+
+TEST_F(Session, PendingWinIsNotUndoneByBallsInTheHoleAndABossWinComesOneAndAHalfSecondsLater) {
+  Launch("session_quiet.json");
+  session->OnWin();
+  FallInHole(5);
+  EXPECT_FALSE(Current());  // no second-chance offer
+  Steps(1.4f);
+  EXPECT_EQ(session->status, Status::Playing);
+  Steps(0.2f);
+  EXPECT_EQ(session->status, Status::Completed);
+  EXPECT_TRUE(session->isWin);
+  EXPECT_TRUE(dynamic_cast<CompleteDialog*>(Current())->isWin);
+  EXPECT_EQ(ads.interstitials, 0);
+
+  // What rolls in after the end changes nothing.
+  Steps(2.5f);
+  FallInHole(3);
+  EXPECT_TRUE(session->isWin);
+}
+
+TEST_F(Session, RealChainsFloodingTheHoleBringTheOfferAndGivingUpLosesTheLevel) {
+  Launch("session_flood.json");
+  ASSERT_TRUE(play.StepUntil([&] { return session->numBallFallHoles >= 5; }, 60 * 30));
+  EXPECT_EQ(CurrentType(), DialogType::PromoteQuit);
+  // The offer freezes the chains half a second after it opens.
+  Steps(1);
+  EXPECT_TRUE(GameState::pauseGame);
+  const int fallen = session->numBallFallHoles;
+  Steps(3);
+  EXPECT_EQ(session->numBallFallHoles, fallen);
+  EXPECT_EQ(session->status, Status::Playing);
+
+  dynamic_cast<VideoBack*>(Current())->DongOver();
+  EXPECT_EQ(session->status, Status::Completed);
+  EXPECT_FALSE(session->isWin);
+  EXPECT_EQ(CurrentType(), DialogType::Complete);
+}
+
+// ---- winning -----------------------------------------------------------------------------
+
+TEST_F(Session, TwoPathLevelWinsOnlyAfterTheSecondPathAndTheLaterCelebration) {
+  Launch("session_two_paths.json");
+  const float now = play.world.Time();
+  session->SetCompleteTime(now + 3);
+  session->OnCompletePath(0);
+  Steps(0.5f);
+  EXPECT_EQ(session->status, Status::Playing);
+  EXPECT_FALSE(session->isWin);
+
+  session->SetCompleteTime(now + 2);  // an earlier celebration does not shorten the wait
+  EXPECT_FLOAT_EQ(session->completeTime, now + 3);
+  session->OnCompletePath(1);
+  EXPECT_TRUE(session->isWin);
+  Steps(2.3f);
+  EXPECT_EQ(session->status, Status::Playing);
+  Steps(0.3f);
+  EXPECT_EQ(session->status, Status::Completed);
+  EXPECT_TRUE(session->isWin);
+}
+
+TEST_F(Session, PathClearedAfterTheCelebrationWinsAtOnce) {
+  Launch("session_quiet.json");
+  session->SetCompleteTime(play.world.Time() - 1);
+  session->OnCompletePath(0);
+  EXPECT_EQ(session->status, Status::Completed);
+  EXPECT_TRUE(session->isWin);
+}
+
+// Plays `level` to a win with `score` points on the bar; returns the stars the bar showed.
+int WinLevel(int level, int score) {
+  SessionPlay run;
+  run.Launch("session_quiet.json", level);
+  ScoreNumber::instance->AddScore(score);
+  run.session->OnWin();
+  run.Steps(1.6f);
+  EXPECT_EQ(run.session->status, Status::Completed);
+  const auto* complete = dynamic_cast<CompleteDialog*>(SessionPlay::Current());
+  EXPECT_TRUE(complete && complete->isWin);
+  EXPECT_EQ(complete ? complete->score : -1, score);
+  return complete ? complete->numStars : -1;
+}
+
+TEST(SessionProgress, StarsNeverDecreaseAndOnlyAWinOfTheUnlockedLevelUnlocksTheNext) {
+  LevelController::SetUnlockLevel(7);
+  EXPECT_EQ(WinLevel(7, 600), 2);
+  EXPECT_EQ(LevelController::GetNumStar(7, 0), 2);
+  EXPECT_EQ(LevelController::GetUnlockLevel(), 8);
+
+  EXPECT_EQ(WinLevel(7, 300), 1);  // again, worse
+  EXPECT_EQ(LevelController::GetNumStar(7, 0), 2);
+  EXPECT_EQ(LevelController::GetUnlockLevel(), 8);
+
+  EXPECT_EQ(WinLevel(7, 1000), 3);
+  EXPECT_EQ(LevelController::GetNumStar(7, 0), 3);
+  EXPECT_EQ(LevelController::GetUnlockLevel(), 8);
+
+  EXPECT_EQ(WinLevel(3, 0), 0);  // an older level
+  EXPECT_EQ(LevelController::GetNumStar(3, -1), 0);
+  EXPECT_EQ(LevelController::GetUnlockLevel(), 8);
+}
+
+TEST_F(Session, LevelEndsOnceAndABackKeyAfterItOpensNoPause) {
+  Launch("session_quiet.json");
+  session->OnComplete();
+  Dialog* first = Current();
+  ASSERT_NE(first, nullptr);
+  session->OnComplete();
+  session->OnWin();
+  Steps(2);
+  EXPECT_EQ(Current(), first);
+  EXPECT_EQ(DialogController::instance->dialogs.size(), 1u);
+  EXPECT_FALSE(session->isWin);
+  EXPECT_EQ(ads.interstitials, 1);
+
+  play.world.input.BackKey();
+  Steps(0.5f);
+  EXPECT_EQ(CurrentType(), DialogType::Complete);
+}
+
+TEST_F(Session, BackKeyOpensThePauseDialogWhilePlaying) {
+  Launch("session_quiet.json");
+  play.world.input.BackKey();
+  play.Step();
+  EXPECT_EQ(CurrentType(), DialogType::Pause);
+  Steps(0.6f);
+  EXPECT_TRUE(GameState::pauseGame);
+}
+
+// ---- shots and explosions ----------------------------------------------------------------
+
+TEST_F(Session, ShotWithNoExplosionSinceThePreviousShotBreaksTheCombo) {
+  Launch("session_quiet.json");
+  session->OnCannonShoot();
+  play.Step();
+  session->GiveCompliment(Group(3));
+  play.Step();
+  session->GiveCompliment(Group(3));  // a chain reaction of the same shot
+  EXPECT_EQ(session->numContinuousExplode, 2);
+  play.Step();
+  session->OnCannonShoot();  // the previous shot exploded: the combo goes on
+  EXPECT_EQ(session->numContinuousExplode, 2);
+  play.Step();
+  session->GiveCompliment(Group(3));
+  EXPECT_EQ(session->numContinuousExplode, 3);
+  play.Step();
+  session->OnCannonShoot();
+  play.Step();
+  session->OnCannonShoot();  // nothing exploded in between
+  EXPECT_EQ(session->numContinuousExplode, 0);
+  session->BreakContinuousExplode();
+  EXPECT_EQ(session->numContinuousExplode, 0);
+}
+
+struct BigCase {
+  int balls;
+  std::optional<Vec3> at;  // none: no big explosion
+};
+
+void PrintTo(const BigCase& c, std::ostream* os) {
+  *os << c.balls << " balls";
+}
+
+class BigExplosion : public Session, public ::testing::WithParamInterface<BigCase> {};
+
+TEST_P(BigExplosion, AppearsAtTheGroupsMiddleForFourBallsOrMoreAndGoesAfterThreeSeconds) {
+  Launch("session_quiet.json");
+  // A burst that would stay forever unless removed.
+  play.world.templates().Register("TestBurst",
+                                  [](World& w) { return w.CreateObject("TestBurst"); });
+  MonoUtils::instance->longSameExplosion = "TestBurst";
+  const std::vector<GameObject*> before = Named("TestBurst");
+  // Balls at x = -1, -0.5, 0, 0.5, ... and y = 0, 0.25, 0.5, ...
+  session->BigExplode(Group(GetParam().balls));
+  const std::vector<GameObject*> after = Named("TestBurst");
+  if (!GetParam().at) {
+    EXPECT_EQ(after.size(), before.size());
+    return;
+  }
+  ASSERT_EQ(after.size(), before.size() + 1);
+  const Vec3 p = after.back()->Position();
+  EXPECT_FLOAT_EQ(p.x, GetParam().at->x);
+  EXPECT_FLOAT_EQ(p.y, GetParam().at->y);
+  Steps(2.9f);
+  EXPECT_EQ(Named("TestBurst").size(), after.size());
+  Steps(0.2f);
+  EXPECT_EQ(Named("TestBurst").size(), before.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, BigExplosion,
+                         ::testing::Values(BigCase{3, std::nullopt},
+                                           // between the second and the third ball
+                                           BigCase{4, Vec3{-0.25f, 0.375f, 0}},
+                                           BigCase{5, Vec3{0, 0.5f, 0}},
+                                           BigCase{6, Vec3{0.25f, 0.625f, 0}}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.balls) + "Balls";
+                         });
+
+TEST_F(Session, GroupOfTheBossColourSendsAMissileThatHitsTheBossOnArrival) {
+  Launch("session_boss2.json");
+  play.world.templates().Register("TestMissile",
+                                  [](World& w) { return w.CreateObject("TestMissile"); });
+  MonoUtils::instance->boss2MissileHit = "TestMissile";
+
+  // Before the boss has come there is nothing to strike.
+  session->HitBoss2(Group(3, SphereType::Sphere2));
+  EXPECT_TRUE(Named("TestMissile").empty());
+
+  FakeBoss2 boss;
+  boss.fireTr.Reset(play.world.CreateObject("Boss2Fire"));
+  boss.fireTr->SetPosition({0, 4, 0});
+  session->HitBoss2(Group(3, SphereType::Sphere1));
+  session->HitBoss2({Group(2, SphereType::Sphere2)[0], Group(1, SphereType::Sphere3)[0]});
+  EXPECT_TRUE(Named("TestMissile").empty());
+
+  // From the middle ball (-0.5, 0.25) to the fire point, 3.75 units at 8 per second.
+  session->HitBoss2(Group(3, SphereType::Sphere2));
+  ASSERT_EQ(Named("TestMissile").size(), 1u);
+  EXPECT_EQ(session->missile.Get(), Named("TestMissile")[0]);
+  EXPECT_FLOAT_EQ(session->missile->Position().x, -0.5f);
+  Steps(0.4f);
+  EXPECT_EQ(boss.hits, 0);
+  Steps(0.2f);
+  EXPECT_EQ(boss.hits, 1);
+  EXPECT_TRUE(Named("TestMissile").empty());
+  EXPECT_FALSE(session->missile);
+}
+
+TEST_F(Session, LevelWithoutTheSecondBossSendsNoMissile) {
+  Launch("session_quiet.json");
+  play.world.templates().Register("TestMissile",
+                                  [](World& w) { return w.CreateObject("TestMissile"); });
+  MonoUtils::instance->boss2MissileHit = "TestMissile";
+  FakeBoss2 boss;
+  boss.fireTr.Reset(play.world.CreateObject("Boss2Fire"));
+  session->HitBoss2(Group(3, SphereType::Sphere1));
+  EXPECT_TRUE(Named("TestMissile").empty());
+}
+
+TEST_F(Session, BackwardBoosterRollsTheChainsBackASecondLater) {
+  Launch("session_quiet.json");
+  int rolls = 0;
+  ChainEffects::backward = [&rolls] { ++rolls; };
+  session->DoBackwardAction();
+  Steps(0.9f);
+  EXPECT_EQ(rolls, 0);
+  Steps(0.2f);
+  EXPECT_EQ(rolls, 1);
+  ChainEffects::backward = nullptr;
+}
+
+// ---- what the app reads ------------------------------------------------------------------
+
+TEST_F(Session, SnapshotShowsTheSessionAndTheDialogsCurrentFirst) {
+  Launch("session_quiet.json", 5);
+  Json state = Snapshot(play.world);
+  EXPECT_EQ(state["dialogs"], Json::array());
+  EXPECT_EQ(state["session"]["status"], "Playing");
+  ScoreNumber::instance->AddScore(350);
+  FallInHole(5);
+  session->GiveCompliment(Group(3));
+
+  state = Snapshot(play.world);
+  const Json& s = state["session"];
+  EXPECT_EQ(s["level"], 5);
+  EXPECT_EQ(s["isWin"], false);
+  EXPECT_EQ(s["score"], 350);
+  EXPECT_EQ(s["progress"]["current"], 350);
+  EXPECT_EQ(s["progress"]["stars"], 1);
+  EXPECT_EQ(s["numBallFallHoles"], 5);
+  EXPECT_EQ(s["numCompletePaths"], 0);
+  EXPECT_EQ(s["numContinuousExplode"], 1);
+  EXPECT_EQ(s["numItems"], 0);
+  EXPECT_EQ(state["dialogs"], Json::array({"PromoteQuit"}));
+
+  // The pause dialog over the offer: both are on the stack, the pause current.
+  DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::STACK);
+  EXPECT_EQ(Snapshot(play.world)["dialogs"], Json::array({"Pause", "PromoteQuit"}));
+
+  session->OnComplete();
+  state = Snapshot(play.world);
+  EXPECT_EQ(state["session"]["status"], "Completed");
+  EXPECT_EQ(state["dialogs"][0], "Complete");
+}
+
+TEST(SessionEnd, IsFalseWithoutASession) {
+  World world;
+  EXPECT_FALSE(SessionEnded(world));
+}
+
+TEST(Background, EachBackgroundServesFromItsFirstLevelOn) {
+  World world;
+  GameObject* obj = world.CreateObject("Background");
+  auto* image = obj->AddComponent<SpriteDisplay>();
+  auto* changer = obj->AddComponent<BackgroundChanger>();
+  changer->image.Reset(image);
+  changer->sprites = {"Sky", "Forest", "Cave"};
+  changer->levelIndexes = {1, 11, 21};
+  for (const auto& [level, index] :
+       {std::pair{0, 0}, {1, 0}, {10, 0}, {11, 1}, {20, 1}, {21, 2}, {400, 2}}) {
+    EXPECT_EQ(changer->GetLevelIndex(level), index) << "level " << level;
+  }
+  LevelController::SetCurrentLevel(15);
+  world.Step();
+  EXPECT_EQ(image->sprite, "Forest");
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs one command on a private virtual X display and stops the display afterwards, so the
+# windowed game can be run (and screenshots taken) on a machine without a screen.
+#
+#   tests/xvfb_screenshot.sh [--size WxH] -- COMMAND [ARGS...]
+#
+# The display is 1080x1920x24 unless --size says otherwise. The command's exit code is
+# returned; Xvfb is stopped whatever happens.
+set -euo pipefail
+
+size="1080x1920"
+if [ "${1:-}" = "--size" ]; then
+  size="$2"
+  shift 2
+fi
+if [ "${1:-}" = "--" ]; then
+  shift
+fi
+if [ $# -eq 0 ]; then
+  echo "usage: $0 [--size WxH] -- COMMAND [ARGS...]" >&2
+  exit 2
+fi
+command -v Xvfb >/dev/null || { echo "$0: Xvfb is not installed (run scripts/setup)" >&2; exit 2; }
+
+# The first free display number from 90 up; the lock file marks one in use.
+display=90
+while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
+  display=$((display + 1))
+done
+
+Xvfb ":${display}" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true' EXIT
+
+# Wait (up to 5 s) for the display's socket.
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X${display}" ] && break
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "$0: Xvfb failed to start on :${display}" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+status=0
+DISPLAY=":${display}" SDL_VIDEODRIVER=x11 "$@" || status=$?
+exit "$status"
