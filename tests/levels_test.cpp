@@ -9,28 +9,11 @@
 #include "chain/Attacks.h"
 #include "chain/Const.h"
 #include "engine/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
 const std::filesystem::path LEVELS = std::filesystem::path(ORB_TEST_DATA_DIR) / "levels";
-
-// Collects warnings while alive.
-class WarningCapture {
- public:
-  WarningCapture() {
-    previous_ = Log::SetSink([this](Log::Level level, std::string_view message) {
-      if (level == Log::Level::Warning) {
-        warnings.emplace_back(message);
-      }
-    });
-  }
-  ~WarningCapture() { Log::SetSink(std::move(previous_)); }
-
-  std::vector<std::string> warnings;
-
- private:
-  Log::Sink previous_;
-};
 
 TEST(LevelRecord, EmptyObjectKeepsEveryDefault) {
   const LevelLoadResult result = ParseLevelRecord("{}", "inline");
@@ -195,10 +178,10 @@ TEST(LevelRecord, FieldNamesAreTheRecordsOwn) {
 }
 
 TEST(LevelRecord, EveryKindOfFieldLoads) {
-  WarningCapture capture;
+  LogCapture capture;
   const LevelLoadResult result = LoadLevelFile(LEVELS / "full.json");
   ASSERT_TRUE(result.Ok()) << result.error;
-  EXPECT_TRUE(capture.warnings.empty()) << capture.warnings.front();
+  EXPECT_TRUE(capture.messages.empty()) << capture.messages.front();
   const Attacks& a = *result.attacks;
   EXPECT_FLOAT_EQ(a.speed, 0.75f);
   EXPECT_EQ(a.numPaths, 2);
@@ -248,14 +231,14 @@ TEST(LevelRecord, FoundByLevelNumberInTheLevelsFolder) {
 }
 
 TEST(LevelRecord, UnknownKeysAreWarnedAboutNotRefused) {
-  WarningCapture capture;
+  LogCapture capture;
   const LevelLoadResult result = LoadLevelFile(LEVELS / "unknown_key.json");
   ASSERT_TRUE(result.Ok()) << result.error;
-  ASSERT_EQ(capture.warnings.size(), 2u);
-  EXPECT_NE(capture.warnings[0].find("unknown_key.json"), std::string::npos);
-  EXPECT_NE(capture.warnings[0].find("\"sped\""), std::string::npos) << capture.warnings[0];
-  EXPECT_NE(capture.warnings[1].find("\"itemConfig.maxItem\""), std::string::npos)
-      << capture.warnings[1];
+  ASSERT_EQ(capture.messages.size(), 2u);
+  EXPECT_NE(capture.messages[0].find("unknown_key.json"), std::string::npos);
+  EXPECT_NE(capture.messages[0].find("\"sped\""), std::string::npos) << capture.messages[0];
+  EXPECT_NE(capture.messages[1].find("\"itemConfig.maxItem\""), std::string::npos)
+      << capture.messages[1];
 }
 
 struct Refusal {

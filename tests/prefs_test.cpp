@@ -20,6 +20,7 @@
 #include "shell/Guide.h"
 #include "shell/LevelController.h"
 #include "shell/PlainFlags.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -38,22 +39,6 @@ bool IsBase64(const std::string& text) {
   return !text.empty() && text.size() % 4 == 0 && text.size() - body <= 2 &&
          std::all_of(text.begin(), text.begin() + long(body), isDigit);
 }
-
-class WarningCapture {
- public:
-  WarningCapture() {
-    previous_ = Log::SetSink([this](Log::Level level, std::string_view message) {
-      if (level == Log::Level::Warning) {
-        warnings.emplace_back(message);
-      }
-    });
-  }
-  ~WarningCapture() { Log::SetSink(std::move(previous_)); }
-  std::vector<std::string> warnings;
-
- private:
-  Log::Sink previous_;
-};
 
 TEST(Prefs, FreshInstallReadsTheDefaults) {
   EXPECT_EQ(LevelController::GetCurrentLevel(), 1);
@@ -294,13 +279,13 @@ TEST(Prefs, TamperedValueReadsAsItsDefault) {
     SCOPED_TRACE(text);
     Store().SetString("coins", text);
     Store().SetString("music_enabled", text);
-    WarningCapture log;
+    LogCapture log;
     EXPECT_EQ(CurrencyController::GetBalance(), 10);
     EXPECT_EQ(CurrencyController::GetBalance(), 10);
     EXPECT_TRUE(AudioSwitches::MusicEnabled());
-    ASSERT_EQ(log.warnings.size(), 2u);
-    EXPECT_NE(log.warnings[0].find("'coins'"), std::string::npos) << log.warnings[0];
-    EXPECT_NE(log.warnings[1].find("'music_enabled'"), std::string::npos);
+    ASSERT_EQ(log.messages.size(), 2u);
+    EXPECT_NE(log.messages[0].find("'coins'"), std::string::npos) << log.messages[0];
+    EXPECT_NE(log.messages[1].find("'music_enabled'"), std::string::npos);
     CPlayerPrefs::DeleteAll();  // forgets the warnings with the keys
   }
   Store().SetInt("coins", 50);  // another kind under the key

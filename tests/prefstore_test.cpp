@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -14,22 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // Collects warnings and errors while alive.
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = Log::SetSink([this](Log::Level level, std::string_view message) {
-      if (level != Log::Level::Info) {
-        messages.emplace_back(message);
-      }
-    });
-  }
-  ~LogCapture() { Log::SetSink(std::move(previous_)); }
-  std::vector<std::string> messages;
-
- private:
-  Log::Sink previous_;
-};
-
 std::vector<fs::path> CorruptCopies(const TempDir& dir) {
   std::vector<fs::path> found;
   for (const auto& entry : fs::directory_iterator(dir.Path())) {

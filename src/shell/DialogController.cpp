@@ -77,18 +77,24 @@ void DialogController::ShowDialog(Dialog* dialog, DialogShow option) {
   onDialogsOpened.Invoke();
 }
 
+Dialog* DialogController::GetTextDialog(DialogType type, const std::string& title,
+                                        const std::string& content) {
+  Dialog* dialog = GetDialog(type);
+  if (dialog && dialog->title) {
+    dialog->title->text = title;
+  }
+  if (dialog && dialog->message) {
+    dialog->message->text = content;
+  }
+  return dialog;
+}
+
 void DialogController::ShowYesNoDialog(const std::string& title, const std::string& content,
                                        std::function<void()> onYesListener,
                                        std::function<void()> onNoListener, DialogShow option) {
-  Dialog* dialog = GetDialog(DialogType::YesNo);
+  Dialog* dialog = GetTextDialog(DialogType::YesNo, title, content);
   if (!dialog) {
     return;
-  }
-  if (dialog->title) {
-    dialog->title->text = title;
-  }
-  if (dialog->message) {
-    dialog->message->text = content;
   }
   if (auto* yesNo = dynamic_cast<YesNoDialog*>(dialog)) {
     yesNo->onYesClick = std::move(onYesListener);
@@ -99,15 +105,9 @@ void DialogController::ShowYesNoDialog(const std::string& title, const std::stri
 
 void DialogController::ShowOkDialog(const std::string& title, const std::string& content,
                                     std::function<void()> onOkListener, DialogShow option) {
-  Dialog* dialog = GetDialog(DialogType::Ok);
+  Dialog* dialog = GetTextDialog(DialogType::Ok, title, content);
   if (!dialog) {
     return;
-  }
-  if (dialog->title) {
-    dialog->title->text = title;
-  }
-  if (dialog->message) {
-    dialog->message->text = content;
   }
   if (auto* ok = dynamic_cast<OkDialog*>(dialog)) {
     ok->onOkClick = std::move(onOkListener);

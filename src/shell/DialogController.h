@@ -50,6 +50,8 @@ class DialogController : public Behaviour, public DialogLink {
   bool IsDialogShowing(DialogType type) const;
 
  private:
+  // A copy of a message dialog with its title and message texts filled in.
+  Dialog* GetTextDialog(DialogType type, const std::string& title, const std::string& content);
   void OnOneDialogClosed(Dialog* dialog);
   // Re-shows the entry below a closed dialog; an entry whose dialog is gone is not touched.
   void ShowPrevious(const Ref<Dialog>& entry);
