@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chain/JsonErrors.h"
+
 #include "chain/Const.h"
 #include "engine/Log.h"
 
@@ -332,11 +334,7 @@ LevelLoadResult ParseLevelRecord(std::string_view text, std::string_view source)
   try {
     document = Json::parse(text);
   } catch (const Json::parse_error& error) {
-    // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where.
-    const std::string what = error.what();
-    const auto tagEnd = what.find("] ");
-    return Failure(source, "not valid JSON: " +
-                               (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2)));
+    return Failure(source, JsonParseProblem(error));
   }
   Attacks record;
   try {

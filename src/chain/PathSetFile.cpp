@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chain/JsonErrors.h"
+
 #include "chain/Paths.h"
 #include "engine/Log.h"
 
@@ -108,10 +110,7 @@ PathSetLoadResult ParsePathSet(std::string_view text, std::string_view source, s
   try {
     document = Json::parse(text);
   } catch (const Json::parse_error& error) {
-    const std::string what = error.what();
-    const auto tagEnd = what.find("] ");
-    return Failure(source, "not valid JSON: " +
-                               (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2)));
+    return Failure(source, JsonParseProblem(error));
   }
   try {
     PathSetRecord record = ReadPathSet(document, source);
