@@ -102,23 +102,35 @@ class StepDriver {
 
   void Before(World& world) {
     ApplyScript(world, script_, world.FrameCount() + 1);
-    if (player_) {
+    if (player_ && !endTime_) {
       player_->Act(world);
     }
   }
-  // False when the run should end.
-  bool After(World& world) const { return !(options_.untilEnd && SessionEnded(world)); }
+  // False when the run should end. With --until-end it ends a little after the level is
+  // decided, once the level-complete dialog has come up, so a screenshot shows it.
+  bool After(World& world) {
+    if (!endTime_ && SessionEnded(world)) {
+      endTime_ = world.Time();
+      endFrame_ = world.FrameCount();
+    }
+    return !(options_.untilEnd && endTime_ && world.FrameCount() - endFrame_ >= AFTER_END_FRAMES);
+  }
 
   void PrintSummary(World& world) const {
     if (player_) {
-      std::printf("%s\n", player_->Summary(world).c_str());
+      std::printf("%s\n", player_->Summary(world, endTime_).c_str());
     }
   }
 
  private:
+  // 2.5 s: the dialog's entrance and its score count-up.
+  static constexpr std::int64_t AFTER_END_FRAMES = 150;
+
   const Options& options_;
   Script& script_;
   std::optional<AutoPlayer> player_;
+  std::optional<float> endTime_;
+  std::int64_t endFrame_ = 0;
 };
 
 int RunHeadless(World& world, const Options& options, StepDriver& driver) {

@@ -263,7 +263,7 @@ void AutoPlayer::Act(World& world) {
   }
 }
 
-std::string AutoPlayer::Summary(const World& world) const {
+std::string AutoPlayer::Summary(const World& world, std::optional<float> endTime) const {
   const MainController* session = MainController::instance.Get();
   const bool ended = SessionEnded(world);
   const bool won = ended && session && session->isWin;
@@ -276,6 +276,6 @@ std::string AutoPlayer::Summary(const World& world) const {
                 : won  ? "won"
                        : "lost",
                 score ? score->Number() : 0, won && bar ? bar->GetReachedTarget() : 0, shots_,
-                double(world.Time()));
+                double(endTime.value_or(world.Time())));
   return line;
 }

@@ -30,7 +30,8 @@ class AutoPlayer {
   int Shots() const { return shots_; }
   // One line on the session: "level N: won score S stars K shots M time T.Ts" (lost when the
   // level was lost, unfinished while it is still being played).
-  std::string Summary(const World& world) const;
+  // `endTime`: game time at which the level was decided (default: now).
+  std::string Summary(const World& world, std::optional<float> endTime = {}) const;
 
   // The board as the player sees it: every path's balls, the items and the cannon.
   static Board ReadBoard(World& world);
