@@ -226,6 +226,3 @@ class GameObject {
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
-
-template <class T>
-using ObjRef = Ref<T>;
