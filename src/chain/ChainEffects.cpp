@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr float SOUND_VOLUME = 0.5f;
 // The warning shows while the front ball is nearer the end than this, just in front of the
 // hole; its sound plays from this level on.
 constexpr float SMOKE_HOLE_DISTANCE = 2.5f;
@@ -24,10 +23,6 @@ constexpr Vec3 SMOKE_HOLE_OFFSET{0, 0, -0.4f};
 constexpr int WARNING_SOUND_LEVEL = 11;
 // Shortest period a change-colour ball accepts; anything shorter would change every frame.
 constexpr float MIN_CHANGE_COLOR_RATE = 0.00001f;
-
-void Play(Sound::Others sound) {
-  Sound::PlayIfPresent(sound, SOUND_VOLUME);
-}
 
 // The timed ends of the chain-wide effects run on the play scene's template registry, so they
 // go with the scene. Without one there are no chains and no effects.
@@ -49,7 +44,7 @@ void SphereController::Pause() {
   isPausing = true;
   endPausedTime = TimeNow() + Const::PAUSE_TIME;
   Timer::Schedule(clock, Const::PAUSE_TIME, [] { isPausing = false; });
-  Play(Sound::Others::Pause);
+  Sound::PlayIfPresent(Sound::Others::Pause);
 }
 
 void SphereController::Backward() {
@@ -78,7 +73,7 @@ void SphereController::StartBackward(float duration) {
     }
     GameState::EndBackwarding();
   });
-  Play(Sound::Others::MoveBack);
+  Sound::PlayIfPresent(Sound::Others::MoveBack);
 }
 
 void SphereController::EndBackwarding() {
@@ -108,7 +103,7 @@ void SphereController::IUpdateSmokeHole() {
   smokeHole.Reset(
       EffectFollower::Show(utils->smokeHolePrefab, waypoints().back() + SMOKE_HOLE_OFFSET));
   if (smokeHole && levelsound >= WARNING_SOUND_LEVEL) {
-    Play(Sound::Others::Warming);
+    Sound::PlayIfPresent(Sound::Others::Warming);
   }
 }
 

@@ -10,6 +10,9 @@
 // offset from its ball while the ball lasts, without turning with the ball's spin.
 class EffectFollower : public Behaviour {
  public:
+  // Effects of a ball sit this much nearer the viewer than the ball.
+  static constexpr Vec3 IN_FRONT{0, 0, -1};
+
   Ref<GameObject> target;
   Vec3 offset;
 

@@ -146,7 +146,7 @@ float SphereController::Now() const {
 
 Routine SphereController::ScheduleSpawn() {
   co_await Wait{0.5};
-  Sound::PlayIfPresent(Sound::Others::StarLevel, 0.5f);
+  Sound::PlayIfPresent(Sound::Others::StarLevel);
   SpawnTrace();
   co_await Wait{3};
 

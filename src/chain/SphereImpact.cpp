@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr float SOUND_VOLUME = 0.5f;
-// Effects of a ball sit this much nearer the viewer than the ball.
-constexpr Vec3 IN_FRONT{0, 0, -1};
 // Recolouring and obstacle effects go after this long.
 constexpr float EFFECT_TIME = 3;
 // A boss fire ball that struck goes this long after.
@@ -38,10 +35,6 @@ constexpr int MAX_ICE_BEFORE_HAZARD = 2;
 // Of every 30 thunder strikes that pass the test, the 15th to the 30th freeze a ball.
 constexpr int THUNDER_FIRST_FREEZE = 15;
 constexpr int THUNDER_CYCLE = 30;
-
-void Play(Sound::Others sound) {
-  Sound::PlayIfPresent(sound, SOUND_VOLUME);
-}
 
 const MonoUtils* Utils() {
   return MonoUtils::instance.Get();
@@ -219,11 +212,11 @@ void Sphere::Strike(Sphere& target) {
     RecolourAround(target);
   } else if (type == Type::Bomb) {
     EffectFollower::Show(EffectName(&MonoUtils::bombExplosion),
-                         target.gameObject()->Position() + IN_FRONT);
+                         target.gameObject()->Position() + EffectFollower::IN_FRONT);
     SphereController* path = controller.Get();
     MyDestroy();
     path->OnBombTouchSphere(&target);
-    Play(Sound::Others::Explosion);
+    Sound::PlayIfPresent(Sound::Others::Explosion);
   } else if (target.type == Type::Convat) {
     BreakObstacle(target);
   } else {
@@ -241,29 +234,30 @@ void Sphere::RecolourAround(Sphere& target) {
       continue;
     }
     SphereController::ChangeSphereType(*s, colour);
-    if (GameObject* fx = EffectFollower::Follow(effect, *s->gameObject(), IN_FRONT)) {
+    if (GameObject* fx =
+            EffectFollower::Follow(effect, *s->gameObject(), EffectFollower::IN_FRONT)) {
       world().Destroy(fx, EFFECT_TIME);
     }
   }
   GameState::EndFlying();
   // Recoloured balls are not matched now; only the gaps are looked at again.
   path->ArrangeSpheres(false);
-  Play(Sound::Others::ChangeColor);
+  Sound::PlayIfPresent(Sound::Others::ChangeColor);
 }
 
 void Sphere::BreakObstacle(Sphere& obstacle) {
   SphereController* path = controller.Get();
-  const Vec3 at = obstacle.gameObject()->Position() + IN_FRONT;
+  const Vec3 at = obstacle.gameObject()->Position() + EffectFollower::IN_FRONT;
   MyDestroy();
   obstacle.MyDestroy();
   ShowForAWhile(&MonoUtils::colorExplosion, at);
-  Play(Sound::Others::Explosion);
+  Sound::PlayIfPresent(Sound::Others::Explosion);
   GameState::EndFlying();
   path->ArrangeSpheres(false);
 }
 
 void Sphere::InsertBeside(Sphere& target) {
-  Play(Sound::Others::Hit);
+  Sound::PlayIfPresent(Sound::Others::Hit);
   GameState::EndFlying();
   status = Status::Joining;
   GameState::BeginJoining();

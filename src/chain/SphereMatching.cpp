@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr float SOUND_VOLUME = 0.5f;
-// Effects of a ball sit this much nearer the viewer than the ball.
-constexpr Vec3 IN_FRONT{0, 0, -1};
 // The crack of a cover layer sits just in front of its ball and goes after a second.
 constexpr Vec3 CRACK_OFFSET{0, 0, -0.3f};
 constexpr float CRACK_TIME = 1;
@@ -33,10 +30,6 @@ constexpr int GROUP_SCORE = 13;
 constexpr int FRONT_PUSHER_SCORE = 10000;
 // Multicolour balls look for runs of at least this many.
 constexpr int MIN_GROUP = 3;
-
-void Play(Sound::Others sound) {
-  Sound::PlayIfPresent(sound, SOUND_VOLUME);
-}
 
 bool HasLayers(const Sphere& ball) {
   return ball.iceLayer > 0 || ball.protectLayer > 0;
@@ -224,7 +217,7 @@ void SphereController::ExplodeGroup(const std::vector<Sphere*>& group) {
     session->GiveCompliment(group);
     session->SpawnRandomItem(group);
   }
-  Play(Sound::Others::Match);
+  Sound::PlayIfPresent(Sound::Others::Match);
 }
 
 void SphereController::RevealHiddenSphere(Sphere* sphere) {
@@ -234,15 +227,15 @@ void SphereController::RevealHiddenSphere(Sphere* sphere) {
   // Already counted in the colour registry by its real colour.
   sphere->type = sphere->hiddenType;
   if (const MonoUtils* utils = MonoUtils::instance.Get()) {
-    EffectFollower::Follow(utils->hiddenExplosion, *sphere->gameObject(), IN_FRONT);
+    EffectFollower::Follow(utils->hiddenExplosion, *sphere->gameObject(), EffectFollower::IN_FRONT);
   }
-  Play(Sound::Others::BallHidden);
+  Sound::PlayIfPresent(Sound::Others::BallHidden);
 }
 
 void SphereController::BreakIceSphere(Sphere* sphere) {
   if (sphere && sphere->iceLayer > 0) {
     sphere->BreakIce();
-    Play(Sound::Others::Bang);
+    Sound::PlayIfPresent(Sound::Others::Bang);
   }
 }
 
@@ -325,7 +318,7 @@ void SphereController::DoReverse(Sphere* sphere) {
       s->EndReplacingPusher();
     }
   }
-  Play(Sound::Others::Bang);
+  Sound::PlayIfPresent(Sound::Others::Bang);
 }
 
 // ---- a ball leaving -------------------------------------------------------------------------

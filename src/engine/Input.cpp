@@ -100,5 +100,16 @@ void Input::BeginFrame(World& world) {
         break;
     }
   }
-  overInterface_ = HitTest(world, pointer_, true) != nullptr;
+  world_ = &world;
+}
+
+bool Input::PointerOverInterface() const {
+  if (!world_) {
+    return false;
+  }
+  if (overInterfaceFrame_ != world_->FrameCount()) {
+    overInterfaceFrame_ = world_->FrameCount();
+    overInterface_ = HitTest(*world_, pointer_, true) != nullptr;
+  }
+  return overInterface_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <vector>
@@ -38,7 +39,9 @@ class Input {
 
   // Whether the pointer is over an active interface element (a pointer target marked as
   // interface). Used to keep a press on a button from also firing the cannon.
-  bool PointerOverInterface() const { return overInterface_; }
+  // Asked only while the pointer is held in practice, so it is found on the first question of a
+  // frame rather than by a scan of every object each frame.
+  bool PointerOverInterface() const;
 
  private:
   friend class World;
@@ -47,7 +50,9 @@ class Input {
 
   std::vector<Event> queued_;
   bool held_ = false, pressed_ = false, released_ = false, back_ = false;
-  bool overInterface_ = false;
+  World* world_ = nullptr;
+  mutable std::int64_t overInterfaceFrame_ = -1;
+  mutable bool overInterface_ = false;
   Vec3 pointer_;
   std::set<int> keys_;
   Ref<GameObject> pressedTarget_;
