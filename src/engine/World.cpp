@@ -397,26 +397,36 @@ void World::SetApplicationPaused(bool paused) {
 }
 
 void World::CollectDrawables(std::vector<Drawable*>& out) const {
-  out.clear();
+  // Each drawable's depth is taken once, not at every comparison of the sort.
+  struct Keyed {
+    bool interface;
+    float z;
+    Drawable* drawable;
+  };
+  static thread_local std::vector<Keyed> keyed;
+  keyed.clear();
   for (const auto& obj : objects_) {
     if (obj->destroying_ || !obj->ActiveInHierarchy()) {
       continue;
     }
     for (const auto& c : obj->components_) {
       if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->visible) {
-        out.push_back(d);
+        keyed.push_back(
+            {d->space == Drawable::Space::Interface, obj->Position().z + d->sortOffset, d});
       }
     }
   }
   // Creation order breaks ties, so equal depths draw the same way every frame.
-  std::stable_sort(out.begin(), out.end(), [](const Drawable* a, const Drawable* b) {
-    if (a->space != b->space) {
-      return a->space == Drawable::Space::World;
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.interface != b.interface) {
+      return !a.interface;
     }
-    const float za = a->gameObject()->Position().z + a->sortOffset;
-    const float zb = b->gameObject()->Position().z + b->sortOffset;
-    return za > zb;
+    return a.z > b.z;
   });
+  out.clear();
+  for (const Keyed& k : keyed) {
+    out.push_back(k.drawable);
+  }
 }
 
 World::TaskId World::Schedule(Behaviour* owner, float delay, std::function<void()> task,
