@@ -232,12 +232,14 @@ TEST_P(TallScreenMoves, OnlyScreensAtLeastTwiceAsTallMoveTheElements) {
     expected.push_back({fixer->gameObject(), position});
   };
   auto object = [&] { return world.CreateObject("element"); };
-  add(object()->AddComponent<iPhonex>(), {5, 590, 0});
-  add(object()->AddComponent<XFooter>(), {0, -630, 0});
-  add(object()->AddComponent<Footer>(), {0, -575, 0});
-  add(object()->AddComponent<logo>(), {1, 120, 0});
-  add(object()->AddComponent<ShopUi>(), {235, 1081, 0});
-  add(object()->AddComponent<BackUi>(), {-225, 1081, 0});
+  // The tall positions are interface units; objects are placed in world units.
+  auto inWorld = [](Vec3 ui) { return ui / UI_UNITS_PER_WORLD_UNIT; };
+  add(object()->AddComponent<iPhonex>(), inWorld({5, 590, 0}));
+  add(object()->AddComponent<XFooter>(), inWorld({0, -630, 0}));
+  add(object()->AddComponent<Footer>(), inWorld({0, -575, 0}));
+  add(object()->AddComponent<logo>(), inWorld({1, 120, 0}));
+  add(object()->AddComponent<ShopUi>(), inWorld({235, 1081, 0}));
+  add(object()->AddComponent<BackUi>(), inWorld({-225, 1081, 0}));
   add(object()->AddComponent<iPad_Map>(), authored);
   add(object()->AddComponent<iPad_Play>(), authored);
   world.Step();

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "shell/UiRect.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void TallScreenFixer::Start() {
 
 void TallScreenMover::Fix(double r) {
   if (r >= TALL_RATIO) {
-    gameObject()->SetLocalPosition(tallPosition_);
+    gameObject()->SetLocalPosition(tallPosition_ / UI_UNITS_PER_WORLD_UNIT);
   }
 }
 

@@ -19,7 +19,8 @@ class TallScreenFixer : public Behaviour {
   virtual void Fix(double r) = 0;
 };
 
-// Moves its element to a fixed local position when the screen is tall.
+// Moves its element to a fixed local position when the screen is tall. The position is
+// authored in interface units, like the layout it belongs to.
 class TallScreenMover : public TallScreenFixer {
  protected:
   explicit TallScreenMover(Vec3 tallPosition) : tallPosition_(tallPosition) {}
