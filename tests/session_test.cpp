@@ -190,14 +190,10 @@ class BossHint : public Session, public ::testing::WithParamInterface<HintCase> 
 
 TEST_P(BossHint, ShowsTheBeatBossGuideOnlyWhereTheLevelAsks) {
   const HintCase& c = GetParam();
-  Load(c.record, c.level);
-  play.world.CreateObject("Guides")->AddComponent<GuideController>();
-  GameObject* hint = play.world.CreateObject("BeatBoss2Guide");
-  auto* guide = hint->AddComponent<Guide>();
-  guide->type = Guide::Type::BeatBoss2;
-  guide->content.Reset(play.world.CreateObject("HintContent", hint));
-  guide->content->SetActive(false);
-  Start();
+  Launch(c.record, c.level);
+  ASSERT_NE(GuideController::instance, nullptr);
+  const Guide* guide = GuideController::instance->GetGuide(Guide::Type::BeatBoss2);
+  ASSERT_NE(guide, nullptr);
   EXPECT_EQ(guide->IsContentActive(), c.message != nullptr);
   EXPECT_EQ(guide->messageText, c.message ? c.message : "");
 }

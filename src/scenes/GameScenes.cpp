@@ -1,5 +1,7 @@
 #include "scenes/GameScenes.h"
 
+#include <utility>
+
 #include "chain/LevelLoader.h"
 #include "chain/MonoUtils.h"
 #include "scenes/CannonTemplates.h"
@@ -10,6 +12,7 @@
 #include "session/CProgress.h"
 #include "session/Compliment.h"
 #include "session/MainController.h"
+#include "shell/GuideController.h"
 #include "shell/LevelController.h"
 
 void RegisterScenes(SceneRegistry& scenes) {
@@ -17,7 +20,7 @@ void RegisterScenes(SceneRegistry& scenes) {
 }
 
 void BuildPlayScene(World& world) {
-  AddScreenFitting(world);
+  const ScreenEdges edges = AddScreenFitting(world);
   auto* utils = world.CreateObject("MonoUtils")->AddComponent<MonoUtils>();
   FillMonoUtils(*utils);
   FillItemNames(*utils);
@@ -31,7 +34,20 @@ void BuildPlayScene(World& world) {
   world.Instantiate(CANNON_ROOT);
   world.Instantiate(CANNON_BOUND);
   world.Instantiate(CANNON_CREW);
-  world.Instantiate(FOOTER);
+  world.CreateObject("Guides")->AddComponent<GuideController>();
+  world.Instantiate(GUIDE_SWITCH_BALLS);
+  // The bars and what stands under the score bar keep to the screen's top and bottom edges on
+  // every screen shape.
+  for (auto [name, edge] :
+       {std::pair{GUIDE_BEAT_BOSS, edges.top}, std::pair{HUD_PAUSE_COUNTDOWN, edges.top},
+        std::pair{FOOTER, edges.bottom}}) {
+    if (GameObject* element = world.Instantiate(name)) {
+      HangFromEdge(*element, *edge);
+    }
+  }
+  if (hud.scoreBar) {
+    HangFromEdge(*hud.scoreBar, *edges.top);
+  }
 }
 
 bool LaunchPlayScene(World& world, const PlayLaunch& launch, std::string* error) {

@@ -1,12 +1,18 @@
 #include "scenes/InterfaceLooks.h"
 
+#include <cmath>
 #include <string>
 
+#include "chain/SphereController.h"
 #include "engine/Animator.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "scenes/UiKit.h"
+#include "session/BallShooter.h"
+#include "shell/Guide.h"
+#include "shell/TimerText.h"
+#include "shell/Toast.h"
 #include "shell/UiGroup.h"
+#include "shell/UiText.h"
 
 void ComplimentLook::Awake() {
   anim_.Reset(gameObject()->GetComponent<Animator>());
@@ -58,4 +64,73 @@ void StarRevealLook::LateUpdate() {
 void DriftUp::Update() {
   gameObject()->SetLocalPosition(gameObject()->LocalPosition() +
                                  Vec3(0, speed * world().DeltaTime()));
+}
+
+void ToastLook::Awake() {
+  toast_.Reset(gameObject()->GetComponent<Toast>());
+  group_.Reset(gameObject()->GetComponent<UiGroup>());
+  if (!group_) {
+    group_.Reset(gameObject()->AddComponent<UiGroup>());
+  }
+  group_->alpha = 0;
+  restPosition_ = gameObject()->LocalPosition();
+}
+
+void ToastLook::LateUpdate() {
+  const Toast* toast = toast_.Get();
+  if (!toast || !group_) {
+    return;
+  }
+  if (UiText* label = message.Get()) {
+    label->text = toast->messageText;
+  }
+  const float dt = world().DeltaTime();
+  alpha_ = toast->IsShown() ? Clamp01(alpha_ + dt / FADE_IN_SECONDS)
+                            : Clamp01(alpha_ - dt / Toast::HIDE_TIME);
+  group_->alpha = alpha_;
+  const float rise = Evaluate(Ease::EaseOutBack, alpha_);
+  gameObject()->SetLocalPosition(restPosition_ + Vec3(0, RISE * (rise - 1)));
+}
+
+void ToastBackground::Draw(Canvas& canvas) {
+  if (const UiText* label = message.Get()) {
+    width = canvas.MeasureText(label->text, label->size) + Toast::BACKGROUND_PADDING;
+  }
+  UiPanel::Draw(canvas);
+}
+
+void GuideLook::LateUpdate() {
+  const Guide* guide = gameObject()->GetComponent<Guide>();
+  if (UiText* label = text.Get(); label && guide) {
+    label->text = guide->messageText;
+  }
+}
+
+void FollowCannon::LateUpdate() {
+  if (const BallShooter* cannon = BallShooter::instance.Get()) {
+    const Vec3 at = cannon->Root().Position() + offset;
+    gameObject()->SetPosition({at.x, at.y, gameObject()->Position().z});
+  }
+}
+
+void PauseCountdown::LateUpdate() {
+  TimerText* clock = timer.Get();
+  if (!clock) {
+    return;
+  }
+  const bool holding = SphereController::isPausing;
+  if (holding && SphereController::endPausedTime != countedEnd_) {
+    countedEnd_ = SphereController::endPausedTime;
+    clock->SetTime(int(std::ceil(countedEnd_ - world().Time())));
+    clock->Run();
+  } else if (!holding && countedEnd_ >= 0) {
+    countedEnd_ = -1;
+    clock->Stop();
+  }
+  if (UiText* label = text.Get()) {
+    label->text = clock->text;
+  }
+  if (GameObject* shown = content.Get(); shown && shown->ActiveSelf() != holding) {
+    shown->SetActive(holding);
+  }
 }

@@ -3,10 +3,11 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "scenes/UiKit.h"
 
 class Animator;
-class UiGroup;
-class UiStar;
+class TimerText;
+class Toast;
 
 // Plays the compliment badge: while its animator is in "Show" the word pops in, holds and
 // fades; otherwise the badge is invisible.
@@ -43,4 +44,63 @@ class DriftUp : public Behaviour {
   float speed = 0.6f;  // world units per second
 
   void Update() override;
+};
+
+// Plays the toast on its object: fades in as a message shows, fades out over the toast's
+// hiding second, and keeps the label on the message.
+class ToastLook : public Behaviour {
+ public:
+  static constexpr float FADE_IN_SECONDS = 0.15f;
+  // How far the toast rises into place as it appears, world units.
+  static constexpr float RISE = 0.2f;
+
+  Ref<UiText> message;
+
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  Ref<Toast> toast_;
+  Ref<UiGroup> group_;
+  Vec3 restPosition_;
+  float alpha_ = 0;
+};
+
+// The toast's background: as wide as its message's text plus the toast's padding.
+class ToastBackground : public UiPanel {
+ public:
+  Ref<UiText> message;
+
+  void Draw(Canvas& canvas) override;
+};
+
+// Keeps a hint's label on the text its caller gave the hint.
+class GuideLook : public Behaviour {
+ public:
+  Ref<UiText> text;
+
+  void LateUpdate() override;
+};
+
+// Keeps its object a fixed offset from the cannon (the swap hint points at it).
+class FollowCannon : public Behaviour {
+ public:
+  Vec3 offset;
+
+  void LateUpdate() override;
+};
+
+// Shows the seconds left while a pause holds the chains: a fresh pause restarts the count on
+// the TimerText of this object, and the content shows only while the chains are held.
+class PauseCountdown : public Behaviour {
+ public:
+  Ref<TimerText> timer;
+  Ref<UiText> text;
+  Ref<GameObject> content;
+
+  void LateUpdate() override;
+
+ private:
+  // The end of the pause being counted; negative when none is.
+  float countedEnd_ = -1;
 };

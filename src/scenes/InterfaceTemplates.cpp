@@ -21,7 +21,10 @@
 #include "shell/ButtonPause.h"
 #include "shell/DialogController.h"
 #include "shell/DialogOverlay.h"
+#include "shell/Guide.h"
 #include "shell/OkDialog.h"
+#include "shell/TimerText.h"
+#include "shell/Toast.h"
 #include "shell/UiGroup.h"
 #include "shell/UiRect.h"
 #include "shell/UiText.h"
@@ -29,15 +32,23 @@
 
 namespace {
 
-// Interface depths: the score bar at 0, then the badge, the dim overlay and the dialogs, each
-// nearer the viewer.
+// Interface depths: the score bar at 0, then the badge and the hints, the dim overlay, the
+// dialogs and the toast (it may speak for an open dialog), each nearer the viewer.
 constexpr float BADGE_Z = -0.5f;
 constexpr float OVERLAY_Z = -1;
 constexpr float DIALOG_Z = -2;
+constexpr float TOAST_Z = -3;
 // Bonus labels and sparks start at a ball (z about 0) and draw over the score bar.
 constexpr float FLYER_SORT = -0.3f;
 
 constexpr float HUD_Y = 872;
+// Heights in the design area: the toast just above the footer, the pause countdown under the
+// score bar, and the boss hint under that.
+constexpr float TOAST_Y = -720;
+constexpr float PAUSE_COUNTDOWN_Y = 705;
+constexpr float BOSS_HINT_Y = 540;
+// The swap hint stands this far above the cannon's centre, interface units.
+constexpr float SWAP_HINT_RISE = 200;
 constexpr float BAR_LEFT = -120, BAR_WIDTH = 620, BAR_Y = -12;
 
 std::shared_ptr<const AnimatorController> DialogAnimation() {
@@ -343,6 +354,80 @@ GameObject* BuildScoreSpark(World& world) {
   return root;
 }
 
+GameObject* BuildToast(World& world) {
+  GameObject* root = world.CreateObject(TOAST);
+  root->SetLocalPosition(Ui(0, TOAST_Y, TOAST_Z));
+  root->AddComponent<UiGroup>();
+  root->AddComponent<Toast>();
+  auto* background = AddObject(world, root, "Background", {})->AddComponent<ToastBackground>();
+  background->height = 84;
+  background->radius = 42;
+  background->color = UiPalette::PANEL_DARK.WithAlpha(0.94f);
+  background->borderWidth = 4;
+  background->borderColor = UiPalette::GOLD;
+  background->shadow = true;
+  UiText* message = AddText(world, root, {}, "", 34, UiPalette::TEXT, 3);
+  message->outlineColor = UiPalette::OUTLINE;
+  background->message.Reset(message);
+  root->AddComponent<ToastLook>()->message.Reset(message);
+  // The toast shows its parts only while a message is up.
+  for (GameObject* part : root->Children()) {
+    part->SetActive(false);
+  }
+  return root;
+}
+
+// A hint: the Guide on an always active root (so the scene's GuideController finds it) and its
+// content, hidden until shown, on a bordered panel.
+Guide* AddGuide(World& world, const char* name, Guide::Type type, float width, float height) {
+  GameObject* root = world.CreateObject(name);
+  auto* guide = root->AddComponent<Guide>();
+  guide->type = type;
+  GameObject* content = AddObject(world, root, "Content", Ui(0, 0, BADGE_Z));
+  content->AddComponent<PopIn>();
+  UiPanel* panel = AddPanel(world, content, {}, width, height, UiPalette::PANEL, 36);
+  panel->borderWidth = 5;
+  panel->borderColor = UiPalette::GOLD;
+  panel->shadow = true;
+  UiText* text = AddText(world, content, {}, "", 38, UiPalette::TEXT, 3);
+  text->maxWidth = width - 80;
+  root->AddComponent<GuideLook>()->text.Reset(text);
+  guide->content.Reset(content);
+  content->SetActive(false);
+  return guide;
+}
+
+GameObject* BuildBeatBossGuide(World& world) {
+  Guide* guide = AddGuide(world, GUIDE_BEAT_BOSS, Guide::Type::BeatBoss2, 860, 180);
+  guide->autoHideAfterTime = BOSS_HINT_SECONDS;
+  guide->gameObject()->SetLocalPosition(Ui(0, BOSS_HINT_Y));
+  return guide->gameObject();
+}
+
+GameObject* BuildSwitchBallsGuide(World& world) {
+  Guide* guide = AddGuide(world, GUIDE_SWITCH_BALLS, Guide::Type::SwitchBalls, 640, 150);
+  guide->SetMessage(SWAP_HINT);
+  guide->gameObject()->AddComponent<FollowCannon>()->offset = Ui(0, SWAP_HINT_RISE);
+  return guide->gameObject();
+}
+
+GameObject* BuildPauseCountdown(World& world) {
+  GameObject* root = world.CreateObject(HUD_PAUSE_COUNTDOWN);
+  root->SetLocalPosition(Ui(0, PAUSE_COUNTDOWN_Y, BADGE_Z));
+  auto* countdown = root->AddComponent<PauseCountdown>();
+  countdown->timer.Reset(root->AddComponent<TimerText>());
+  GameObject* content = AddObject(world, root, "Content", {});
+  content->AddComponent<PopIn>();
+  UiPanel* pill = AddPanel(world, content, {}, 300, 118, UiPalette::PANEL_DARK, 40);
+  pill->borderWidth = 4;
+  pill->borderColor = UiPalette::TEXT_SOFT;
+  AddText(world, content, Ui(0, 28), "CHAINS HELD", 22, UiPalette::TEXT_SOFT);
+  countdown->text.Reset(AddText(world, content, Ui(0, -16), "", 46, UiPalette::TEXT, 4));
+  countdown->content.Reset(content);
+  content->SetActive(false);
+  return root;
+}
+
 }  // namespace
 
 std::vector<std::string> PlayDialogTemplates() {
@@ -366,6 +451,10 @@ void RegisterInterfaceTemplates(TemplateRegistry& templates) {
   templates.Register(HUD_COMPLIMENT, BuildComplimentBadge);
   templates.Register(BONUS_TEXT, BuildBonusText);
   templates.Register(SCORE_SPARK, BuildScoreSpark);
+  templates.Register(TOAST, BuildToast);
+  templates.Register(GUIDE_BEAT_BOSS, BuildBeatBossGuide);
+  templates.Register(GUIDE_SWITCH_BALLS, BuildSwitchBallsGuide);
+  templates.Register(HUD_PAUSE_COUNTDOWN, BuildPauseCountdown);
 }
 
 PlayInterface BuildPlayInterface(World& world, GameObject& controller) {
@@ -374,6 +463,7 @@ PlayInterface BuildPlayInterface(World& world, GameObject& controller) {
     made.dialogs = manager->GetComponent<DialogController>();
   }
   if (GameObject* bar = world.Instantiate(HUD_SCORE)) {
+    made.scoreBar = bar;
     made.score = bar->GetComponentInChildren<ScoreNumber>();
     made.progress = bar->GetComponentInChildren<CProgress>();
     made.scoreTarget = bar->Find("ScoreTarget");

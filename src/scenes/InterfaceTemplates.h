@@ -21,9 +21,18 @@ inline constexpr const char* HUD_SCORE = "Hud_Score";
 inline constexpr const char* HUD_COMPLIMENT = "Hud_Compliment";
 inline constexpr const char* BONUS_TEXT = "BonusText";
 inline constexpr const char* SCORE_SPARK = "ScoreSpark";
+inline constexpr const char* TOAST = "Toast";
+inline constexpr const char* GUIDE_BEAT_BOSS = "Guide_BeatBoss2";
+inline constexpr const char* GUIDE_SWITCH_BALLS = "Guide_SwitchBalls";
+inline constexpr const char* HUD_PAUSE_COUNTDOWN = "Hud_PauseCountdown";
 
-// Registers the dialogs, the play screen's score bar and compliment badge, the bonus label and
-// the score spark.
+// Seconds the boss hint stays before it completes itself.
+inline constexpr float BOSS_HINT_SECONDS = 6;
+// What the swap hint says.
+inline constexpr const char* SWAP_HINT = "Tap the cannon to swap balls";
+
+// Registers the dialogs, the play screen's score bar, compliment badge and pause countdown, the
+// bonus label, the score spark, the toast and the hints.
 void RegisterInterfaceTemplates(TemplateRegistry& templates);
 
 // The play scene's dialog templates, indexed by DialogType value ("" where it has none).
@@ -33,6 +42,7 @@ std::vector<std::string> PlayDialogTemplates();
 struct PlayInterface {
   DialogController* dialogs = nullptr;
   ScoreNumber* score = nullptr;
+  GameObject* scoreBar = nullptr;
   CProgress* progress = nullptr;
   Compliment* compliment = nullptr;
   GameObject* scoreTarget = nullptr;  // where bonus points fly to
@@ -41,4 +51,5 @@ struct PlayInterface {
 // Copies the play screen's interface into the world (the dialog manager with its overlay, the
 // score bar, the compliment badge), gives `controller` the score-flight effect, and points the
 // scene's MonoUtils (when there is one) at the score target and the bonus label template.
+// Hanging the score bar from the screen's top edge is the scene's.
 PlayInterface BuildPlayInterface(World& world, GameObject& controller);

@@ -1,9 +1,12 @@
 #include "scenes/ScreenSetup.h"
 
 #include "engine/World.h"
+#include "scenes/InterfaceTemplates.h"
 #include "shell/CCamera.h"
+#include "shell/CanvasRefiner.h"
 #include "shell/Cover.h"
 #include "shell/UICamera.h"
+#include "shell/UiEdgeAnchor.h"
 #include "shell/UiRect.h"
 
 namespace {
@@ -21,6 +24,12 @@ Ref<UiRect> AddBar(World& world, GameObject* cover, const char* name, CoverBarVi
   bar->SetLocalPosition({0, 0, BAR_DEPTH});
   bar->AddComponent<CoverBarView>(side);
   return Ref<UiRect>(bar->AddComponent<UiRect>(width, height));
+}
+
+GameObject* AddEdge(World& world, GameObject* canvas, const char* name, UiEdgeAnchor::Edge edge) {
+  GameObject* obj = world.CreateObject(name, canvas);
+  obj->AddComponent<UiEdgeAnchor>()->edge = edge;
+  return obj;
 }
 
 }  // namespace
@@ -53,7 +62,7 @@ void CoverBarView::Draw(Canvas& canvas) {
   }
 }
 
-void AddScreenFitting(World& world) {
+ScreenEdges AddScreenFitting(World& world) {
   world.CreateObject("Main Camera")->AddComponent<CCamera>();
   world.CreateObject("UI Camera")->AddComponent<UICamera>();
   GameObject* coverObject = world.CreateObject("Cover");
@@ -63,4 +72,25 @@ void AddScreenFitting(World& world) {
   cover->right = AddBar(world, coverObject, "Right", Side::Right, 0, SIDE_BAR_HEIGHT);
   cover->above = AddBar(world, coverObject, "Above", Side::Above, END_BAR_WIDTH, END_BAR_HEIGHT);
   cover->below = AddBar(world, coverObject, "Below", Side::Below, END_BAR_WIDTH, END_BAR_HEIGHT);
+
+  // The design area, not the whole screen: beyond it the cover bars hide everything.
+  GameObject* canvas = world.CreateObject("Canvas");
+  canvas->AddComponent<UiRect>();
+  canvas->AddComponent<CanvasRefiner>()->isFullScreen = false;
+  ScreenEdges edges;
+  edges.top = AddEdge(world, canvas, "Top", UiEdgeAnchor::Edge::Top);
+  edges.bottom = AddEdge(world, canvas, "Bottom", UiEdgeAnchor::Edge::Bottom);
+  if (GameObject* toast = world.Instantiate(TOAST)) {
+    HangFromEdge(*toast, *edges.bottom);
+  }
+  return edges;
+}
+
+void HangFromEdge(GameObject& element, GameObject& edge) {
+  const auto* anchor = edge.GetComponent<UiEdgeAnchor>();
+  const bool top = !anchor || anchor->edge == UiEdgeAnchor::Edge::Top;
+  const Vec3 placed = element.LocalPosition();
+  element.SetParent(&edge, false);
+  const float edgeY = (top ? DESIGN_HALF_HEIGHT : -DESIGN_HALF_HEIGHT) / UI_UNITS_PER_WORLD_UNIT;
+  element.SetLocalPosition({placed.x, placed.y - edgeY, placed.z});
 }

@@ -21,7 +21,22 @@ class CoverBarView : public Drawable {
   void Draw(Canvas& canvas) override;
 };
 
+// Half the height of the 1080 x 1920 design area that interface layouts are authored against,
+// interface units.
+inline constexpr float DESIGN_HALF_HEIGHT = 960;
+
+// The top and bottom edges of the fitted design area, which the interface hangs from.
+struct ScreenEdges {
+  GameObject* top = nullptr;
+  GameObject* bottom = nullptr;
+};
+
 // Adds a scene's screen fitting: the main and interface cameras fitted to the game's design
-// range (1080 wide, 1920 to 2340 high) and the cover with its four margin bars. Call it from
-// every scene builder.
-void AddScreenFitting(World& world);
+// range (1080 wide, 1920 to 2340 high), the cover with its four margin bars, the interface
+// canvas sized to the fitted area with its two edges, and the scene's toast above the bottom
+// edge. Call it from every scene builder.
+ScreenEdges AddScreenFitting(World& world);
+
+// Hangs an element placed in the 1080 x 1920 design area from a screen edge, so it keeps its
+// distance to that edge on taller screens.
+void HangFromEdge(GameObject& element, GameObject& edge);

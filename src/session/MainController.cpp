@@ -89,6 +89,7 @@ void MainController::Start() {
   GameState::Init();
   Timer::Schedule(this, MUSIC_DELAY, [this] { PlayMusic(); });
   ShowBossHint();
+  ShowSwapHint();
   Corvane::Utils::IncreaseNumAttempts(level);
   GameState::pauseGame = false;
 }
@@ -114,6 +115,15 @@ void MainController::ShowBossHint() {
   if (Guide* guide = GuideController::instance->GetGuide(Guide::Type::BeatBoss2)) {
     guide->SetMessage(message);
     guide->Show();
+  }
+}
+
+// A new player learns to swap at the start of a level: the hint stays until the first press
+// on the cannon, and never comes back once done.
+void MainController::ShowSwapHint() {
+  if (GuideController* guides = GuideController::instance;
+      guides && !Guide::IsDone(Guide::Type::SwitchBalls)) {
+    guides->Show(Guide::Type::SwitchBalls);
   }
 }
 

@@ -158,6 +158,7 @@ class MainController : public BaseController,
   void CreateBoss(BossSlot slot, const std::string& templateName);
   void PlayMusic();
   void ShowBossHint();
+  void ShowSwapHint();
 };
 
 // The level's end has been decided and its complete dialog is up.

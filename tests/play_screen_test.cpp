@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chain/Const.h"
+#include "chain/SphereController.h"
+#include "engine/Canvas.h"
+#include "engine/World.h"
+#include "scenes/InterfaceLooks.h"
+#include "scenes/InterfaceTemplates.h"
+#include "scenes/ItemTemplates.h"
+#include "scenes/ScreenSetup.h"
+#include "scenes/UiKit.h"
+#include "session/BallShooter.h"
+#include "session/VideoBack.h"
+#include "shell/CurrencyController.h"
+#include "shell/DialogController.h"
+#include "shell/Guide.h"
+#include "shell/Toast.h"
+#include "shell/UICamera.h"
+#include "shell/UiRect.h"
+#include "shell/UiText.h"
+#include "support/PlayHarness.h"
+
+namespace {
+
+constexpr const char* NOT_ENOUGH_RUBIES = "Not enough rubies, please buy more.";
+constexpr const char* BOSS2_HINT = "Make the BLACK balls explode to kill the boss";
+
+// Records the text a frame draws, in drawing order.
+class TextRecorder : public NullCanvas {
+ public:
+  struct Drawn {
+    std::string text;
+    float alpha;
+  };
+
+  // A label's outline draws its line several times before the line itself: kept once, with
+  // the line's own alpha.
+  void DrawText(std::string_view text, Vec3, float, Color color, TextAlign) override {
+    if (!drawn.empty() && drawn.back().text == text) {
+      drawn.back().alpha = std::max(drawn.back().alpha, color.a);
+      return;
+    }
+    drawn.push_back({std::string(text), color.a});
+  }
+
+  std::vector<Drawn> drawn;
+};
+
+class PlayOverlays : public ::testing::Test {
+ protected:
+  void Launch(const char* record) {
+    ASSERT_TRUE(play.Launch(record)) << play.error;
+    play.Step(2);
+  }
+
+  void Steps(float seconds) { play.Step(int(seconds * World::kFramesPerSecond + 0.5f)); }
+
+  // Draws one frame the way the renderer does and returns what it wrote.
+  std::vector<TextRecorder::Drawn> DrawFrame() {
+    std::vector<Drawable*> drawables;
+    play.world.CollectDrawables(drawables);
+    TextRecorder canvas;
+    for (Drawable* drawable : drawables) {
+      drawable->Draw(canvas);
+    }
+    return canvas.drawn;
+  }
+
+  // Where in the frame's drawing order `text` is written clearly, on one line or broken into
+  // lines drawn one after another; -1 when it is not.
+  int DrawnAt(std::string_view text) {
+    const std::vector<TextRecorder::Drawn> drawn = DrawFrame();
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      std::string lines;
+      for (std::size_t j = i; j < drawn.size() && drawn[j].alpha > 0.5f; ++j) {
+        lines += (j > i ? " " : "") + drawn[j].text;
+        if (lines == text) {
+          return int(i);
+        }
+        if (lines.size() >= text.size()) {
+          break;
+        }
+      }
+    }
+    return -1;
+  }
+
+  PlayHarness play;
+};
+
+TEST_F(PlayOverlays, TooFewRubiesForTheSecondChanceToastsInFrontOfTheDialogThenHides) {
+  Launch("session_quiet.json");
+  CurrencyController::SetBalance(5);
+  DialogController::instance->ShowDialog(DialogType::PromoteQuit, DialogShow::REPLACE_CURRENT);
+  Steps(0.6f);
+  ASSERT_TRUE(VideoBack::instance);
+  EXPECT_EQ(DrawnAt(NOT_ENOUGH_RUBIES), -1);
+
+  VideoBack::instance->RubiesClick();
+  Steps(0.3f);
+  const int toast = DrawnAt(NOT_ENOUGH_RUBIES);
+  EXPECT_GT(toast, DrawnAt("Second chance?"));
+  EXPECT_GE(DrawnAt("Second chance?"), 0);
+  // The background fits the message.
+  const auto* background = Toast::instance->gameObject()->GetComponentInChildren<ToastBackground>();
+  ASSERT_NE(background, nullptr);
+  EXPECT_FLOAT_EQ(background->width,
+                  NullCanvas().MeasureText(NOT_ENOUGH_RUBIES, background->message->size) +
+                      Toast::BACKGROUND_PADDING);
+
+  Steps(1.5f + Toast::HIDE_TIME);
+  EXPECT_EQ(DrawnAt(NOT_ENOUGH_RUBIES), -1);
+}
+
+TEST_F(PlayOverlays, SwapHintStandsAtTheCannonUntilTheFirstSwapAndNeverReturns) {
+  Guide::SetDone(Guide::Type::SwitchBalls, false);
+  Launch("session_quiet.json");
+  EXPECT_GE(DrawnAt(SWAP_HINT), 0);
+  const GameObject* hint = play.world.FindByName(GUIDE_SWITCH_BALLS);
+  ASSERT_NE(hint, nullptr);
+  const Vec3 cannon = BallShooter::instance->Root().Position();
+  EXPECT_NEAR(hint->Position().x, cannon.x, 1e-4);
+  EXPECT_GT(hint->Position().y, cannon.y);
+
+  Steps(10);
+  EXPECT_GE(DrawnAt(SWAP_HINT), 0);
+  BallShooter::instance->OnCannonPointerDown();
+  BallShooter::instance->OnCannonPointerUp();
+  play.Step();
+  EXPECT_EQ(DrawnAt(SWAP_HINT), -1);
+  EXPECT_TRUE(Guide::IsDone(Guide::Type::SwitchBalls));
+
+  Launch("session_quiet.json");
+  EXPECT_EQ(DrawnAt(SWAP_HINT), -1);
+}
+
+TEST_F(PlayOverlays, BossHintShowsOnABossLevelThenCompletesItself) {
+  Launch("session_boss2.json");
+  EXPECT_GE(DrawnAt(BOSS2_HINT), 0);
+  Steps(BOSS_HINT_SECONDS - 0.5f);
+  EXPECT_GE(DrawnAt(BOSS2_HINT), 0);
+  Steps(1);
+  EXPECT_EQ(DrawnAt(BOSS2_HINT), -1);
+  EXPECT_TRUE(Guide::IsDone(Guide::Type::BeatBoss2));
+
+  Launch("session_quiet.json");
+  EXPECT_EQ(DrawnAt(BOSS2_HINT), -1);
+}
+
+TEST_F(PlayOverlays, PauseCountdownShowsTheSecondsLeftWhileTheChainsAreHeld) {
+  Launch("session_quiet.json");
+  EXPECT_EQ(DrawnAt("CHAINS HELD"), -1);
+  SphereController::Pause();
+  play.Step();
+  EXPECT_GE(DrawnAt("CHAINS HELD"), 0);
+  EXPECT_GE(DrawnAt("00:05"), 0);
+  Steps(1);
+  EXPECT_GE(DrawnAt("00:04"), 0);
+
+  // A second pause counts its own five seconds.
+  SphereController::Pause();
+  play.Step();
+  EXPECT_GE(DrawnAt("00:05"), 0);
+  Steps(Const::PAUSE_TIME + 0.1f);
+  EXPECT_FALSE(SphereController::isPausing);
+  EXPECT_EQ(DrawnAt("CHAINS HELD"), -1);
+}
+
+// ---- screen shapes ----------------------------------------------------------------------
+
+struct Shape {
+  int width, height;
+};
+
+void PrintTo(const Shape& s, std::ostream* os) {
+  *os << s.width << "x" << s.height;
+}
+
+// The score bar's top and the footer's bottom in a play scene on this screen, with the half
+// heights of the fitted design area and of the whole visible area (world units).
+struct BarEdges {
+  float scoreBarTop, footerBottom, areaHalfHeight, visibleHalfHeight;
+};
+
+BarEdges MeasureBars(Shape shape) {
+  PlayHarness play;
+  play.world.screenWidth = shape.width;
+  play.world.screenHeight = shape.height;
+  EXPECT_TRUE(play.Launch("session_quiet.json")) << play.error;
+  play.Step(2);
+  auto edge = [&](const char* name, float side) {
+    const GameObject* root = play.world.FindByName(name);
+    EXPECT_NE(root, nullptr) << name;
+    if (!root) {
+      return 0.0f;
+    }
+    // The first panel is the bar's band.
+    const auto* band = root->GetComponentInChildren<UiPanel>();
+    return band->gameObject()->Position().y + side * band->height * 0.5f / UI_UNITS_PER_WORLD_UNIT;
+  };
+  const UICamera& camera = *UICamera::instance;
+  return {edge(HUD_SCORE, 1), edge(FOOTER, -1), camera.height, camera.virtualHeight / 200};
+}
+
+class PlayScreenShapes : public ::testing::TestWithParam<Shape> {};
+
+// On every shape the bars keep the distance to the fitted area's edges that they have on the
+// 9:16 screen the layout is drawn for; on these shapes that area is as high as the screen.
+TEST_P(PlayScreenShapes, ScoreBarAndFooterKeepToTheScreensEdges) {
+  const BarEdges design = MeasureBars({540, 960});
+  ASSERT_FLOAT_EQ(design.areaHalfHeight, DESIGN_HALF_HEIGHT / UI_UNITS_PER_WORLD_UNIT);
+  const BarEdges fitted = MeasureBars(GetParam());
+  EXPECT_NEAR(fitted.areaHalfHeight, fitted.visibleHalfHeight, 1e-4);
+  EXPECT_NEAR(fitted.areaHalfHeight - fitted.scoreBarTop,
+              design.areaHalfHeight - design.scoreBarTop, 1e-4);
+  EXPECT_NEAR(fitted.footerBottom + fitted.areaHalfHeight,
+              design.footerBottom + design.areaHalfHeight, 1e-4);
+}
+
+// 19.5:9 fits the tallest design height, 2:1 one between, a 4:3 tablet the shortest with side
+// bars.
+INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenShapes,
+                         ::testing::Values(Shape{540, 1170}, Shape{1080, 2160}, Shape{1536, 2048}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
+
+}  // namespace
