@@ -9,6 +9,7 @@
 
 #include "chain/Attacks.h"
 #include "chain/Const.h"
+#include "chain/MonoUtils.h"
 #include "chain/Sphere.h"
 #include "chain/SphereKinds.h"
 #include "session/BallShooter.h"
@@ -32,6 +33,7 @@
 #include "shell/PrefKeys.h"
 #include "shell/Sound.h"
 #include "shell/Toast.h"
+#include "support/PlayHarness.h"
 
 namespace {
 
@@ -228,6 +230,90 @@ TEST(GameConstants, FixedNames) {
   };
   for (const Name& name : names) {
     EXPECT_EQ(name.game, name.rule) << name.what;
+  }
+}
+
+// The play scene's registry hands these names to World::Instantiate; a name without a
+// template makes nothing appear, silently. The boss templates are empty until the boss levels
+// fill them, and then they must name templates too.
+TEST(TemplateNames, EveryNameMonoUtilsHandsOutIsATemplate) {
+  PlayHarness harness;
+  ASSERT_TRUE(harness.LaunchLevel(1)) << harness.error;
+  const MonoUtils* utils = MonoUtils::instance.Get();
+  ASSERT_NE(utils, nullptr);
+  const std::vector<std::pair<const char*, const std::vector<std::string>*>> lists = {
+      {"spheres", &utils->spheres},
+      {"sphereColors", &utils->sphereColors},
+      {"trace", &utils->trace},
+      {"breakIceFx", &utils->breakIceFx},
+      {"breakProtectFx", &utils->breakProtectFx},
+      {"items", &utils->items},
+  };
+  const std::vector<std::pair<const char*, const std::string*>> filled = {
+      {"pusher", &utils->pusher},
+      {"multiColor", &utils->multiColor},
+      {"bomb", &utils->bomb},
+      {"hidden", &utils->hidden},
+      {"black", &utils->black},
+      {"convat", &utils->convat},
+      {"sphereExplosion", &utils->sphereExplosion},
+      {"bombExplosion", &utils->bombExplosion},
+      {"hiddenExplosion", &utils->hiddenExplosion},
+      {"colorExplosion", &utils->colorExplosion},
+      {"longSameExplosion", &utils->longSameExplosion},
+      {"rainBomb", &utils->rainBomb},
+      {"smokeHolePrefab", &utils->smokeHolePrefab},
+      {"ballShadow", &utils->ballShadow},
+      {"iceCover", &utils->iceCover},
+      {"protectCover", &utils->protectCover},
+      {"bonusText", &utils->bonusText},
+      {"slider", &utils->slider},
+      {"boosterFollower", &utils->boosterFollower},
+      {"changeColorFX", &utils->changeColorFX},
+  };
+  const std::vector<std::pair<const char*, const std::string*>> bosses = {
+      {"boss1", &utils->boss1},
+      {"bossplus", &utils->bossplus},
+      {"boss2", &utils->boss2},
+      {"boss3", &utils->boss3},
+      {"boss4", &utils->boss4},
+      {"boss5", &utils->boss5},
+      {"boss6", &utils->boss6},
+      {"boss7", &utils->boss7},
+      {"boss8", &utils->boss8},
+      {"boss10", &utils->boss10},
+      {"boss2Fire", &utils->boss2Fire},
+      {"DanLua", &utils->DanLua},
+      {"DanLua1", &utils->DanLua1},
+      {"danBoss", &utils->danBoss},
+      {"levelboss", &utils->levelboss},
+      {"BonusGem", &utils->BonusGem},
+      {"danIce", &utils->danIce},
+      {"daulau", &utils->daulau},
+      {"boss2FireHit", &utils->boss2FireHit},
+      {"boss2MissileHit", &utils->boss2MissileHit},
+      {"boss3Fire", &utils->boss3Fire},
+      {"boss3FireHit", &utils->boss3FireHit},
+      {"HieuUngBoss", &utils->HieuUngBoss},
+      {"TrungCannon", &utils->TrungCannon},
+      {"IceCoverFire", &utils->IceCoverFire},
+  };
+  const TemplateRegistry& templates = harness.world.templates();
+  for (const auto& [field, names] : lists) {
+    EXPECT_FALSE(names->empty()) << field;
+    for (const std::string& name : *names) {
+      EXPECT_TRUE(templates.Has(name)) << field << ": \"" << name << "\"";
+    }
+  }
+  for (const auto& [field, name] : filled) {
+    EXPECT_TRUE(templates.Has(*name)) << field << ": \"" << *name << "\"";
+  }
+  EXPECT_TRUE(utils->scoreMoveTarget) << "bonus points have nowhere to fly";
+  EXPECT_EQ(utils->NumColours(), NUM_ORDINARY_COLOURS);
+  EXPECT_EQ(utils->sphereColors.size(), utils->spheres.size());
+  EXPECT_EQ(utils->items.size(), ItemSpawner::ITEM_WEIGHTS.size());
+  for (const auto& [field, name] : bosses) {
+    EXPECT_TRUE(name->empty() || templates.Has(*name)) << field << ": \"" << *name << "\"";
   }
 }
 
