@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,12 +150,58 @@ TEST(PathSetFile, ReadsPositionAndPaths) {
   EXPECT_EQ(result.pathSet->paths[0][1], (Vec3{3, 4, 5}));
 }
 
+// Every file of the shipped levels folder, in name order.
+std::vector<std::string> ShippedLevelFiles() {
+  std::vector<std::string> files;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(ORB_CONTENT_DIR) / "levels")) {
+    files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The level number of a file named as the game looks records up ("Level_12.json"); none for
+// any other name.
+std::optional<int> LevelNumberOf(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  const std::string prefix = "Level_", suffix = ".json";
+  if (!name.starts_with(prefix) || !name.ends_with(suffix)) {
+    return std::nullopt;
+  }
+  const std::string digits =
+      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  if (digits.empty() || digits.front() == '0' ||
+      !std::all_of(digits.begin(), digits.end(),
+                   [](unsigned char c) { return std::isdigit(c) != 0; })) {
+    return std::nullopt;
+  }
+  return std::stoi(digits);
+}
+
+// Levels unlock one after another, so the records must be numbered 1, 2, 3, ... with no gap,
+// and nothing else may sit among them.
+TEST(ContentLevels, NumberedFromOneWithoutGaps) {
+  const std::vector<std::string> files = ShippedLevelFiles();
+  ASSERT_FALSE(files.empty());
+  std::vector<int> numbers;
+  for (const std::string& file : files) {
+    const std::optional<int> number = LevelNumberOf(file);
+    ASSERT_TRUE(number) << file << " is not named Level_N.json";
+    numbers.push_back(*number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    EXPECT_EQ(numbers[i], int(i) + 1);
+  }
+}
+
 // The shipped levels: each record loads and its path set fits the portrait board as a real
 // track should.
-class ContentLevel : public ::testing::TestWithParam<int> {};
+class ContentLevel : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ContentLevel, FitsTheBoard) {
-  const LevelLoadResult record = LoadLevelRecord(GetParam());
+  const LevelLoadResult record = LoadLevelFile(GetParam());
   ASSERT_TRUE(record.Ok()) << record.error;
   const PathSetLoadResult set = LoadPathSetFile(std::filesystem::path(ORB_CONTENT_DIR) / "paths" /
                                                 (record.attacks->paths + ".json"));
@@ -199,6 +248,13 @@ TEST_P(ContentLevel, FitsTheBoard) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ContentLevel, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Shipped, ContentLevel, ::testing::ValuesIn(ShippedLevelFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = std::filesystem::path(info.param).stem().string();
+                           for (char& c : name) {
+                             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           }
+                           return name;
+                         });
 
 }  // namespace

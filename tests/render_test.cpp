@@ -17,6 +17,7 @@
 #include "chain/Sphere.h"
 #include "engine/Application.h"
 #include "engine/World.h"
+#include "platform/FontLookup.h"
 #include "platform/Offscreen.h"
 #include "platform/SdlApp.h"
 #include "platform/SdlCanvas.h"
@@ -24,6 +25,8 @@
 #include "scenes/BoardView.h"
 #include "scenes/Palette.h"
 #include "scenes/ScreenSetup.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -223,6 +226,37 @@ TEST_F(OffscreenRender, TextShowsAroundItsPosition) {
   }
   EXPECT_GT(lit, 50) << "no text drawn (is fonts-dejavu-core installed?)";
   ExpectNear(image.At(50, 150), BACKDROP, "far below the text");
+}
+
+TEST(GameFont, FontconfigFindsTheInterfaceFace) {
+  const std::filesystem::path file = FindFontFile("DejaVu Sans:bold");
+  EXPECT_EQ(file.filename(), "DejaVuSans-Bold.ttf") << "is fonts-dejavu-core installed?";
+  EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+}
+
+// A system without fonts: the canvas says so once and draws everything but text.
+TEST(GameFont, NoFontInstalledTurnsTextOffWithOneMessage) {
+  const TempDir dir;
+  WriteText(dir / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  ASSERT_EQ(setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1), 0);
+  EXPECT_EQ(FindFontFile("DejaVu Sans:bold"), "");
+
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    LogCapture log;
+    SdlCanvas canvas(renderer);
+    EXPECT_FALSE(canvas.HasFont());
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_NE(log.messages[0].find("no font for \"DejaVu Sans:bold\""), std::string::npos)
+        << log.messages[0];
+    canvas.DrawText("HI", {0, 0}, 3, {1, 1, 1, 1});
+    EXPECT_GT(canvas.MeasureText("HI", 3), 0);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  unsetenv("FONTCONFIG_FILE");
 }
 
 TEST_F(OffscreenRender, PngHoldsTheSameFrame) {

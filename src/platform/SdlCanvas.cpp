@@ -7,10 +7,12 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "platform/FontLookup.h"
 
 namespace {
 
-constexpr const char* FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The face the interface is laid out for; fontconfig may offer a near one in its place.
+constexpr const char* FONT_PATTERN = "DejaVu Sans:bold";
 // DejaVu Sans caps stand 0.729 of the em; the canvas is given cap heights.
 constexpr float CAP_HEIGHT_PER_POINT = 0.729f;
 constexpr int MIN_POINT_SIZE = 4;
@@ -163,9 +165,15 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
     return;
   }
   ttfStarted_ = true;
-  font_ = TTF_OpenFont(FONT_PATH, 32);
+  const std::string fontFile = FindFontFile(FONT_PATTERN);
+  if (fontFile.empty()) {
+    Log::Warn(std::string("text is off: fontconfig finds no font for \"") + FONT_PATTERN +
+              "\" (install fonts-dejavu-core)");
+    return;
+  }
+  font_ = TTF_OpenFont(fontFile.c_str(), 32);
   if (!font_) {
-    Log::Warn(std::string("text is off, cannot open ") + FONT_PATH + ": " + TTF_GetError());
+    Log::Warn("text is off, cannot open " + fontFile + ": " + TTF_GetError());
   }
 }
 

@@ -477,7 +477,9 @@ PlayInterface BuildPlayInterface(World& world, GameObject& controller) {
   sparks->gapTime = 0.06f;
   // As fast as the points travel, so the last spark lands as the counter goes up.
   sparks->tweenArgs.speed = 7;
-  if (MonoUtils* utils = MonoUtils::instance.Get()) {
+  // Looked up rather than taken from MonoUtils::instance: while a scene is being built its
+  // components have not woken yet, so the instance is not set.
+  if (MonoUtils* utils = world.FindObjectOfType<MonoUtils>()) {
     utils->scoreMoveTarget.Reset(made.scoreTarget);
     utils->bonusText = BONUS_TEXT;
   }
