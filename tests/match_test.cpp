@@ -155,6 +155,31 @@ TEST_F(Matching, StoppedLastSegmentRollsOnOnceEveryWaveHasCome) {
   EXPECT_EQ(shots.path->spheres.back()->speed, shots.path->defaultSpeed);
 }
 
+TEST_F(Matching, GroupExplodingDuringAReplacementSlowsTheBallsBehindItOnce) {
+  ASSERT_TRUE(shots.Start("match_replacing.json"));
+  ASSERT_EQ(shots.Chain(), "4 4 P | 1 2 2i1 2 P");
+  Sphere* pusher = shots.Ball(2);
+  Sphere* rearHead = shots.Ball(3);
+  shots.PlaceBehind(*rearHead, *pusher, 3.0f, 0.5f);
+  rearHead->BeginReplacingPusher(pusher);
+  ASSERT_TRUE(rearHead->replacingPusher);
+  shots.play.Step(1);
+  Sphere* closing = shots.path->spheres.back();
+  ASSERT_EQ(closing->speed, 0.5f + Sphere::REPLACE_SPEED);
+
+  // 2 2i1 2 explodes while the replacement is under way; the iced ball stays in the middle.
+  // The balls behind give the replacement's speed back when the group's front goes, and not
+  // once more when its back goes.
+  shots.path->OnListSpheresChanged(shots.Ball(3), 3);
+  EXPECT_EQ(shots.Chain(), "4 4 | 1 | 2 | P");
+  EXPECT_EQ(closing->speed, 0.5f);
+  EXPECT_EQ(closing->direction(), 1);
+  // The iced ball and the pusher make matching ends: the roll-back meets the pusher and ends.
+  ASSERT_TRUE(shots.play.StepUntil([] { return !GameState::IsReversing(); }, 60 * 3));
+  EXPECT_EQ(shots.Chain(), "4 4 | 1 | 2 P");
+  EXPECT_EQ(closing->speed, 0.5f);
+}
+
 TEST_F(Matching, PusherLeftAtTheFrontExplodes) {
   ASSERT_TRUE(shots.Start("match_front_pusher.json"));
   Sphere* pusher = shots.Ball(2);
