@@ -5,9 +5,11 @@
 
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
+#include "chain/SessionLinks.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "session/BallShooter.h"
+#include "session/ScoreNumber.h"
 #include "support/ShotHarness.h"
 
 namespace {
@@ -190,6 +192,23 @@ TEST_F(Matching, PusherLeftAtTheFrontExplodes) {
   EXPECT_EQ(pusher->status, Sphere::Status::Destroyed);
   EXPECT_TRUE(shots.path->spheres.empty());
   EXPECT_TRUE(shots.path->listPushers.empty());
+}
+
+TEST_F(Matching, CompletionBonusWalksOnWhereWayPointsAreFartherApartThanItsSpacing) {
+  // ChainSparse: way points 2.5 apart along y = 0, from x = -22.5 to the hole at 25.
+  ASSERT_TRUE(shots.Start("match_sparse_path.json", 0, 10));
+  ASSERT_EQ(shots.Chain(), "1 P");
+  Sphere* last = shots.Ball(0);
+  ASSERT_NEAR(last->gameObject()->Position().x, 2.5f, 1e-4);
+  const ScoreNumber& score = *ScoreNumber::instance;
+  const int before = score.Number();
+  shots.Ball(1)->MyDestroy();
+  last->MyDestroy();
+  // 22.5 to the hole: the last ball's own point and one every 2 units, 0.2 s apart.
+  const float now = shots.play.world.Time();
+  EXPECT_NEAR(MainControllerLink::instance->completeTime - now, 1 + 0.2f * 12, 1e-4);
+  shots.StepSeconds(5);
+  EXPECT_EQ(score.Number() - before, 12 * 1000);
 }
 
 // ---- booster-carrying balls -------------------------------------------------------------------
