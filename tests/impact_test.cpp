@@ -121,6 +121,43 @@ TEST_F(Impact, PushedSegmentHurriesWhileTheSlotOpensThenRollsOnAsBefore) {
   EXPECT_EQ(head->speed, 0.5f);
 }
 
+// Shots joining behind the last ball of the path, close to its start, while a wave is still to
+// come: the fixture's "1 2 3" without its closing pusher, head parked on a way point.
+struct EntranceCase {
+  const char* name;
+  int headWaypoint;  // 6: the last ball 0.08 from the start, 8: 0.45
+  float speed;
+  const char* chain;  // after the shot
+};
+
+class ShotAtTheEntrance : public Impact, public ::testing::WithParamInterface<EntranceCase> {};
+
+TEST_P(ShotAtTheEntrance, LeavesTheSegmentRollingAtItsSpeed) {
+  const EntranceCase c = GetParam();
+  ASSERT_TRUE(shots.StartAfterSpawning("impact_entrance.json", 4, c.speed, c.headWaypoint));
+  shots.path->spheres.back()->MyDestroy();  // the closing pusher
+  ASSERT_EQ(shots.Chain(), "1 2 3");
+  Sphere* head = shots.Ball(0);
+  shots.Shoot(*shots.Ball(2), Type::Sphere5, BEHIND);
+  ASSERT_TRUE(shots.Settle());
+  EXPECT_EQ(shots.Chain(), c.chain);
+  EXPECT_FALSE(head->pushing);
+  EXPECT_EQ(head->speed, c.speed);
+  // Nothing else will move a frozen segment while the next wave waits for room at the start.
+  const float x = head->gameObject()->Position().x;
+  shots.StepSeconds(1);
+  EXPECT_NEAR(head->gameObject()->Position().x - x, c.speed, 0.02f);
+  EXPECT_EQ(shots.path->spheres.back()->speed, c.speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShotAtTheEntrance,
+                         ::testing::Values(
+                             // No room for the slot behind a ball at the very start: the shot goes.
+                             EntranceCase{"NoSlotRolling", 6, 0.5f, "1 2 3"},
+                             EntranceCase{"SlotRolling", 8, 0.5f, "1 2 3 5"},
+                             EntranceCase{"SlotStopped", 8, 0, "1 2 3 5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Impact, ShotTouchingAnIcedBallBreaksALayerAndIsStillInserted) {
   ASSERT_TRUE(shots.Start("impact_ice.json"));
   shots.Shoot(*shots.Ball(1), Type::Sphere1, BEHIND);

@@ -5,9 +5,11 @@
 
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
+#include "chain/SessionLinks.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "session/BallShooter.h"
+#include "session/ScoreNumber.h"
 #include "support/ShotHarness.h"
 
 namespace {
@@ -155,6 +157,31 @@ TEST_F(Matching, StoppedLastSegmentRollsOnOnceEveryWaveHasCome) {
   EXPECT_EQ(shots.path->spheres.back()->speed, shots.path->defaultSpeed);
 }
 
+TEST_F(Matching, GroupExplodingDuringAReplacementSlowsTheBallsBehindItOnce) {
+  ASSERT_TRUE(shots.Start("match_replacing.json"));
+  ASSERT_EQ(shots.Chain(), "4 4 P | 1 2 2i1 2 P");
+  Sphere* pusher = shots.Ball(2);
+  Sphere* rearHead = shots.Ball(3);
+  shots.PlaceBehind(*rearHead, *pusher, 3.0f, 0.5f);
+  rearHead->BeginReplacingPusher(pusher);
+  ASSERT_TRUE(rearHead->replacingPusher);
+  shots.play.Step(1);
+  Sphere* closing = shots.path->spheres.back();
+  ASSERT_EQ(closing->speed, 0.5f + Sphere::REPLACE_SPEED);
+
+  // 2 2i1 2 explodes while the replacement is under way; the iced ball stays in the middle.
+  // The balls behind give the replacement's speed back when the group's front goes, and not
+  // once more when its back goes.
+  shots.path->OnListSpheresChanged(shots.Ball(3), 3);
+  EXPECT_EQ(shots.Chain(), "4 4 | 1 | 2 | P");
+  EXPECT_EQ(closing->speed, 0.5f);
+  EXPECT_EQ(closing->direction(), 1);
+  // The iced ball and the pusher make matching ends: the roll-back meets the pusher and ends.
+  ASSERT_TRUE(shots.play.StepUntil([] { return !GameState::IsReversing(); }, 60 * 3));
+  EXPECT_EQ(shots.Chain(), "4 4 | 1 | 2 P");
+  EXPECT_EQ(closing->speed, 0.5f);
+}
+
 TEST_F(Matching, PusherLeftAtTheFrontExplodes) {
   ASSERT_TRUE(shots.Start("match_front_pusher.json"));
   Sphere* pusher = shots.Ball(2);
@@ -165,6 +192,23 @@ TEST_F(Matching, PusherLeftAtTheFrontExplodes) {
   EXPECT_EQ(pusher->status, Sphere::Status::Destroyed);
   EXPECT_TRUE(shots.path->spheres.empty());
   EXPECT_TRUE(shots.path->listPushers.empty());
+}
+
+TEST_F(Matching, CompletionBonusWalksOnWhereWayPointsAreFartherApartThanItsSpacing) {
+  // ChainSparse: way points 2.5 apart along y = 0, from x = -22.5 to the hole at 25.
+  ASSERT_TRUE(shots.Start("match_sparse_path.json", 0, 10));
+  ASSERT_EQ(shots.Chain(), "1 P");
+  Sphere* last = shots.Ball(0);
+  ASSERT_NEAR(last->gameObject()->Position().x, 2.5f, 1e-4);
+  const ScoreNumber& score = *ScoreNumber::instance;
+  const int before = score.Number();
+  shots.Ball(1)->MyDestroy();
+  last->MyDestroy();
+  // 22.5 to the hole: the last ball's own point and one every 2 units, 0.2 s apart.
+  const float now = shots.play.world.Time();
+  EXPECT_NEAR(MainControllerLink::instance->completeTime - now, 1 + 0.2f * 12, 1e-4);
+  shots.StepSeconds(5);
+  EXPECT_EQ(score.Number() - before, 12 * 1000);
 }
 
 // ---- booster-carrying balls -------------------------------------------------------------------

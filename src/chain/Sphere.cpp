@@ -268,7 +268,11 @@ void Sphere::UpdateJoining() {
     target = GetPosition(*jl, -jl->direction(), RADIUS, pathIndex);
   }
   if (!target) {
-    // Both neighbours are gone, or there is no path left for the slot.
+    // Both neighbours are gone, or there is no path left for the slot (behind a ball at the
+    // very start of the path): the ball goes, and the segment it pushed aside slows back down.
+    if (jl) {
+      EndPush(*jl->GetHead(), SpeedAfterPush());
+    }
     MyDestroy();
     GameState::EndJoining();
     return;
@@ -300,29 +304,37 @@ void Sphere::FinishJoining(const Vec3& target) {
       }
     }
   } else {
-    // The pushed segment returns to its speed before the push, corrected by any change of
-    // the segment behind.
-    float v = jl->speed - PUSH_SPEED + (jf ? jf->speed : 0) - speedBeforePushing;
+    float v = SpeedAfterPush();
     Sphere* head = GetHead();
+    if (head->pendingEndReplacingPusher) {
+      head->pendingEndReplacingPusher = false;
+      v -= REPLACE_SPEED;
+      GameState::EndReplacingPusher();
+    }
     for (Sphere* s = head; s; s = s->follower()) {
       if (jf) {
         s->tweeningTo = jf->tweeningTo;
       }
       s->SetDirection(1);
-      if (s == head) {
-        if (s->pendingEndReplacingPusher) {
-          s->pendingEndReplacingPusher = false;
-          v -= REPLACE_SPEED;
-          GameState::EndReplacingPusher();
-        }
-        s->pushing = false;
-        s->SetSpeed(v);
-      } else {
-        s->SetSpeedAtOnce(v);
-      }
     }
+    EndPush(*head, v);
   }
   controller->lateUpdateSpheres.push_back(this);
+}
+
+float Sphere::SpeedAfterPush() const {
+  // The pushed segment returns to its speed before the push, corrected by any change of the
+  // segment behind since; with no ball behind the slot there is nothing to correct by.
+  const float correction = jointFollower ? jointFollower->speed - speedBeforePushing : 0;
+  return jointLeader->speed - PUSH_SPEED + correction;
+}
+
+void Sphere::EndPush(Sphere& head, float s) {
+  head.pushing = false;
+  head.SetSpeed(s);
+  for (Sphere* ball = head.follower(); ball; ball = ball->follower()) {
+    ball->SetSpeedAtOnce(s);
+  }
 }
 
 void Sphere::MyLateUpdate() {

@@ -210,6 +210,10 @@ class Sphere : public Behaviour {
   // The step of a joining ball (slide into its slot).
   void UpdateJoining();
   void FinishJoining(const Vec3& target);
+  // The speed the segment this ball pushed aside rolls at once the push is over.
+  float SpeedAfterPush() const;
+  // The push on the segment led by `head` is over: it rolls at `s`.
+  static void EndPush(Sphere& head, float s);
   void StopSpeedChange();
 
   // Contacts with another ball, by this ball's status.

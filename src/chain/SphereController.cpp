@@ -491,15 +491,12 @@ float SphereController::GetSlowDownTime() const {
 }
 
 void SphereController::GiveComplimentOnComplete(Sphere* last) {
-  const std::vector<Vec3>& w = waypoints();
   std::vector<Vec3> points{last->gameObject()->Position()};
-  Vec3 marker = points.front();
   int at = last->pathIndex;
-  int next = at;
-  while (const std::optional<Vec3> q = GetPosition(marker, at, 1, BONUS_POINT_SPACING, next)) {
+  // Each point is measured from the one before, so the walk moves on even where one segment
+  // between way points is longer than the spacing.
+  while (const std::optional<Vec3> q = GetPosition(points.back(), at, 1, BONUS_POINT_SPACING, at)) {
     points.push_back(*q);
-    at = next;
-    marker = w[at];
   }
   if (auto* session = MainControllerLink::instance) {
     session->SetCompleteTime(Now() + 1 + BONUS_POINT_INTERVAL * float(points.size()));

@@ -338,6 +338,11 @@ void Sphere::MyDestroy() {
       }
       for (Sphere* s = f; s; s = s->follower()) {
         s->tweeningTo = tweeningTo;
+        // Cut off from the head, these balls take no more part in its pusher replacement:
+        // exploding group balls among them that carry its flags must not take its extra speed
+        // off them a second time.
+        s->replacingPusher = false;
+        s->pendingReplacingPusher = false;
       }
       f->pushing = pushing;
       f->SetSpeed(speed);

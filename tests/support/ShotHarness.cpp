@@ -41,20 +41,35 @@ int ScoreTally::Total() const {
 
 ShotHarness::ShotHarness(std::uint64_t seed) : play(seed) {}
 
-bool ShotHarness::Start(const std::string& fixture, float speed, int headWaypoint) {
+template <class Ready>
+bool ShotHarness::StartWhen(const std::string& fixture, Ready ready, const char* what, float speed,
+                            int headWaypoint) {
   if (!play.LaunchAndSetUp(fixture)) {
     ADD_FAILURE() << play.error;
     return false;
   }
   path = play.Path(0);
   ScoreLink::instance = &score;
-  if (!play.StepUntil([this] { return path->completeSpawning; }, 60 * 10)) {
-    ADD_FAILURE() << fixture << ": the waves never finished spawning";
+  if (!play.StepUntil(ready, 60 * 10)) {
+    ADD_FAILURE() << fixture << ": " << what;
     return false;
   }
   play.Step(1);
   Park(headWaypoint, speed);
   return true;
+}
+
+bool ShotHarness::Start(const std::string& fixture, float speed, int headWaypoint) {
+  return StartWhen(
+      fixture, [this] { return path->completeSpawning; }, "the waves never finished spawning",
+      speed, headWaypoint);
+}
+
+bool ShotHarness::StartAfterSpawning(const std::string& fixture, int balls, float speed,
+                                     int headWaypoint) {
+  return StartWhen(
+      fixture, [this, balls] { return path->ballSpawned >= balls; }, "the balls were never spawned",
+      speed, headWaypoint);
 }
 
 namespace {

@@ -32,6 +32,9 @@ class ShotHarness {
   // Launches a fixture of tests/data/levels, waits until every wave is spawned, then parks the
   // chain. False (with a failure recorded) when it cannot.
   bool Start(const std::string& fixture, float speed = 0, int headWaypoint = HEAD_WAYPOINT);
+  // Like Start, but parks as soon as `balls` balls have been spawned, with later waves still
+  // to come.
+  bool StartAfterSpawning(const std::string& fixture, int balls, float speed, int headWaypoint);
   // Puts the front segment's head on a way point at a speed, its followers behind it.
   void Park(int headWaypoint, float speed);
   // Puts the segment led by `head` `gap` along the path behind the ball `ahead`.
@@ -53,4 +56,11 @@ class ShotHarness {
   PlayHarness play;
   SphereController* path = nullptr;
   ScoreTally score;
+
+ private:
+  // Launches the fixture, steps until `ready` holds (`what` names it when it never does) and
+  // parks the chain.
+  template <class Ready>
+  bool StartWhen(const std::string& fixture, Ready ready, const char* what, float speed,
+                 int headWaypoint);
 };
