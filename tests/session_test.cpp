@@ -10,6 +10,8 @@
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
 #include "chain/Sphere.h"
+#include "chain/SphereController.h"
+#include "chain/Trace.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "scenes/GameScenes.h"
@@ -28,6 +30,7 @@
 #include "shell/AdsLink.h"
 #include "shell/CPlayerPrefs.h"
 #include "shell/CorvaneUtils.h"
+#include "shell/CurrencyController.h"
 #include "shell/Dialog.h"
 #include "shell/DialogController.h"
 #include "shell/Guide.h"
@@ -353,6 +356,45 @@ TEST_F(Session, RealChainsFloodingTheHoleBringTheOfferAndGivingUpLosesTheLevel) 
   EXPECT_EQ(session->status, Status::Completed);
   EXPECT_FALSE(session->isWin);
   EXPECT_EQ(CurrentType(), DialogType::Complete);
+}
+
+TEST_F(Session, PayingSixRubiesRollsTheChainsBackForThreeSecondsAndPlayGoesOn) {
+  CurrencyController::SetBalance(6);
+  Launch("session_quiet.json");
+  // The path-trace marker runs the path first.
+  ASSERT_TRUE(
+      play.StepUntil([&] { return play.Path(0) && play.Path(0)->completeSpawning; }, 60 * 5));
+  ASSERT_TRUE(play.StepUntil([&] { return !play.world.FindObjectOfType<Trace>(); }, 60 * 10));
+  // Ten balls at the path's own speed, the first close to the hole.
+  SphereController& path = *play.Path(0);
+  play.PlaceChain(path, int(path.waypoints().size()) - 3, 10, path.defaultSpeed);
+  ASSERT_TRUE(play.StepUntil([&] { return session->numBallFallHoles == 5; }, 60 * 10));
+  auto* offer = dynamic_cast<VideoBack*>(Current());
+  ASSERT_NE(offer, nullptr);
+  Steps(1);
+  ASSERT_TRUE(GameState::pauseGame);
+  const Ref<Sphere> front(path.spheres.front());
+  const float before = front->GetDistanceToEnd();
+
+  offer->RubiesClick();
+  EXPECT_EQ(CurrencyController::GetBalance(), 0);
+  EXPECT_TRUE(GameState::IsBackwarding());
+  Steps(1);
+  ASSERT_TRUE(front);
+  EXPECT_TRUE(front->isBackwarding);
+  EXPECT_GT(front->GetDistanceToEnd(), before + 1);  // rolling away from the hole
+  Steps(1.9f);
+  EXPECT_TRUE(GameState::IsBackwarding());
+  Steps(0.2f);
+  EXPECT_FALSE(GameState::IsBackwarding());
+  EXPECT_FALSE(front->isBackwarding);
+  EXPECT_EQ(front->direction(), 1);
+
+  // The level is not lost a second later: the chain is far enough from the hole.
+  Steps(1);
+  EXPECT_EQ(session->numBallFallHoles, 5);
+  EXPECT_EQ(session->status, Status::Playing);
+  EXPECT_FALSE(Current());
 }
 
 // ---- winning -----------------------------------------------------------------------------
