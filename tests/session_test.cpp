@@ -24,6 +24,7 @@
 #include "session/CompleteDialog.h"
 #include "session/Compliment.h"
 #include "session/MainController.h"
+#include "session/PauseDialog.h"
 #include "session/ScoreNumber.h"
 #include "session/SpriteDisplay.h"
 #include "session/VideoBack.h"
@@ -485,6 +486,48 @@ TEST_F(Session, BackKeyOpensThePauseDialogWhilePlaying) {
   EXPECT_EQ(CurrentType(), DialogType::Pause);
   Steps(0.6f);
   EXPECT_TRUE(GameState::pauseGame);
+}
+
+// The back key on a dialog that froze the chains closes that dialog and does nothing else: no
+// pause opens behind it and the chains move again.
+TEST(SessionBackKey, ClosesTheFreezingDialogOnTopAndOnlyThat) {
+  struct Row {
+    const char* name;
+    void (*open)(SessionPlay&);
+    DialogType type;
+  };
+  const Row rows[] = {
+      {"pause",
+       [](SessionPlay& run) {
+         run.play.world.input.BackKey();
+         run.play.Step();
+       },
+       DialogType::Pause},
+      {"second chance", [](SessionPlay& run) { run.FallInHole(5); }, DialogType::PromoteQuit},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SessionPlay run;
+    run.Launch("session_quiet.json");
+    row.open(run);
+    ASSERT_EQ(SessionPlay::CurrentType(), row.type);
+    run.Steps(0.6f);
+    ASSERT_TRUE(GameState::pauseGame);
+
+    run.play.world.input.BackKey();
+    run.play.Step();
+    run.Steps(1);
+    EXPECT_FALSE(SessionPlay::Current());
+    EXPECT_TRUE(DialogController::instance->dialogs.empty());
+    EXPECT_FALSE(GameState::pauseGame);
+    EXPECT_EQ(run.session->status, Status::Playing);
+
+    // With no dialog open, the key pauses again, with one entry on the stack.
+    run.play.world.input.BackKey();
+    run.play.Step();
+    EXPECT_EQ(SessionPlay::CurrentType(), DialogType::Pause);
+    EXPECT_EQ(DialogController::instance->dialogs.size(), 1u);
+  }
 }
 
 // ---- shots and explosions ----------------------------------------------------------------

@@ -55,6 +55,11 @@ void VideoBack::OnReplayClick() {
   Close();
 }
 
+void VideoBack::OnBackKey() {
+  GameState::pauseGame = false;
+  Close();
+}
+
 void VideoBack::OnCloseClick() {
   GameState::pauseGame = false;
   Sound::PlayButtonIfPresent();

@@ -28,4 +28,6 @@ class VideoBack : public YesNoDialog {
   void DongOver();
   void OnReplayClick();
   void OnCloseClick();
+  // Like the close button: the offer is declined and play goes on.
+  void OnBackKey() override;
 };
