@@ -530,6 +530,49 @@ TEST(SessionBackKey, ClosesTheFreezingDialogOnTopAndOnlyThat) {
   }
 }
 
+// Replay and Next rebuild the level being played, whatever level was stored before.
+TEST(SessionLevelChoice, ReplayAndNextFollowTheLevelBeingPlayed) {
+  struct Row {
+    const char* name;
+    int played;
+    bool won;
+    void (*press)();
+    int expected;
+  };
+  const Row rows[] = {
+      {"replay from the pause", 3, false,
+       [] {
+         DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+         dynamic_cast<PauseDialog*>(SessionPlay::Current())->OnReplayClick();
+       },
+       3},
+      {"replay after a win", 2, true,
+       [] { dynamic_cast<CompleteDialog*>(SessionPlay::Current())->OnReplayClick(); }, 2},
+      {"next after a win", 2, true,
+       [] { dynamic_cast<CompleteDialog*>(SessionPlay::Current())->OnNextClick(); }, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LevelController::SetCurrentLevel(1);
+    SessionPlay run;
+    run.Launch("session_quiet.json", row.played);
+    if (row.won) {
+      run.session->OnWin();
+      run.Steps(1.6f);
+      ASSERT_EQ(SessionPlay::CurrentType(), DialogType::Complete);
+    }
+    const Ref<MainController> played(run.session);
+    row.press();
+    run.play.Step(2);
+    EXPECT_FALSE(played);
+    const MainController* next = MainController::instance.Get();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->level, row.expected);
+    EXPECT_TRUE(next->loadError.empty()) << next->loadError;
+    EXPECT_EQ(LevelController::GetCurrentLevel(), row.expected);
+  }
+}
+
 // ---- shots and explosions ----------------------------------------------------------------
 
 TEST_F(Session, ShotWithNoExplosionSinceThePreviousShotBreaksTheCombo) {
