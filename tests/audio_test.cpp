@@ -354,6 +354,20 @@ TEST_F(MusicFixture, WithMusicDisabledAChangeStopsTheChannelAndKeepsTheCurrentTr
   EXPECT_EQ(music->audioSource->Volume(), 1.0f);
 }
 
+TEST_F(MusicFixture, SwitchedOnAfterStartingWithMusicOffPlaysTheTrackTheSceneAskedFor) {
+  music->SetEnabled(false, false);
+  music->Play(Music::Type::Main3);  // the scene's track, asked for while music is off
+  StepSeconds(0.6f);
+  EXPECT_FALSE(music->audioSource->IsPlaying());
+  EXPECT_EQ(music->currentType, Music::Type::None);
+
+  music->SetEnabled(true, true);  // as the pause dialog stores its switch
+  StepSeconds(0.6f);
+  EXPECT_TRUE(music->audioSource->IsPlaying());
+  EXPECT_EQ(music->audioSource->Clip(), ClipOf(Music::Type::Main3));
+  EXPECT_EQ(music->currentType, Music::Type::Main3);
+}
+
 TEST_F(MusicFixture, DisablingWithUpdateStopsAtOnce) {
   PlayHome();
   music->SetEnabled(false, true);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,59 @@ TEST_F(CannonTest, RailCannonJumpsToTheTouchAndFiresStraightUp) {
     GameState::EndFlying();
     world.DestroyImmediate(shot->gameObject());
     Step();
+  }
+}
+
+TEST_F(CannonTest, DragOntoThePivotHoldsFireUntilTheFingerMovesOff) {
+  // A pivot the pointer can land on exactly.
+  const Vec3 pivot = world.ScreenToWorld(world.WorldToScreen(CANNON));
+  SetUpLevel(ShooterType::Rotate, pivot);
+  const Ref<Sphere> first(Current());
+  Press(BOARD_POINT);
+  Step();
+  ASSERT_EQ(FlyingBalls(), std::vector<Sphere*>{first.Get()});
+  const Vec3 aim = shooter->currentDirection;
+
+  MoveTo(pivot);
+  StepSeconds(2);  // the first shot leaves the board; the finger rests on the pivot
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(FlyingBalls().empty());
+  EXPECT_TRUE(GameState::IsNormal());
+  EXPECT_EQ(shooter->currentDirection, aim);
+
+  Sphere* second = Current();
+  MoveTo(BOARD_POINT);
+  Step();
+  EXPECT_EQ(FlyingBalls(), std::vector<Sphere*>{second});
+}
+
+TEST_F(CannonTest, TouchesThatGiveNoDirectionFireNothingAndKeepTheCannonAsItWas) {
+  constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+  constexpr float FAR = std::numeric_limits<float>::infinity();
+  struct Row {
+    const char* name;
+    ShooterType kind;
+    Vec3 touch;
+  };
+  for (const Row& row : {Row{"on the pivot", ShooterType::Rotate, CANNON},
+                         Row{"not a number", ShooterType::Rotate, {NOT_A_NUMBER, 1, 0}},
+                         Row{"infinitely far", ShooterType::Rotate, {FAR, FAR, 0}},
+                         Row{"rail, not a number", ShooterType::Up, {NOT_A_NUMBER, 2, 0}}}) {
+    SCOPED_TRACE(row.name);
+    SetUpLevel(row.kind);
+    Sphere* current = Current();
+    const Vec3 aim = shooter->currentDirection;
+    const Vec3 at = shooter->Root().Position();
+    const Quat turn = shooter->Root().Rotation();
+    shooter->Shoot(row.touch);
+    Step();
+    EXPECT_TRUE(FlyingBalls().empty());
+    EXPECT_TRUE(GameState::IsNormal());
+    EXPECT_EQ(Current(), current);
+    EXPECT_EQ(shooter->flyingBall.Get(), nullptr);
+    EXPECT_EQ(shooter->currentDirection, aim);
+    EXPECT_EQ(shooter->Root().Position(), at);
+    EXPECT_EQ(shooter->Root().Rotation(), turn);
   }
 }
 

@@ -10,6 +10,8 @@
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
 #include "chain/Sphere.h"
+#include "chain/SphereController.h"
+#include "chain/Trace.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "scenes/GameScenes.h"
@@ -22,12 +24,14 @@
 #include "session/CompleteDialog.h"
 #include "session/Compliment.h"
 #include "session/MainController.h"
+#include "session/PauseDialog.h"
 #include "session/ScoreNumber.h"
 #include "session/SpriteDisplay.h"
 #include "session/VideoBack.h"
 #include "shell/AdsLink.h"
 #include "shell/CPlayerPrefs.h"
 #include "shell/CorvaneUtils.h"
+#include "shell/CurrencyController.h"
 #include "shell/Dialog.h"
 #include "shell/DialogController.h"
 #include "shell/Guide.h"
@@ -351,6 +355,45 @@ TEST_F(Session, RealChainsFloodingTheHoleBringTheOfferAndGivingUpLosesTheLevel) 
   EXPECT_EQ(CurrentType(), DialogType::Complete);
 }
 
+TEST_F(Session, PayingSixRubiesRollsTheChainsBackForThreeSecondsAndPlayGoesOn) {
+  CurrencyController::SetBalance(6);
+  Launch("session_quiet.json");
+  // The path-trace marker runs the path first.
+  ASSERT_TRUE(
+      play.StepUntil([&] { return play.Path(0) && play.Path(0)->completeSpawning; }, 60 * 5));
+  ASSERT_TRUE(play.StepUntil([&] { return !play.world.FindObjectOfType<Trace>(); }, 60 * 10));
+  // Ten balls at the path's own speed, the first close to the hole.
+  SphereController& path = *play.Path(0);
+  play.PlaceChain(path, int(path.waypoints().size()) - 3, 10, path.defaultSpeed);
+  ASSERT_TRUE(play.StepUntil([&] { return session->numBallFallHoles == 5; }, 60 * 10));
+  auto* offer = dynamic_cast<VideoBack*>(Current());
+  ASSERT_NE(offer, nullptr);
+  Steps(1);
+  ASSERT_TRUE(GameState::pauseGame);
+  const Ref<Sphere> front(path.spheres.front());
+  const float before = front->GetDistanceToEnd();
+
+  offer->RubiesClick();
+  EXPECT_EQ(CurrencyController::GetBalance(), 0);
+  EXPECT_TRUE(GameState::IsBackwarding());
+  Steps(1);
+  ASSERT_TRUE(front);
+  EXPECT_TRUE(front->isBackwarding);
+  EXPECT_GT(front->GetDistanceToEnd(), before + 1);  // rolling away from the hole
+  Steps(1.9f);
+  EXPECT_TRUE(GameState::IsBackwarding());
+  Steps(0.2f);
+  EXPECT_FALSE(GameState::IsBackwarding());
+  EXPECT_FALSE(front->isBackwarding);
+  EXPECT_EQ(front->direction(), 1);
+
+  // The level is not lost a second later: the chain is far enough from the hole.
+  Steps(1);
+  EXPECT_EQ(session->numBallFallHoles, 5);
+  EXPECT_EQ(session->status, Status::Playing);
+  EXPECT_FALSE(Current());
+}
+
 // ---- winning -----------------------------------------------------------------------------
 
 TEST_F(Session, TwoPathLevelWinsOnlyAfterTheSecondPathAndTheLaterCelebration) {
@@ -439,6 +482,91 @@ TEST_F(Session, BackKeyOpensThePauseDialogWhilePlaying) {
   EXPECT_EQ(CurrentType(), DialogType::Pause);
   Steps(0.6f);
   EXPECT_TRUE(GameState::pauseGame);
+}
+
+// The back key on a dialog that froze the chains closes that dialog and does nothing else: no
+// pause opens behind it and the chains move again.
+TEST(SessionBackKey, ClosesTheFreezingDialogOnTopAndOnlyThat) {
+  struct Row {
+    const char* name;
+    void (*open)(SessionPlay&);
+    DialogType type;
+  };
+  const Row rows[] = {
+      {"pause",
+       [](SessionPlay& run) {
+         run.play.world.input.BackKey();
+         run.play.Step();
+       },
+       DialogType::Pause},
+      {"second chance", [](SessionPlay& run) { run.FallInHole(5); }, DialogType::PromoteQuit},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SessionPlay run;
+    run.Launch("session_quiet.json");
+    row.open(run);
+    ASSERT_EQ(SessionPlay::CurrentType(), row.type);
+    run.Steps(0.6f);
+    ASSERT_TRUE(GameState::pauseGame);
+
+    run.play.world.input.BackKey();
+    run.play.Step();
+    run.Steps(1);
+    EXPECT_FALSE(SessionPlay::Current());
+    EXPECT_TRUE(DialogController::instance->dialogs.empty());
+    EXPECT_FALSE(GameState::pauseGame);
+    EXPECT_EQ(run.session->status, Status::Playing);
+
+    // With no dialog open, the key pauses again, with one entry on the stack.
+    run.play.world.input.BackKey();
+    run.play.Step();
+    EXPECT_EQ(SessionPlay::CurrentType(), DialogType::Pause);
+    EXPECT_EQ(DialogController::instance->dialogs.size(), 1u);
+  }
+}
+
+// Replay and Next rebuild the level being played, whatever level was stored before.
+TEST(SessionLevelChoice, ReplayAndNextFollowTheLevelBeingPlayed) {
+  struct Row {
+    const char* name;
+    int played;
+    bool won;
+    void (*press)();
+    int expected;
+  };
+  const Row rows[] = {
+      {"replay from the pause", 3, false,
+       [] {
+         DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+         dynamic_cast<PauseDialog*>(SessionPlay::Current())->OnReplayClick();
+       },
+       3},
+      {"replay after a win", 2, true,
+       [] { dynamic_cast<CompleteDialog*>(SessionPlay::Current())->OnReplayClick(); }, 2},
+      {"next after a win", 2, true,
+       [] { dynamic_cast<CompleteDialog*>(SessionPlay::Current())->OnNextClick(); }, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LevelController::SetCurrentLevel(1);
+    SessionPlay run;
+    run.Launch("session_quiet.json", row.played);
+    if (row.won) {
+      run.session->OnWin();
+      run.Steps(1.6f);
+      ASSERT_EQ(SessionPlay::CurrentType(), DialogType::Complete);
+    }
+    const Ref<MainController> played(run.session);
+    row.press();
+    run.play.Step(2);
+    EXPECT_FALSE(played);
+    const MainController* next = MainController::instance.Get();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->level, row.expected);
+    EXPECT_TRUE(next->loadError.empty()) << next->loadError;
+    EXPECT_EQ(LevelController::GetCurrentLevel(), row.expected);
+  }
 }
 
 // ---- shots and explosions ----------------------------------------------------------------

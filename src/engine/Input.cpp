@@ -57,7 +57,7 @@ void CallAll(const std::vector<std::function<void()>>& handlers) {
 }  // namespace
 
 void Input::BeginFrame(World& world) {
-  pressed_ = released_ = back_ = false;
+  pressed_ = released_ = back_ = backTaken_ = false;
   keys_.clear();
   std::vector<Event> events;
   events.swap(queued_);
@@ -101,6 +101,14 @@ void Input::BeginFrame(World& world) {
     }
   }
   world_ = &world;
+}
+
+bool Input::TakeBackPress() {
+  if (!back_ || backTaken_) {
+    return false;
+  }
+  backTaken_ = true;
+  return true;
 }
 
 bool Input::PointerOverInterface() const {

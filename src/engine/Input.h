@@ -35,6 +35,9 @@ class Input {
   bool PointerReleasedThisFrame() const { return released_; }
   Vec3 PointerScreen() const { return pointer_; }
   bool BackPressed() const { return back_; }
+  // One press of the back key has one taker: true for the first to ask in the frame of the
+  // press, false for everyone after. Lets an open dialog keep the press from the scene.
+  bool TakeBackPress();
   bool KeyPressed(int key) const { return keys_.count(key) > 0; }
 
   // Whether the pointer is over an active interface element (a pointer target marked as
@@ -49,7 +52,7 @@ class Input {
   void BeginFrame(World& world);
 
   std::vector<Event> queued_;
-  bool held_ = false, pressed_ = false, released_ = false, back_ = false;
+  bool held_ = false, pressed_ = false, released_ = false, back_ = false, backTaken_ = false;
   World* world_ = nullptr;
   mutable std::int64_t overInterfaceFrame_ = -1;
   mutable bool overInterface_ = false;

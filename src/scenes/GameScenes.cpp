@@ -84,6 +84,11 @@ bool LaunchPlayScene(World& world, const PlayLaunch& launch, std::string* error)
   if (launch.level || !fromFile) {
     session->levelToPlay = level;
   }
+  // A level asked for here stands for the map's choice: it becomes the current level, which
+  // replaying, the next level and everything else that reads the current level follow.
+  if (launch.level) {
+    LevelController::SetCurrentLevel(*launch.level);
+  }
   session->recordToPlay = std::move(*loaded.attacks);
   return true;
 }

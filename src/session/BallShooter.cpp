@@ -1,5 +1,7 @@
 #include "session/BallShooter.h"
 
+#include <cmath>
+#include <optional>
 #include <utility>
 
 #include "chain/GameState.h"
@@ -42,6 +44,26 @@ std::optional<Vec3> WorldPointOf(World& world, const Placement& placement) {
     return p;
   }
   return std::nullopt;
+}
+
+bool IsFinite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A rail cannon fires straight up from below the touch; none for a touch off every number.
+std::optional<Vec3> AimOnRail(const Vec3& touchPoint) {
+  return std::isfinite(touchPoint.x) ? std::optional(UP) : std::nullopt;
+}
+
+// The unit direction from the cannon's pivot to the touch; none when the touch is on the pivot
+// (no direction to fire in) or off every number.
+std::optional<Vec3> AimFrom(const GameObject& root, const Vec3& touchPoint) {
+  const Vec3 d = touchPoint - root.Position();
+  const float length = d.Length();
+  if (!(length > MIN_AIM_LENGTH) || !IsFinite(d / length)) {
+    return std::nullopt;
+  }
+  return d / length;
 }
 
 // Copies an effect template when the scene names one.
@@ -143,21 +165,22 @@ void BallShooter::Shoot(const Vec3& touchPoint) {
   if (!ball || !GameState::IsNormal()) {
     return;
   }
-  flyingBall.Reset(ball);
   GameObject& root = Root();
-  if (type == Type::Up || type == Type::Down) {
+  const bool onRail = type == Type::Up || type == Type::Down;
+  const std::optional<Vec3> aim = onRail ? AimOnRail(touchPoint) : AimFrom(root, touchPoint);
+  if (!aim) {
+    return;  // a ball sent nowhere would fly for ever and hold the cannon
+  }
+  flyingBall.Reset(ball);
+  if (onRail) {
     Vec3 p = root.Position();
     p.x = touchPoint.x;
     root.SetPosition(p);
-    ball->flyingDirection = UP;
   } else {
-    Vec3 d = touchPoint - root.Position();
-    const float length = d.Length();
-    d = length > MIN_AIM_LENGTH ? d / length : Vec3{};
-    currentDirection = d;
-    ball->flyingDirection = d;
-    root.SetRotation(Quat::FromTo(UP, d));
+    currentDirection = *aim;
+    root.SetRotation(Quat::FromTo(UP, *aim));
   }
+  ball->flyingDirection = *aim;
   ball->slomotion = slomotion;
   ball->Fly();
   slots[0].sphere.Reset();

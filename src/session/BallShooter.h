@@ -61,7 +61,8 @@ class BallShooter : public Behaviour, public BallShooterLink {
   // stopping after seat `number` − 1 when a number is given.
   void SpawnBalls(std::optional<Sphere::Type> ballType = std::nullopt,
                   std::optional<int> number = std::nullopt);
-  // Fires the current ball; refused without one or while a transition is under way.
+  // Fires the current ball; refused without one, while a transition is under way, and for a
+  // touch that gives no direction (on the pivot itself); the cannon then keeps its aim.
   void Shoot(const Vec3& touchPoint);
   // Moves the next ball up and refills its seat.
   void ReplaceBall();

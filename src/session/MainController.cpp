@@ -191,12 +191,14 @@ void MainController::CreateBoss(BossSlot slot, const std::string& templateName) 
 }
 
 void MainController::Update() {
-  if (!world().input.BackPressed() || status != Status::Playing) {
+  // An open dialog owns the back key (the dialog manager gives it the press); only with none
+  // open does the key pause the game.
+  DialogController* dialogs = DialogController::instance.Get();
+  if (status != Status::Playing || !dialogs || dialogs->IsDialogShowing() ||
+      !world().input.TakeBackPress()) {
     return;
   }
-  if (DialogController* dialogs = DialogController::instance.Get()) {
-    dialogs->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
-  }
+  dialogs->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
 }
 
 bool MainController::OnMessage(std::string_view name) {

@@ -114,7 +114,7 @@ class MainController : public BaseController,
 
   void Awake() override;
   void Start() override;
-  // The back key pauses the game while it is played.
+  // The back key pauses the game while it is played and no dialog is open.
   void Update() override;
   bool OnMessage(std::string_view name) override;
 

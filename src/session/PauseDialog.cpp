@@ -57,6 +57,11 @@ void PauseDialog::OnCloseClick() {
   Close();
 }
 
+void PauseDialog::OnBackKey() {
+  GameState::pauseGame = false;
+  Close();
+}
+
 void PauseDialog::OnToggleChanged() {
   Sound::PlayButtonIfPresent();
 }

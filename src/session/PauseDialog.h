@@ -20,6 +20,8 @@ class PauseDialog : public YesNoDialog {
   void Continue();
   void OnReplayClick();
   void OnCloseClick();
+  // Like the close button, so the chains do not stay frozen behind no dialog.
+  void OnBackKey() override;
   void OnToggleChanged();
   void SaveSettings();
 

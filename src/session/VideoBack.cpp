@@ -3,6 +3,7 @@
 #include <string>
 
 #include "chain/GameState.h"
+#include "chain/SphereController.h"
 #include "engine/World.h"
 #include "session/LevelEndLink.h"
 #include "session/PauseDialog.h"
@@ -31,6 +32,7 @@ void VideoBack::RubiesClick() {
       CurrencyController::DebitBalance(RUBIES_PRICE)) {
     GameState::pauseGame = false;
     Close();
+    SphereController::BackwardAds();
     return;
   }
   if (Toast* toast = Toast::instance) {
@@ -50,6 +52,11 @@ void VideoBack::OnReplayClick() {
   GameState::pauseGame = false;
   SceneSwitch::Reload(world());
   Sound::PlayButtonIfPresent();
+  Close();
+}
+
+void VideoBack::OnBackKey() {
+  GameState::pauseGame = false;
   Close();
 }
 

@@ -21,9 +21,13 @@ class VideoBack : public YesNoDialog {
   void Awake() override;
   void Start() override;
 
+  // Pays RUBIES_PRICE: the chains roll back for a while and play goes on. Too few rubies only
+  // bring a toast.
   void RubiesClick();
   // Gives up: closes and ends the level as lost.
   void DongOver();
   void OnReplayClick();
   void OnCloseClick();
+  // Like the close button: the offer is declined and play goes on.
+  void OnBackKey() override;
 };

@@ -17,8 +17,8 @@ void Dialog::Start() {
       onDialogCompleteClosed.Subscribe([this] { OnDialogCompleteClosed(); });
 }
 
-void Dialog::Update() {
-  if (dialogType != DialogType::Complete && world().input.BackPressed()) {
+void Dialog::OnBackKey() {
+  if (dialogType != DialogType::Complete) {
     Close();
   }
 }

@@ -34,8 +34,9 @@ class Dialog : public Behaviour {
 
   void Awake() override;
   void Start() override;
-  // The back key closes every kind but the level-complete dialog.
-  void Update() override;
+  // The back key reached this dialog, the top-most one: every kind but the level-complete
+  // dialog closes.
+  virtual void OnBackKey();
 
   virtual void Show();
   virtual void Close();

@@ -14,6 +14,12 @@ void DialogController::Awake() {
   DialogLink::instance = this;
 }
 
+void DialogController::Update() {
+  if (Dialog* top = current.Get(); top && world().input.TakeBackPress()) {
+    top->OnBackKey();
+  }
+}
+
 Dialog* DialogController::GetDialog(DialogType type) {
   const auto index = static_cast<std::size_t>(type);
   if (index >= baseDialogs.size() || baseDialogs[index].empty()) {

@@ -29,6 +29,8 @@ class DialogController : public Behaviour, public DialogLink {
   std::vector<Ref<Dialog>> dialogs;
 
   void Awake() override;
+  // Hands the back key to the current dialog, so the scene behind never sees it.
+  void Update() override;
 
   // A new, unshown copy of the template for `type`; none (with a logged error) when the scene
   // has no such template or the template holds no dialog.

@@ -28,6 +28,7 @@ void Music::Play(Type type) {
   if (type == Type::None || !audioSource) {
     return;
   }
+  requestedType = type;
   // While a change runs, the last track asked for is the one that ends up playing: the new
   // change takes over the fade where it stands (two changes fading one channel would let the
   // earlier request win, and a scene left quickly would keep the wrong track).
@@ -71,7 +72,7 @@ void Music::UpdateSetting() {
     return;
   }
   if (IsEnabled()) {
-    Play(currentType);
+    Play(currentType == Type::None ? requestedType : currentType);
   } else {
     audioSource->Stop();
   }

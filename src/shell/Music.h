@@ -35,6 +35,9 @@ class Music : public Behaviour {
   std::vector<std::shared_ptr<const AudioClip>> musicClips;  // by Type
   // Track last started while music was enabled.
   Type currentType = Type::None;
+  // Track last asked for, enabled or not: what switching music on plays when no track has
+  // started yet (a game begun with music off).
+  Type requestedType = Type::None;
 
   ~Music() override;
   void Awake() override;  // registers the instance and opens the channel
@@ -47,7 +50,8 @@ class Music : public Behaviour {
   static bool IsEnabled();  // "music_enabled"
   static bool IsMuted();
   void SetEnabled(bool enabled, bool updateMusic);
-  // Enabled: plays the current track; disabled: stops the channel.
+  // Enabled: plays the current track (or the one asked for, if none has started); disabled:
+  // stops the channel.
   void UpdateSetting();
 
   // The exact name of a track ("Main2"), or an empty view outside the enum.
