@@ -65,6 +65,23 @@ TEST_F(ChainWide, PauseHoldsAPushedSegmentOnlyOnceItIsBackToItsSpeed) {
   EXPECT_GT(HeadX(), heldAt);
 }
 
+TEST_F(ChainWide, SecondPauseHoldsTheChainsUntilFiveSecondsAfterIt) {
+  ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
+  ChainEffects::Pause();
+  shots.StepSeconds(3);
+  ChainEffects::Pause();
+  EXPECT_FLOAT_EQ(SphereController::endPausedTime, world().Time() + Const::PAUSE_TIME);
+  const float heldAt = HeadX();
+  // The first pause's end passes; the second still holds.
+  shots.StepSeconds(4.9f);
+  EXPECT_TRUE(SphereController::isPausing);
+  EXPECT_EQ(HeadX(), heldAt);
+  shots.StepSeconds(0.2f);
+  EXPECT_FALSE(SphereController::isPausing);
+  shots.play.Step(2);
+  EXPECT_GT(HeadX(), heldAt);
+}
+
 TEST_F(ChainWide, BackwardDuringAPauseEndsThePauseAndRollsBackForTheBackwardTime) {
   ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
   ChainEffects::Pause();
