@@ -331,6 +331,13 @@ void Sphere::MyDestroy() {
   }
   leaving_ = true;
 
+  // The last ball of a segment rolling back to close a gap: with it the roll-back is over.
+  const bool inChain = status == Status::Moving || status == Status::Exploding;
+  if (inChain && !leader() && !follower() && direction() == -1 && !isBackwarding &&
+      !GameState::IsBackwarding()) {
+    GameState::EndReversing();
+  }
+
   // Leave the chain: the segment behind carries on with this ball's motion.
   if (Sphere* f = follower()) {
     f->_leader.Reset();
