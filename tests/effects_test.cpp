@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,23 @@ TEST_F(ChainWide, PauseHoldsAPushedSegmentOnlyOnceItIsBackToItsSpeed) {
   EXPECT_EQ(HeadX(), heldAt);
   EXPECT_TRUE(head->isPausing);
   shots.StepSeconds(1);
+  EXPECT_FALSE(SphereController::isPausing);
+  shots.play.Step(2);
+  EXPECT_GT(HeadX(), heldAt);
+}
+
+TEST_F(ChainWide, SecondPauseHoldsTheChainsUntilFiveSecondsAfterIt) {
+  ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
+  ChainEffects::Pause();
+  shots.StepSeconds(3);
+  ChainEffects::Pause();
+  EXPECT_FLOAT_EQ(SphereController::endPausedTime, world().Time() + Const::PAUSE_TIME);
+  const float heldAt = HeadX();
+  // The first pause's end passes; the second still holds.
+  shots.StepSeconds(4.9f);
+  EXPECT_TRUE(SphereController::isPausing);
+  EXPECT_EQ(HeadX(), heldAt);
+  shots.StepSeconds(0.2f);
   EXPECT_FALSE(SphereController::isPausing);
   shots.play.Step(2);
   EXPECT_GT(HeadX(), heldAt);
@@ -152,6 +170,43 @@ TEST_F(ChainWide, ChangeColourObstacleNeverChanges) {
     seen.push_back(ordinary->type);
   }
   EXPECT_NE(std::count(seen.begin(), seen.end(), seen.front()), int(seen.size()));
+}
+
+// The colour registry against the ordinary colours of the balls on the path (hidden balls by
+// the colour they hide).
+std::map<Type, int> Registry() {
+  std::map<Type, int> counts;
+  for (const SphereTypeCount& entry : SphereController::currentTypes) {
+    counts[entry.type] += entry.number;
+  }
+  return counts;
+}
+std::map<Type, int> ColoursOn(const SphereController& path) {
+  std::map<Type, int> counts;
+  for (const Sphere* ball : path.spheres) {
+    const Type colour = ball->type == Type::Hidden ? ball->hiddenType : ball->type;
+    if (IsOrdinaryColour(colour)) {
+      ++counts[colour];
+    }
+  }
+  return counts;
+}
+
+TEST_F(ChainWide, ChangeColourBallStopsChangingOnceItExplodes) {
+  ASSERT_TRUE(shots.Start("impact_bomb.json"));
+  // 4 1 2 3 5 1 2: the bomb takes the five in the middle, a change-colour two among them.
+  const Ref<Sphere> changing(shots.Ball(2));
+  changing->AutoChangeColor(0.05f);
+  shots.Shoot(*shots.Ball(3), Type::Bomb);
+  shots.play.Step(2);
+  ASSERT_EQ(shots.Chain(), "4 | 2 P");
+  // It shrinks away in its last colour, and the cannon's colours stay those of the board.
+  for (int frame = 0; changing && frame < 60; ++frame) {
+    ASSERT_EQ(changing->type, Type::Sphere2);
+    ASSERT_EQ(Registry(), ColoursOn(*shots.path));
+    shots.play.Step(1);
+  }
+  EXPECT_FALSE(changing);
 }
 
 TEST_F(ChainWide, ChangeColourPusherBecomesAColourAndLeavesThePushers) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,38 @@ TEST_F(Impact, BombBesideAHiddenFrontBallExplodesNothingAndTheMarksStay) {
   EXPECT_TRUE(shots.score.added.empty());
   EXPECT_EQ(shots.Chain(), "4 h* 2* 3* 5* 1* 2 P");
 }
+
+// A bomb landing on a stone blows up the balls around it, the stone with them; a stone it
+// did not reach stays, even right beside the blast.
+struct BombOnStoneCase {
+  const char* name;
+  int target;
+  const char* after;
+  int score;
+};
+
+void PrintTo(const BombOnStoneCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BombOnAStone : public Impact, public ::testing::WithParamInterface<BombOnStoneCase> {};
+
+TEST_P(BombOnAStone, BlowsUpTheBallsAroundItAndTheStone) {
+  const BombOnStoneCase c = GetParam();
+  ASSERT_TRUE(shots.Start("impact_bomb_stones.json"));
+  // u u 1 2 u 3 5 u 1
+  shots.Shoot(*shots.Ball(std::size_t(c.target)), Type::Bomb);
+  shots.play.Step(2);
+  EXPECT_EQ(shots.Chain(), c.after);
+  EXPECT_EQ(shots.score.added, std::vector<int>{c.score});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BombOnAStone,
+    ::testing::Values(BombOnStoneCase{"AmongBalls", 4, "u u | u 1 P", 390},
+                      // Stones, and the one ball the blast reaches behind them.
+                      BombOnStoneCase{"AtTheFront", 0, "2 u 3 5 u 1 P", 156}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Impact, ShotBreaksAnObstacleAndBothGo) {
   ASSERT_TRUE(shots.Start("impact_obstacle.json"));

@@ -499,11 +499,14 @@ class RainTest : public ItemsTest {
             EXPECT_EQ(bomb->GetComponent<Sphere>()->status, Status::Flying);
           }
           EXPECT_EQ(FlyingEntries(), int(RainBombs().size()));
+          mostInTheAir = std::max(mostInTheAir, int(RainBombs().size()));
           return utils->numDroppingBomb == 0;
         },
         20);
     return drops;
   }
+
+  int mostInTheAir = 0;
 };
 
 TEST_F(RainTest, TwoBallsOnTheBoardTakeEveryBombOnTheFirstPathsFront) {
@@ -541,6 +544,17 @@ TEST_F(RainTest, BombsFallAtLeastTheGapApartAndTheRainLingersAfterTheLast) {
     EXPECT_GE(drops[i].time - drops[i - 1].time, RainOfBombs::DROP_GAP - 1e-4f);
   }
   EXPECT_GE(world.Time() - drops.back().time, RainOfBombs::END_WAIT - 1e-4f);
+}
+
+TEST_F(RainTest, BombsFallEveryGapWhileEarlierOnesAreStillFalling) {
+  AddStillPath(0, {{0, 0, 0}, {0.52f, 0, 0}, {1.04f, 0, 0}});
+  const std::vector<Drop> drops = RunRain();
+  ASSERT_EQ(int(drops.size()), RainOfBombs::BOMBS);
+  for (std::size_t i = 1; i < drops.size(); ++i) {
+    EXPECT_LE(drops[i].time - drops[i - 1].time, RainOfBombs::DROP_GAP + FRAME + 1e-4f);
+  }
+  // A bomb takes longer to fall than the gap: the next one is on its way before it lands.
+  EXPECT_EQ(mostInTheAir, 2);
 }
 
 TEST_F(RainTest, EmptyBoardEndsTheRainWithoutBombs) {

@@ -128,6 +128,22 @@ TEST_F(Matching, MatchingEndsStopThenRollBackAndExplodeOnMeeting) {
   EXPECT_EQ(front->direction(), 1);
 }
 
+// A rain bomb can land on a segment while it rolls back: with nothing left to close the gap,
+// the roll-back is over.
+TEST_F(Matching, SegmentBlownUpWhileRollingBackEndsItsRollBack) {
+  ASSERT_TRUE(shots.Start("match_reaction.json"));
+  shots.Shoot(*shots.Ball(3), Type::Sphere3, BEHIND);
+  ASSERT_TRUE(StepUntilScored(1));
+  shots.StepSeconds(0.35f);
+  ASSERT_EQ(shots.Chain(), "4 2 2 | 2 1 P");
+  ASSERT_EQ(shots.Ball(0)->direction(), -1);
+  shots.Shoot(*shots.Ball(1), Type::Bomb);
+  ASSERT_TRUE(StepUntilScored(2));
+  EXPECT_EQ(shots.Chain(), "2 1 P");
+  EXPECT_TRUE(shots.Settle(60));
+  EXPECT_EQ(GameState::states, NORMAL_ONLY);
+}
+
 TEST_F(Matching, DifferentEndsWaitForTheSegmentBehindWithoutAMatchCheck) {
   ASSERT_TRUE(shots.Start("match_waits.json", 0.5f));
   shots.Shoot(*shots.Ball(2), Type::Sphere3, BEHIND);

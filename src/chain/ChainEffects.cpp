@@ -42,8 +42,14 @@ void SphereController::Pause() {
     return;
   }
   isPausing = true;
-  endPausedTime = TimeNow() + Const::PAUSE_TIME;
-  Timer::Schedule(clock, Const::PAUSE_TIME, [] { isPausing = false; });
+  const float end = TimeNow() + Const::PAUSE_TIME;
+  endPausedTime = end;
+  // A later pause moves the end on; an earlier pause's timer must not let the chains go.
+  Timer::Schedule(clock, Const::PAUSE_TIME, [end] {
+    if (endPausedTime == end) {
+      isPausing = false;
+    }
+  });
   Sound::PlayIfPresent(Sound::Others::Pause);
 }
 

@@ -42,6 +42,8 @@ class MonoUtils : public Behaviour {
   std::vector<std::string> items;
   // Rain-of-bombs runs under way.
   int numDroppingBomb = 0;
+  // Rain bombs still on their way down, each holding one flying entry of the game-state stack.
+  int numFallingBomb = 0;
 
   void Awake() override;
 

@@ -146,7 +146,8 @@ class Sphere : public Behaviour {
   void RandomColor();
 
   // ---- matching -----------------------------------------------------------------------------
-  // The run of this ball's kind around it (bomb marks bridge), front first; empty for Convat.
+  // The run of this ball's kind around it (bomb marks bridge), front first; empty for a Convat
+  // no bomb has marked.
   std::vector<Sphere*> GetTheSames();
   // The longest run a multicolour ball joins with its neighbours, front first; empty when it
   // has none.

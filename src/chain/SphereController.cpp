@@ -437,6 +437,10 @@ void SphereController::RemoveFromListTypes(SphereType type) {
 }
 
 void SphereController::ChangeSphereType(Sphere& sphere, SphereType newType) {
+  if (sphere.IsLeaving()) {
+    // Off the board: it keeps its last colour, and the registry counts only the board's balls.
+    return;
+  }
   RemoveFromListTypes(sphere.type == SphereType::Hidden ? sphere.hiddenType : sphere.type);
   // A pusher or multicolour ball that takes a colour is listed as one no more.
   if (SphereController* path = sphere.controller.Get(); path && newType != sphere.type) {

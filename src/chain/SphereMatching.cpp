@@ -58,12 +58,14 @@ std::vector<Ref<Sphere>> Refs(const std::vector<Sphere*>& balls) {
 // ---- groups ---------------------------------------------------------------------------------
 
 std::vector<Sphere*> Sphere::GetTheSames() {
-  if (type == Type::Convat) {
+  // Stones never match by kind; a bomb's blast takes them with the balls around them.
+  const bool stone = type == Type::Convat;
+  if (stone && !willExplode) {
     return {};
   }
   // Two neighbours belong together when they have this ball's kind or are both bomb-marked.
-  auto joins = [this](const Sphere& next, const Sphere& current) {
-    return next.type == type || (next.willExplode && current.willExplode);
+  auto joins = [this, stone](const Sphere& next, const Sphere& current) {
+    return (!stone && next.type == type) || (next.willExplode && current.willExplode);
   };
   Sphere* front = this;
   while (Sphere* ahead = front->leader()) {
@@ -328,6 +330,13 @@ void Sphere::MyDestroy() {
     return;
   }
   leaving_ = true;
+
+  // The last ball of a segment rolling back to close a gap: with it the roll-back is over.
+  const bool inChain = status == Status::Moving || status == Status::Exploding;
+  if (inChain && !leader() && !follower() && direction() == -1 && !isBackwarding &&
+      !GameState::IsBackwarding()) {
+    GameState::EndReversing();
+  }
 
   // Leave the chain: the segment behind carries on with this ball's motion.
   if (Sphere* f = follower()) {

@@ -1,5 +1,6 @@
 #include "session/RainOfBombs.h"
 
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -24,6 +25,16 @@ bool IsFallingBall(const Sphere* ball) {
   return ball && ball->status == Sphere::Status::Flying;
 }
 
+// The stack holds no transition but the flights of bombs still falling: a rain does not wait
+// for its bombs to land, only for what they set off.
+bool SettledButForFallingBombs() {
+  const MonoUtils* utils = MonoUtils::instance.Get();
+  const int falling = utils ? utils->numFallingBomb : 0;
+  const std::vector<GameState::State>& states = GameState::states;
+  return int(states.size()) == 1 + falling &&
+         std::count(states.begin(), states.end(), GameState::State::Flying) == falling;
+}
+
 // The bomb has arrived: its volume wakes, and the contacts of the next frame let it strike.
 // If it struck nothing by then, it burst on nothing.
 void Land(GameObject& bomb) {
@@ -33,6 +44,9 @@ void Land(GameObject& bomb) {
       bomb.world().Destroy(&bomb);  // only a look: it has done its part
     }
     return;
+  }
+  if (MonoUtils* utils = MonoUtils::instance.Get()) {
+    --utils->numFallingBomb;
   }
   if (auto* volume = bomb.GetComponent<Collider>()) {
     volume->enabled = true;
@@ -66,7 +80,8 @@ Routine RainOfBombs::RainBomb() {
   int dropped = 0;
   const Wait poll{POLL};
   while (MonoUtils::GetTotalBalls() > 0) {
-    if (!GameState::IsNormal() || world.TimeExact() - lastDropTime < DROP_GAP - TIME_TOLERANCE) {
+    if (!SettledButForFallingBombs() ||
+        world.TimeExact() - lastDropTime < DROP_GAP - TIME_TOLERANCE) {
       co_await poll;
       continue;
     }
@@ -103,6 +118,9 @@ GameObject* RainOfBombs::DropBomb(World& world, const std::string& templateName,
   }
   if (IsFallingBall(bomb->GetComponent<Sphere>())) {
     GameState::BeginFlying();
+    if (MonoUtils* utils = MonoUtils::instance.Get()) {
+      ++utils->numFallingBomb;
+    }
     if (auto* volume = bomb->GetComponent<Collider>()) {
       volume->enabled = false;
     }

@@ -16,7 +16,9 @@ class World;
 // as flying, the bomb holds one flying entry of the game-state stack from the moment it starts
 // to fall, and its trigger volume wakes only when it arrives, so it strikes the ball it was
 // aimed at as a bomb shot does (and nothing on its way down). A bomb that arrives where no
-// ball is any more goes, and its entry with it.
+// ball is any more goes, and its entry with it. The next bomb, aimed afresh, follows the gap
+// after the last whether or not that one has landed; the rain waits only while the chains are
+// busy (a roll-back, a join, a shot), and so while a landed bomb's blast settles.
 class RainOfBombs {
  public:
   RainOfBombs() = delete;
