@@ -59,6 +59,9 @@ class Routine {
 
 // Suspends the routine for `seconds` of game time (0 or less: until the next frame).
 struct Wait {
+  // A constructor, not an aggregate: clang 14 cannot build aggregates from parentheses.
+  constexpr explicit Wait(double waitSeconds) : seconds(waitSeconds) {}
+
   double seconds;
 
   bool await_ready() const noexcept { return false; }
