@@ -47,6 +47,9 @@ class SphereController : public Behaviour {
   int boosterCounter = 0;
   int changeColorBallCounter = 0;
   int ballSpawned = 0;
+  // Engine time at which this path's current wave became current (its wave delay runs from
+  // here; each path keeps its own, so the second path keeps its stagger).
+  float beginDelayTime = 0;
 
   // ---- shared by all paths ------------------------------------------------------------------
   static inline int lastSphere = 0;   // colour index of the last weighted draw
@@ -55,7 +58,6 @@ class SphereController : public Behaviour {
   static inline Attacks attacks;
   static inline float endPausedTime = 0;
   static inline float endBackwardingTime = 0;
-  static inline float beginDelayTime = 0;
   static inline bool isPausing = false;
 
   // This path's way points (empty when the path set lacks this path).
