@@ -97,14 +97,18 @@ class SphereController : public Behaviour {
 
   // A ball of this path is gone.
   void OnSphereDestroyed(Sphere* sphere);
+  // A path whose every wave has come and whose last ball has gone is finished: drained when
+  // the hole took the latest ball other than a pusher or a black ball, cleared (with its
+  // bonus) otherwise. Called wherever the path can become empty or finish spawning.
+  void CheckFinished();
   // A ball's object went without MyDestroy (the scene ended, or it was removed by hand):
   // drops it from every list so nothing points at it.
   void Forget(Sphere* sphere);
   // Straight-line distance from way point 0 to the last ball. Needs a ball.
   float DistanceToLast() const;
   float GetSlowDownTime() const;
-  // The bonus points shown along the rest of the path when its last ball goes.
-  void GiveComplimentOnComplete(Sphere* last);
+  // The bonus points shown along the rest of the path from where its last ball went.
+  void GiveComplimentOnComplete(const Vec3& lastPosition, int lastPathIndex);
 
   // ---- impact and matching ------------------------------------------------------------------
   // Lists a ball that joins this path at `at` (registry and multicolour list included).
@@ -149,6 +153,14 @@ class SphereController : public Behaviour {
   float LengthBetween(int from, int to) const;
 
  private:
+  // Where the latest ball left the path, and whether the hole took the latest ball other than
+  // a pusher or a black ball.
+  struct Departure {
+    Vec3 position;
+    int pathIndex = 0;
+    bool intoHole = false;
+  };
+
   // A random wave in progress: balls still to come (the last is the closing pusher) and the
   // numbers of those that are special.
   struct RandomWave {
@@ -170,4 +182,6 @@ class SphereController : public Behaviour {
   static void StartBackward(float duration);
   void RemoveFromLists(Sphere* sphere);
   float Now() const;
+
+  std::optional<Departure> lastDeparture_;
 };
