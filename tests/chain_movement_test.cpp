@@ -124,9 +124,10 @@ TEST_F(OnALine, HeadInTheHoleIsDestroyedAndItsFollowerCarriesOn) {
   EXPECT_GT(X(second), before);
   ASSERT_TRUE(play.StepUntil([&] { return path->spheres.empty(); }, 60 * 3));
   EXPECT_EQ(session.numBallFallHoles, 3);
-  // Every wave was spawned, so the empty path counts as cleared, with its bonus time.
-  EXPECT_EQ(session.numCompletePaths, 1);
-  EXPECT_GT(session.completeTime, play.world.Time());
+  // Every wave had come, but the hole emptied the path: not cleared, and the level is lost.
+  EXPECT_EQ(session.numCompletePaths, 0);
+  EXPECT_EQ(session.status, MainController::Status::Completed);
+  EXPECT_FALSE(session.isWin);
 }
 
 TEST_F(OnALine, PusherInTheHoleIsNotCounted) {

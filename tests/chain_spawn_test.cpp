@@ -232,6 +232,31 @@ TEST(TwoPaths, SecondPathStartsFourToSevenWholeSecondsLater) {
   EXPECT_GT(delays.size(), 1u);
 }
 
+TEST(TwoPaths, EachPathTimesItsOwnWaveDelaysSoTheStaggerLasts) {
+  for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    PlayHarness play(seed);
+    ASSERT_TRUE(play.LaunchAndSetUp("chain_two_paths_two_waves.json")) << play.error;
+    const SphereController* paths[] = {play.Path(0), play.Path(1)};
+    // Frame of each path's first ball of each wave; a wave is three balls and a pusher.
+    std::int64_t starts[2][2] = {{-1, -1}, {-1, -1}};
+    ASSERT_TRUE(play.StepUntil(
+        [&] {
+          for (int p = 0; p < 2; ++p) {
+            for (int wave = 0; wave < 2; ++wave) {
+              if (starts[p][wave] < 0 && paths[p]->ballSpawned > 4 * wave) {
+                starts[p][wave] = play.world.FrameCount();
+              }
+            }
+          }
+          return starts[1][1] >= 0;
+        },
+        60 * 40));
+    const std::int64_t firstLag = starts[1][0] - starts[0][0];
+    EXPECT_GE(firstLag, 4 * 60) << "seed " << seed;
+    EXPECT_NEAR(double(starts[1][1] - starts[0][1]), double(firstLag), 1) << "seed " << seed;
+  }
+}
+
 TEST(TwoPaths, ShareOneBoardAndOnePathSet) {
   PlayHarness play;
   ASSERT_TRUE(play.LaunchAndSetUp("chain_two_paths.json")) << play.error;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -423,6 +424,123 @@ TEST_F(Session, PathClearedAfterTheCelebrationWinsAtOnce) {
   EXPECT_EQ(session->status, Status::Completed);
   EXPECT_TRUE(session->isWin);
 }
+
+// ---- how a path ends ----------------------------------------------------------------------
+
+TEST_F(Session, PathEmptiedByTheHoleIsNotClearedAndLosesTheLevel) {
+  LevelController::SetUnlockLevel(4);
+  Launch("session_drain.json", 4);
+  ASSERT_TRUE(play.StepUntil([&] { return SessionEnded(play.world); }, 60 * 20));
+  EXPECT_EQ(session->numBallFallHoles, 3);  // no shot was fired
+  EXPECT_EQ(session->numCompletePaths, 0);
+  EXPECT_FALSE(session->isWin);
+  auto* complete = dynamic_cast<CompleteDialog*>(Current());
+  ASSERT_NE(complete, nullptr);
+  EXPECT_FALSE(complete->isWin);
+  EXPECT_EQ(LevelController::GetUnlockLevel(), 4);
+  EXPECT_EQ(LevelController::GetNumStar(4, -1), -1);
+}
+
+TEST_F(Session, BlackBallAndPusherRollingInAfterPlayTookTheRestLeaveThePathCleared) {
+  Launch("session_black_last.json");
+  SphereController* path = play.Path(0);
+  ASSERT_TRUE(play.StepUntil([&] { return path && path->completeSpawning; }, 60 * 10));
+  ASSERT_EQ(path->spheres.size(), 5u);
+  // A shot explodes the three Sphere1 balls; no cannon colour matches the black ball.
+  for (Sphere* ball : path->spheres) {
+    ball->willExplode = ball->type == SphereType::Sphere1;
+  }
+  path->OnListSpheresChanged(path->spheres[1], 1);
+  ASSERT_EQ(path->spheres.size(), 2u);
+
+  ASSERT_TRUE(play.StepUntil([&] { return SessionEnded(play.world); }, 60 * 60));
+  EXPECT_EQ(session->numBallFallHoles, 1);
+  EXPECT_EQ(session->numCompletePaths, 1);
+  EXPECT_TRUE(session->isWin);
+}
+
+struct PathEndCase {
+  const char* name;
+  const char* record;
+  bool bossBeaten;
+  std::vector<std::pair<int, bool>> ends;  // path index, cleared (else drained)
+  bool won;
+};
+
+void PrintTo(const PathEndCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PathEnds : public Session, public ::testing::WithParamInterface<PathEndCase> {};
+
+TEST_P(PathEnds, OnlyClearedPathsWinAndADrainedPathLosesAtOnceUnlessAWinIsPending) {
+  const PathEndCase& c = GetParam();
+  Launch(c.record);
+  if (c.bossBeaten) {
+    session->OnWin();
+  }
+  for (const auto& [path, cleared] : c.ends) {
+    if (cleared) {
+      session->OnCompletePath(path);
+    } else {
+      session->OnDrainedPath(path);
+    }
+  }
+  Steps(MainController::BOSS_WIN_DELAY + 0.1f);
+  EXPECT_EQ(session->status, Status::Completed);
+  EXPECT_EQ(session->isWin, c.won);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, PathEnds,
+    ::testing::Values(
+        PathEndCase{"OnePathDrained", "session_quiet.json", false, {{0, false}}, false},
+        // The other path can still be cleared, but the level can no longer be won.
+        PathEndCase{"FirstOfTwoDrained", "session_two_paths.json", false, {{0, false}}, false},
+        PathEndCase{
+            "ClearedThenDrained", "session_two_paths.json", false, {{0, true}, {1, false}}, false},
+        PathEndCase{"DrainedAfterABossWin", "session_quiet.json", true, {{0, false}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The wave of session_short_last_wave: a first ball, a second ball, then the closing pusher.
+enum class EarlyEnd { BeforeThePusher, BeforeSpawningCompletes };
+
+const char* ToString(EarlyEnd when) {
+  return when == EarlyEnd::BeforeThePusher ? "BeforeThePusher" : "BeforeSpawningCompletes";
+}
+void PrintTo(EarlyEnd when, std::ostream* os) {
+  *os << ToString(when);
+}
+
+class LastWaveGoneEarly : public Session, public ::testing::WithParamInterface<EarlyEnd> {};
+
+TEST_P(LastWaveGoneEarly, StillEndsTheLevelAsWon) {
+  Launch("session_short_last_wave.json");
+  SphereController* path = play.Path(0);
+  ASSERT_NE(path, nullptr);
+  if (GetParam() == EarlyEnd::BeforeThePusher) {
+    ASSERT_TRUE(play.StepUntil([&] { return path->ballSpawned == 2; }, 60 * 10));
+  } else {
+    ASSERT_TRUE(play.StepUntil([&] { return !path->listPushers.empty(); }, 60 * 10));
+    ASSERT_FALSE(path->completeSpawning);
+  }
+  // A bomb lands: every ball but the pusher goes, and a pusher left at the front goes too.
+  for (Sphere* ball : path->spheres) {
+    ball->willExplode = ball->type != SphereType::Pusher;
+  }
+  path->OnListSpheresChanged(path->spheres.front(), 1);
+  ASSERT_TRUE(path->spheres.empty());
+
+  ASSERT_TRUE(play.StepUntil([&] { return SessionEnded(play.world); }, 60 * 10));
+  EXPECT_TRUE(session->isWin);
+  EXPECT_EQ(session->numCompletePaths, 1);
+  EXPECT_EQ(path->ballSpawned, GetParam() == EarlyEnd::BeforeThePusher ? 2 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LastWaveGoneEarly,
+                         ::testing::Values(EarlyEnd::BeforeThePusher,
+                                           EarlyEnd::BeforeSpawningCompletes),
+                         [](const auto& info) { return std::string(ToString(info.param)); });
 
 // Plays `level` to a win with `score` points on the bar; returns the stars the bar showed.
 int WinLevel(int level, int score) {

@@ -30,8 +30,10 @@ class MainControllerLink {
   // Engine time until which the end-of-level celebration runs.
   float completeTime = 0;
 
-  // A path has spawned all its waves and lost its last ball.
+  // A path has spawned all its waves and play took its last ball: the path is cleared.
   virtual void OnCompletePath(int pathIndex) = 0;
+  // A path has spawned all its waves and the hole took its last balls: it can never be cleared.
+  virtual void OnDrainedPath(int pathIndex) = 0;
   // A ball other than a pusher or the path-trace marker rolled into an end hole.
   virtual void IncreaseFallingHole() = 0;
   // Bonus points shown at a position (the completion bonus of a path).

@@ -215,6 +215,9 @@ Routine SphereController::ScheduleSpawn() {
     }
   }
   completeSpawning = true;
+  // The last balls may have gone already (a bomb on a short last wave, or a group exploding
+  // in the frame before this one).
+  CheckFinished();
   RollOnLastSegment();
 }
 
@@ -469,11 +472,30 @@ void SphereController::RemoveFromLists(Sphere* sphere) {
 
 void SphereController::OnSphereDestroyed(Sphere* sphere) {
   RemoveFromLists(sphere);
-  if (spheres.empty() && completeSpawning) {
-    GiveComplimentOnComplete(sphere);
-    if (auto* session = MainControllerLink::instance) {
-      session->OnCompletePath(index);
+  // No shot of the cannon's colours can take a pusher or a black ball: when play has taken
+  // the rest, they roll into the hole by themselves, and that does not drain the path.
+  const bool decides = sphere->type != SphereType::Pusher && sphere->type != SphereType::Black;
+  const bool intoHole =
+      decides ? sphere->isFallingHole : lastDeparture_ && lastDeparture_->intoHole;
+  lastDeparture_ = Departure{sphere->gameObject()->Position(), sphere->pathIndex, intoHole};
+  CheckFinished();
+}
+
+void SphereController::CheckFinished() {
+  // A path that never had a ball has no last ball to judge by.
+  if (!completeSpawning || !spheres.empty() || !lastDeparture_) {
+    return;
+  }
+  auto* session = MainControllerLink::instance;
+  if (lastDeparture_->intoHole) {
+    if (session) {
+      session->OnDrainedPath(index);
     }
+    return;
+  }
+  GiveComplimentOnComplete(lastDeparture_->position, lastDeparture_->pathIndex);
+  if (session) {
+    session->OnCompletePath(index);
   }
 }
 
@@ -494,9 +516,9 @@ float SphereController::GetSlowDownTime() const {
                                                         : Sphere::SLOWDOWN_TIME_SHORT);
 }
 
-void SphereController::GiveComplimentOnComplete(Sphere* last) {
-  std::vector<Vec3> points{last->gameObject()->Position()};
-  int at = last->pathIndex;
+void SphereController::GiveComplimentOnComplete(const Vec3& lastPosition, int lastPathIndex) {
+  std::vector<Vec3> points{lastPosition};
+  int at = lastPathIndex;
   // Each point is measured from the one before, so the walk moves on even where one segment
   // between way points is longer than the spacing.
   while (const std::optional<Vec3> q = GetPosition(points.back(), at, 1, BONUS_POINT_SPACING, at)) {

@@ -47,6 +47,9 @@ class SphereController : public Behaviour {
   int boosterCounter = 0;
   int changeColorBallCounter = 0;
   int ballSpawned = 0;
+  // Engine time at which this path's current wave became current (its wave delay runs from
+  // here; each path keeps its own, so the second path keeps its stagger).
+  float beginDelayTime = 0;
 
   // ---- shared by all paths ------------------------------------------------------------------
   static inline int lastSphere = 0;   // colour index of the last weighted draw
@@ -55,7 +58,6 @@ class SphereController : public Behaviour {
   static inline Attacks attacks;
   static inline float endPausedTime = 0;
   static inline float endBackwardingTime = 0;
-  static inline float beginDelayTime = 0;
   static inline bool isPausing = false;
 
   // This path's way points (empty when the path set lacks this path).
@@ -95,14 +97,18 @@ class SphereController : public Behaviour {
 
   // A ball of this path is gone.
   void OnSphereDestroyed(Sphere* sphere);
+  // A path whose every wave has come and whose last ball has gone is finished: drained when
+  // the hole took the latest ball other than a pusher or a black ball, cleared (with its
+  // bonus) otherwise. Called wherever the path can become empty or finish spawning.
+  void CheckFinished();
   // A ball's object went without MyDestroy (the scene ended, or it was removed by hand):
   // drops it from every list so nothing points at it.
   void Forget(Sphere* sphere);
   // Straight-line distance from way point 0 to the last ball. Needs a ball.
   float DistanceToLast() const;
   float GetSlowDownTime() const;
-  // The bonus points shown along the rest of the path when its last ball goes.
-  void GiveComplimentOnComplete(Sphere* last);
+  // The bonus points shown along the rest of the path from where its last ball went.
+  void GiveComplimentOnComplete(const Vec3& lastPosition, int lastPathIndex);
 
   // ---- impact and matching ------------------------------------------------------------------
   // Lists a ball that joins this path at `at` (registry and multicolour list included).
@@ -147,6 +153,14 @@ class SphereController : public Behaviour {
   float LengthBetween(int from, int to) const;
 
  private:
+  // Where the latest ball left the path, and whether the hole took the latest ball other than
+  // a pusher or a black ball.
+  struct Departure {
+    Vec3 position;
+    int pathIndex = 0;
+    bool intoHole = false;
+  };
+
   // A random wave in progress: balls still to come (the last is the closing pusher) and the
   // numbers of those that are special.
   struct RandomWave {
@@ -168,4 +182,6 @@ class SphereController : public Behaviour {
   static void StartBackward(float duration);
   void RemoveFromLists(Sphere* sphere);
   float Now() const;
+
+  std::optional<Departure> lastDeparture_;
 };

@@ -227,6 +227,15 @@ void MainController::OnCompletePath(int /*pathIndex*/) {
   }
 }
 
+void MainController::OnDrainedPath(int /*pathIndex*/) {
+  // Only a path cleared by play counts toward the win, and a drained path brings no more
+  // balls: waiting on would leave a level that can be neither won nor lost.
+  if (status == Status::Completed || isWin) {
+    return;
+  }
+  OnComplete();
+}
+
 void MainController::SetCompleteTime(float time) {
   completeTime = std::max(completeTime, time);
 }

@@ -40,7 +40,8 @@ enum class BossSlot : std::int32_t {
 // The play scene's controller: starts the level (record, path controllers, bosses, music,
 // hints), turns every explosion into effects, compliments and items, and decides the end of
 // the level: won when every path is cleared or a boss is beaten, lost when too many balls
-// rolled into the hole. It stores the stars and unlocks the next level on a win.
+// rolled into the hole or when the hole took the last ball of a path. It stores the stars and
+// unlocks the next level on a win.
 class MainController : public BaseController,
                        public MainControllerLink,
                        public CannonSessionLink,
@@ -119,6 +120,8 @@ class MainController : public BaseController,
   bool OnMessage(std::string_view name) override;
 
   void OnCompletePath(int pathIndex) override;
+  // The level can no longer be won: it is lost at once, unless a win is already pending.
+  void OnDrainedPath(int pathIndex) override;
   void SetCompleteTime(float time) override;
   // A boss has been beaten: the level is won 1.5 s later.
   void OnWin();
