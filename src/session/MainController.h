@@ -112,6 +112,7 @@ class MainController : public BaseController,
 
   MainController();
 
+  ~MainController() override;
   void Awake() override;
   void Start() override;
   // The back key pauses the game while it is played.

@@ -28,6 +28,7 @@ class DialogController : public Behaviour, public DialogLink {
   // Open dialogs, newest at the back.
   std::vector<Ref<Dialog>> dialogs;
 
+  ~DialogController() override;
   void Awake() override;
 
   // A new, unshown copy of the template for `type`; none (with a logged error) when the scene
