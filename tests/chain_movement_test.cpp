@@ -137,7 +137,8 @@ TEST_F(OnALine, PusherInTheHoleIsNotCounted) {
   pusher->gameObject()->SetPosition(path->waypoints()[212]);
   pusher->SetSpeedAtOnce(3);
   bool fell = false;
-  pusher->onDestroyed.Subscribe([&fell](Sphere* gone) { fell = gone->isFallingHole; });
+  const Subscription falling =
+      pusher->onDestroyed.Subscribe([&fell](Sphere* gone) { fell = gone->isFallingHole; });
   ASSERT_TRUE(play.StepUntil([&] { return path->spheres.empty(); }, 60));
   EXPECT_TRUE(fell);
   EXPECT_EQ(MainController::instance->numBallFallHoles, 0);

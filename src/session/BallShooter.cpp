@@ -75,6 +75,13 @@ void ShowEffect(World& world, const std::string& templateName, const Vec3& posit
 
 }  // namespace
 
+BallShooter::~BallShooter() {
+  // A plain pointer left behind would reach a cannon that is gone.
+  if (BallShooterLink::instance == this) {
+    BallShooterLink::instance = nullptr;
+  }
+}
+
 void BallShooter::Awake() {
   instance = this;
   BallShooterLink::instance = this;
@@ -82,8 +89,8 @@ void BallShooter::Awake() {
 
 void BallShooter::Start() {
   if (UIEvent* relay = uiEvent.Get()) {
-    relay->onMouseDown.Subscribe([this] { OnCannonPointerDown(); });
-    relay->onMouseUp.Subscribe([this] { OnCannonPointerUp(); });
+    relay->onMouseDown.Subscribe(*this, [this] { OnCannonPointerDown(); });
+    relay->onMouseUp.Subscribe(*this, [this] { OnCannonPointerUp(); });
   }
   SpawnBalls();
 }
