@@ -17,9 +17,10 @@
 #include "scenes/CannonTemplates.h"
 #include "scenes/GameTemplates.h"
 #include "session/BallShooter.h"
-#include "session/CannonSessionLink.h"
 #include "session/Ctr_Green.h"
-#include "shell/DialogLink.h"
+#include "session/MainController.h"
+#include "shell/Dialog.h"
+#include "shell/DialogController.h"
 
 namespace {
 
@@ -321,22 +322,13 @@ INSTANTIATE_TEST_SUITE_P(EveryTransition, StackNotNormal,
                                            State::ReplacingPusher, State::Backwarding),
                          [](const auto& info) { return std::string(ToString(info.param)); });
 
-struct FakeDialogs : DialogLink {
-  bool showing = true;
-  bool IsDialogShowing() const override { return showing; }
-};
-
-struct FakeSession : CannonSessionLink {
-  bool playing = true;
-  int shots = 0;
-  bool IsPlaying() const override { return playing; }
-  void OnCannonShoot() override { ++shots; }
-};
-
 TEST_F(CannonTest, HoldsFireBehindControlsDialogsFallingBombsAndOutsidePlay) {
-  FakeDialogs dialogs;
-  FakeSession session;
-  CannonSessionLink::instance = &session;
+  // A session and a dialog manager that never start: only their state matters here.
+  auto* session = world.CreateObject("Session")->AddComponent<MainController>();
+  session->enabled = false;
+  auto* dialogs = world.CreateObject("Dialogs")->AddComponent<DialogController>();
+  auto* open = world.CreateObject("OpenDialog")->AddComponent<Dialog>();
+  open->enabled = false;
   GameObject* button = world.CreateObject("Button");
   auto* control = button->AddComponent<PointerTarget>();
   control->interface = true;
@@ -346,25 +338,28 @@ TEST_F(CannonTest, HoldsFireBehindControlsDialogsFallingBombsAndOutsidePlay) {
 
   const std::vector<std::pair<std::string, std::function<void(bool)>>> blockers = {
       {"on-screen control", [&](bool on) { control->enabled = on; }},
-      {"dialog", [&](bool on) { DialogLink::instance = on ? &dialogs : nullptr; }},
-      {"not playing", [&](bool on) { session.playing = !on; }},
+      {"dialog", [&](bool on) { dialogs->current = on ? Ref<Dialog>(open) : nullptr; }},
+      {"not playing",
+       [&](bool on) {
+         session->status = on ? MainController::Status::Completed : MainController::Status::Playing;
+       }},
       {"bombs falling", [&](bool on) { MonoUtils::instance->numDroppingBomb = on ? 1 : 0; }},
   };
   for (const auto& [name, block] : blockers) {
     SCOPED_TRACE(name);
     block(true);
     Sphere* waiting = Current();
+    const float lastShot = session->lastShootTime;
     Press(BOARD_POINT);
     Step(5);
     EXPECT_TRUE(FlyingBalls().empty());
-    EXPECT_EQ(session.shots, 0);
+    EXPECT_EQ(session->lastShootTime, lastShot);
 
     block(false);
     Step();
     EXPECT_EQ(waiting->status, Sphere::Status::Flying);
-    EXPECT_EQ(session.shots, 1);
+    EXPECT_EQ(session->lastShootTime, world.Time());  // the shot was reported
     Release();
-    session.shots = 0;
     GameState::EndFlying();
     world.DestroyImmediate(waiting->gameObject());
     Step();

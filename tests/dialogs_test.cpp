@@ -8,14 +8,12 @@
 #include "engine/Animator.h"
 #include "engine/World.h"
 #include "scenes/InterfaceTemplates.h"
-#include "session/LevelEndLink.h"
+#include "session/MainController.h"
 #include "session/PauseDialog.h"
 #include "session/VideoBack.h"
-#include "shell/AdsLink.h"
 #include "shell/CurrencyController.h"
 #include "shell/Dialog.h"
 #include "shell/DialogController.h"
-#include "shell/DialogLink.h"
 #include "shell/DialogOverlay.h"
 #include "shell/Music.h"
 #include "shell/PlainFlags.h"
@@ -24,19 +22,11 @@
 #include "shell/UiText.h"
 #include "shell/UiToggle.h"
 #include "shell/YesNoDialog.h"
+#include "support/CountingAds.h"
 
 namespace {
 
 constexpr float HIDE_SECONDS = 0.25f;
-
-// Counts what the dialogs ask of advertising.
-struct CountingAds : AdsLink {
-  CountingAds() { instance = this; }
-  void ShowBanner() override { ++bannersShown; }
-  void HideBanner() override { ++bannersHidden; }
-  void ShowInterstitial() override { ++interstitials; }
-  int bannersShown = 0, bannersHidden = 0, interstitials = 0;
-};
 
 std::shared_ptr<const AnimatorController> TestDialogAnimation() {
   auto c = std::make_shared<AnimatorController>();
@@ -91,7 +81,7 @@ class DialogScene : public ::testing::Test {
   }
 
   World world;
-  CountingAds ads;
+  CountingAds& ads = CountingAds::AddTo(world);
   DialogController* manager = nullptr;
   GameObject* overlayImage = nullptr;
   int opened = 0, closed = 0;
@@ -156,7 +146,7 @@ TEST_F(DialogScene, ClosingTheOnlyDialogRaisesClosedOnceAndHidesTheOverlay) {
   Dialog* only = ShowSettled(DialogType::Ok, DialogShow::OVER_CURRENT);
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(overlayImage->ActiveSelf());
-  EXPECT_TRUE(DialogLink::IsAnyDialogShowing());
+  EXPECT_TRUE(DialogController::IsAnyDialogShowing());
   manager->CloseDialog(DialogType::Pause);  // another kind: ignored
   EXPECT_TRUE(only->IsShowing());
   manager->CloseCurrentDialog();
@@ -166,7 +156,7 @@ TEST_F(DialogScene, ClosingTheOnlyDialogRaisesClosedOnceAndHidesTheOverlay) {
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(manager->dialogs.empty());
   EXPECT_FALSE(overlayImage->ActiveSelf());
-  EXPECT_FALSE(DialogLink::IsAnyDialogShowing());
+  EXPECT_FALSE(DialogController::IsAnyDialogShowing());
 }
 
 TEST_F(DialogScene, BackKeyClosesEveryKindButTheLevelComplete) {
@@ -255,12 +245,6 @@ TEST_F(DialogScene, MissingTemplatesShowNothing) {
 
 // ---- The play scene's own dialogs, from their real templates --------------------------------
 
-struct EndCounter : LevelEndLink {
-  EndCounter() { instance = this; }
-  void OnComplete() override { ++completions; }
-  int completions = 0;
-};
-
 class PlayDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -343,11 +327,13 @@ TEST_F(PlayDialogs, SecondChanceWithTooFewRubiesOnlyToasts) {
 }
 
 TEST_F(PlayDialogs, GivingUpEndsTheLevel) {
-  EndCounter session;
+  // A session that never starts: only its end matters here.
+  auto* session = world.CreateObject("Session")->AddComponent<MainController>();
+  session->enabled = false;
   auto* offer = Show<VideoBack>(DialogType::PromoteQuit);
   Steps(0.5f);
   offer->DongOver();
-  EXPECT_EQ(session.completions, 1);
+  EXPECT_EQ(session->status, MainController::Status::Completed);
   EXPECT_FALSE(offer->IsShowing());
 }
 

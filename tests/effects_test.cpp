@@ -10,7 +10,6 @@
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "engine/World.h"
-#include "session/ChainEffects.h"
 #include "shell/LevelController.h"
 #include "support/ShotHarness.h"
 
@@ -42,7 +41,7 @@ TEST_F(ChainWide, PauseHoldsAPushedSegmentOnlyOnceItIsBackToItsSpeed) {
   shots.play.Step(1);
   Sphere* head = shots.Ball(0);
   ASSERT_TRUE(head->pushing);
-  ChainEffects::Pause();
+  SphereController::Pause();
   EXPECT_TRUE(SphereController::isPausing);
 
   // Pushed aside at 4, it is not held; the segment behind, at 0.5, is.
@@ -67,9 +66,9 @@ TEST_F(ChainWide, PauseHoldsAPushedSegmentOnlyOnceItIsBackToItsSpeed) {
 
 TEST_F(ChainWide, SecondPauseHoldsTheChainsUntilFiveSecondsAfterIt) {
   ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
-  ChainEffects::Pause();
+  SphereController::Pause();
   shots.StepSeconds(3);
-  ChainEffects::Pause();
+  SphereController::Pause();
   EXPECT_FLOAT_EQ(SphereController::endPausedTime, world().Time() + Const::PAUSE_TIME);
   const float heldAt = HeadX();
   // The first pause's end passes; the second still holds.
@@ -84,10 +83,10 @@ TEST_F(ChainWide, SecondPauseHoldsTheChainsUntilFiveSecondsAfterIt) {
 
 TEST_F(ChainWide, BackwardDuringAPauseEndsThePauseAndRollsBackForTheBackwardTime) {
   ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
-  ChainEffects::Pause();
+  SphereController::Pause();
   shots.StepSeconds(1);
   const float pausedAt = HeadX();
-  ChainEffects::Backward();
+  SphereController::Backward();
   EXPECT_FALSE(SphereController::isPausing);
   EXPECT_TRUE(GameState::IsBackwarding());
   EXPECT_FLOAT_EQ(SphereController::endBackwardingTime, world().Time() + Const::BACKWARD_TIME);
@@ -111,7 +110,7 @@ TEST_F(ChainWide, BackwardDuringAPauseEndsThePauseAndRollsBackForTheBackwardTime
 TEST_F(ChainWide, VideoBackwardWaitsForAPauseAndStillEndsOnTime) {
   ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
   Sphere* head = shots.Ball(0);
-  ChainEffects::Pause();
+  SphereController::Pause();
   shots.StepSeconds(4);
   const float pausedAt = HeadX();
   SphereController::BackwardAds();  // three seconds, one of them inside the pause
@@ -227,7 +226,7 @@ TEST_F(ChainWide, ChangeColourPusherBecomesAColourAndLeavesThePushers) {
 TEST(ChainWideSession, NewSessionStartsUnpausedWhateverTheLastOneLeft) {
   ShotHarness shots;
   ASSERT_TRUE(shots.Start("impact_plain.json"));
-  ChainEffects::Pause();
+  SphereController::Pause();
   shots.StepSeconds(1);
   // The scene goes before the pause's timed end.
   ASSERT_TRUE(shots.play.LaunchAndSetUp("impact_plain.json"));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/Instance.h"
 #include "engine/Skeleton.h"
 #include "engine/World.h"
 
@@ -566,4 +567,54 @@ TEST(Events, HandleMayOutliveItsEventAndLeaveDuringARaise) {
   notice.Invoke();
   notice.Invoke();
   EXPECT_EQ(later, 0);
+}
+
+// ---- class-wide instances ----------------------------------------------------------------------
+
+namespace {
+
+// A scene service reached through a non-component interface, the way the chain reaches the
+// cannon.
+struct Aimer {
+  virtual ~Aimer() = default;
+  static inline Instance<Aimer> instance;
+};
+
+struct SceneService : Behaviour, Aimer {
+  static inline Instance<SceneService> instance;
+  void Awake() override {
+    instance = this;
+    Aimer::instance = this;
+  }
+};
+
+}  // namespace
+
+TEST(Instances, LatestRegistrationWinsAndAGoneInstanceReadsAsNone) {
+  World world;
+  world.scenes().Register(
+      0, "first", [](World& w) { w.CreateObject("Service")->AddComponent<SceneService>(); });
+  world.LoadSceneNow(0);
+  SceneService* first = SceneService::instance.Get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Aimer::instance.Get(), first);
+
+  // A second service in the same scene takes over; the first going leaves it in place.
+  auto* second = world.CreateObject("Second")->AddComponent<SceneService>();
+  EXPECT_EQ(SceneService::instance.Get(), second);
+  world.DestroyImmediate(first->gameObject());
+  EXPECT_EQ(SceneService::instance.Get(), second);
+  EXPECT_EQ(Aimer::instance.Get(), second);
+
+  // The next scene's service replaces the old scene's, which is gone with its scene.
+  world.LoadSceneNow(0);
+  SceneService* next = SceneService::instance.Get();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next->gameObject()->name, "Second");
+  EXPECT_EQ(Aimer::instance.Get(), next);
+
+  // The interface handle takes the implementing component's lifetime.
+  world.DestroyImmediate(next->gameObject());
+  EXPECT_FALSE(SceneService::instance);
+  EXPECT_FALSE(Aimer::instance);
 }

@@ -447,7 +447,7 @@ TEST_F(ThroughTheCannon, BoosterPowerUpLeavesTheFlightOfAShotUnderWay) {
   cannon->Shoot(At(2));
   ASSERT_EQ(GameState::states, (std::vector<State>{State::Normal, State::Flying}));
   // An exploded chain ball carried a bomb booster: no shot collected it.
-  BallShooterLink::instance->CreateBomb();
+  cannon->CreateBomb();
   shots.play.Step(2);
   EXPECT_EQ(cannon->slots[0].sphere->type, Type::Bomb);
   EXPECT_EQ(GameState::states, (std::vector<State>{State::Normal, State::Flying}));

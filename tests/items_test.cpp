@@ -22,7 +22,6 @@
 #include "session/BallShooter.h"
 #include "session/BoosterFollower.h"
 #include "session/BoosterNumber.h"
-#include "session/CannonSessionLink.h"
 #include "session/FooterBooster.h"
 #include "session/Item.h"
 #include "session/ItemSpawner.h"
@@ -667,12 +666,6 @@ void PrintTo(const Refusal& refusal, std::ostream* os) {
 
 class RefusedPress : public ItemsTest, public ::testing::WithParamInterface<Refusal> {};
 
-class LevelOver : public CannonSessionLink {
- public:
-  bool IsPlaying() const override { return false; }
-  void OnCannonShoot() override {}
-};
-
 TEST_P(RefusedPress, SpendsNothing) {
   AddCannon();
   FooterBooster* button = AddFooter(GetParam().booster);
@@ -697,9 +690,10 @@ INSTANTIATE_TEST_SUITE_P(
     Boosters, RefusedPress,
     ::testing::Values(
         Refusal{"LevelOver", Booster::Bomb,
-                [](ItemsTest&) {
-                  static LevelOver over;
-                  CannonSessionLink::instance = &over;
+                [](ItemsTest& t) {
+                  auto* session = t.world.CreateObject("Session")->AddComponent<MainController>();
+                  session->enabled = false;
+                  session->status = MainController::Status::Completed;
                   Corvane::Utils::SetBoosterNumber(int(Booster::Bomb), 0);  // not even the shop
                 }},
         Refusal{"RainUnderWay", Booster::Rain,

@@ -9,6 +9,7 @@
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "session/BallShooter.h"
+#include "session/MainController.h"
 #include "session/ScoreNumber.h"
 #include "support/ShotHarness.h"
 
@@ -222,7 +223,7 @@ TEST_F(Matching, CompletionBonusWalksOnWhereWayPointsAreFartherApartThanItsSpaci
   last->MyDestroy();
   // 22.5 to the hole: the last ball's own point and one every 2 units, 0.2 s apart.
   const float now = shots.play.world.Time();
-  EXPECT_NEAR(MainControllerLink::instance->completeTime - now, 1 + 0.2f * 12, 1e-4);
+  EXPECT_NEAR(MainController::instance->completeTime - now, 1 + 0.2f * 12, 1e-4);
   // Each point counts when its spark reaches the score, up to about 4.5 s from the far end.
   shots.StepSeconds(8);
   EXPECT_EQ(score.Number() - before, 12 * 1000);

@@ -17,22 +17,14 @@
 #include "session/ComplimentGiver.h"
 #include "session/ScoreNumber.h"
 #include "session/SpawnAndMoveObjects.h"
-#include "shell/AdsLink.h"
 #include "shell/DialogController.h"
 #include "shell/LevelController.h"
 #include "shell/PlainFlags.h"
 #include "shell/UiRect.h"
 #include "shell/UiText.h"
+#include "support/CountingAds.h"
 
 namespace {
-
-struct CountingAds : AdsLink {
-  CountingAds() { instance = this; }
-  void ShowBanner() override { ++bannersShown; }
-  void HideBanner() override { ++bannersHidden; }
-  void ShowInterstitial() override { ++interstitials; }
-  int bannersShown = 0, bannersHidden = 0, interstitials = 0;
-};
 
 // The play screen's interface from its real templates, a session controller object that owns
 // the delayed steps, and the scene registry of templates.
@@ -73,7 +65,7 @@ class PlayScreen : public ::testing::Test {
   }
 
   World world;
-  CountingAds ads;
+  CountingAds& ads = CountingAds::AddTo(world);
   MonoUtils* utils = nullptr;
   Behaviour* controller = nullptr;
   PlayInterface ui;

@@ -21,7 +21,6 @@
 #include "session/BackgroundChanger.h"
 #include "session/Boss2Link.h"
 #include "session/CProgress.h"
-#include "session/ChainEffects.h"
 #include "session/CompleteDialog.h"
 #include "session/Compliment.h"
 #include "session/MainController.h"
@@ -29,7 +28,6 @@
 #include "session/ScoreNumber.h"
 #include "session/SpriteDisplay.h"
 #include "session/VideoBack.h"
-#include "shell/AdsLink.h"
 #include "shell/CPlayerPrefs.h"
 #include "shell/CorvaneUtils.h"
 #include "shell/CurrencyController.h"
@@ -40,6 +38,7 @@
 #include "shell/LevelController.h"
 #include "shell/Music.h"
 #include "shell/PlainFlags.h"
+#include "support/CountingAds.h"
 #include "support/PlayHarness.h"
 
 namespace {
@@ -47,22 +46,8 @@ namespace {
 using Json = nlohmann::json;
 using Status = MainController::Status;
 
-struct CountingAds : AdsLink {
-  CountingAds() { instance = this; }
-  void ShowBanner() override {}
-  void HideBanner() override {}
-  void ShowInterstitial() override { ++interstitials; }
-  int interstitials = 0;
-};
-
-// Tells whether its object has started.
-struct StartProbe : Behaviour {
-  void Start() override { started = true; }
-  bool started = false;
-};
-
-struct FakeBoss2 : Boss2Link {
-  FakeBoss2() { instance = this; }
+struct FakeBoss2 : Behaviour, Boss2Link {
+  void Awake() override { instance = this; }
   void OnHit() override { ++hits; }
   int hits = 0;
 };
@@ -134,7 +119,7 @@ class SessionPlay {
 
   PlayHarness play;
   MainController* session = nullptr;
-  CountingAds ads;
+  CountingAds& ads = CountingAds::AddTo(play.world);
 };
 
 class Session : public ::testing::Test, public SessionPlay {};
@@ -224,7 +209,6 @@ TEST_F(Session, BossesComeAtOnceOrAfterTheIntroAndMissingTemplatesAreSkipped) {
       ++made;
       GameObject* obj = w.CreateObject(name);
       obj->SetPosition({0, 7, 0});
-      obj->AddComponent<StartProbe>();
       return obj;
     });
   }
@@ -233,12 +217,6 @@ TEST_F(Session, BossesComeAtOnceOrAfterTheIntroAndMissingTemplatesAreSkipped) {
   utils.levelboss = "TestIntro";
   utils.boss1 = "";            // the record asks for boss1 but the game has none
   utils.boss4 = "NoSuchBoss";  // nor this one
-  std::vector<BossSlot> configured;
-  MainController::configureBoss = [&](BossSlot slot, GameObject& boss, const Attacks& record) {
-    configured.push_back(slot);
-    EXPECT_EQ(&record, &session->attacks);
-    EXPECT_FALSE(boss.GetComponent<StartProbe>()->started);
-  };
   std::vector<std::string> warnings;
   Log::Sink previous = Log::SetSink([&](Log::Level level, std::string_view message) {
     if (level != Log::Level::Info) {
@@ -256,7 +234,6 @@ TEST_F(Session, BossesComeAtOnceOrAfterTheIntroAndMissingTemplatesAreSkipped) {
   EXPECT_NEAR(tower->Rotation().Rotate({1, 0, 0}).y, 1, 1e-5);
   EXPECT_EQ(Named("TestIntro").size(), 1u);
   EXPECT_TRUE(Named("TestBossA1").empty());
-  EXPECT_EQ(configured, std::vector{BossSlot::Boss3});
   EXPECT_FALSE(session->bossTarget);
 
   Steps(4.2f);
@@ -265,11 +242,9 @@ TEST_F(Session, BossesComeAtOnceOrAfterTheIntroAndMissingTemplatesAreSkipped) {
   ASSERT_EQ(Named("TestBossA1").size(), 1u);
   EXPECT_FLOAT_EQ(Named("TestBossA1")[0]->Position().y, 7);  // where its template puts it
   EXPECT_EQ(session->bossTarget.Get(), Named("TestBossA1")[0]);
-  EXPECT_EQ(configured, (std::vector{BossSlot::Boss3, BossSlot::NewBoss}));
   EXPECT_EQ(made, 3);
   EXPECT_EQ(warnings, std::vector<std::string>{});
   Log::SetSink(std::move(previous));
-  MainController::configureBoss = nullptr;
 }
 
 // ---- balls in the hole -------------------------------------------------------------------
@@ -767,7 +742,7 @@ TEST_F(Session, GroupOfTheBossColourSendsAMissileThatHitsTheBossOnArrival) {
   session->HitBoss2(Group(3, SphereType::Sphere2));
   EXPECT_TRUE(Named("TestMissile").empty());
 
-  FakeBoss2 boss;
+  FakeBoss2& boss = *play.world.CreateObject("Boss2")->AddComponent<FakeBoss2>();
   boss.fireTr.Reset(play.world.CreateObject("Boss2Fire"));
   boss.fireTr->SetPosition({0, 4, 0});
   session->HitBoss2(Group(3, SphereType::Sphere1));
@@ -792,7 +767,7 @@ TEST_F(Session, LevelWithoutTheSecondBossSendsNoMissile) {
   play.world.templates().Register("TestMissile",
                                   [](World& w) { return w.CreateObject("TestMissile"); });
   MonoUtils::instance->boss2MissileHit = "TestMissile";
-  FakeBoss2 boss;
+  FakeBoss2& boss = *play.world.CreateObject("Boss2")->AddComponent<FakeBoss2>();
   boss.fireTr.Reset(play.world.CreateObject("Boss2Fire"));
   session->HitBoss2(Group(3, SphereType::Sphere1));
   EXPECT_TRUE(Named("TestMissile").empty());
@@ -800,14 +775,11 @@ TEST_F(Session, LevelWithoutTheSecondBossSendsNoMissile) {
 
 TEST_F(Session, BackwardBoosterRollsTheChainsBackASecondLater) {
   Launch("session_quiet.json");
-  int rolls = 0;
-  ChainEffects::backward = [&rolls] { ++rolls; };
   session->DoBackwardAction();
   Steps(0.9f);
-  EXPECT_EQ(rolls, 0);
+  EXPECT_FALSE(GameState::IsBackwarding());
   Steps(0.2f);
-  EXPECT_EQ(rolls, 1);
-  ChainEffects::backward = nullptr;
+  EXPECT_TRUE(GameState::IsBackwarding());
 }
 
 // ---- what the app reads ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Instance.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -10,7 +11,7 @@
 // scene targets. Filled in by the scene that creates it.
 class MonoUtils : public Behaviour {
  public:
-  static inline Ref<MonoUtils> instance;
+  static inline Instance<MonoUtils> instance;
 
   // One ball template per ordinary colour, by colour index; its length is the colour count.
   std::vector<std::string> spheres;

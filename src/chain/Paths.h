@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/Instance.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -14,7 +15,7 @@ class Paths : public Behaviour {
   // Way points per section of the spline: (control points + 2) × this many in all.
   static constexpr int POINTS_PER_CONTROL_POINT = 5;
 
-  static inline Ref<Paths> instance;
+  static inline Instance<Paths> instance;
 
   std::array<std::vector<Vec3>, MAX_PATHS> waypoints;
   // The authored control points in world space, kept for inspection tools.

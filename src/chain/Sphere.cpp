@@ -13,7 +13,7 @@
 namespace {
 
 Vec3 CannonDirection() {
-  const BallShooterLink* shooter = BallShooterLink::instance;
+  const BallShooterLink* shooter = BallShooterLink::instance.Get();
   return shooter ? shooter->currentDirection : Vec3{0, 1, 0};
 }
 

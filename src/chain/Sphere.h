@@ -85,6 +85,10 @@ class Sphere : public Behaviour {
   std::optional<float> tweeningTo;  // where a running eased speed change is heading
   Event<Sphere*> onDestroyed;
   static inline int soluongbang = 0;  // hazard hits, shared by all balls
+  // A ball other than a pusher or the path-trace marker rolled into an end hole.
+  static inline Event<> onFellIntoHole;
+  // A chain ball carrying a booster exploded: the session or the cannon sets it off.
+  static inline Event<BallBoosterType> onBoosterSetOff;
   bool isAutoChangingColor = false;
 
   // ---- links ------------------------------------------------------------------------------

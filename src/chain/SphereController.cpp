@@ -99,7 +99,7 @@ void SphereController::Start() {
     enabled = false;
     return;
   }
-  if (auto* shooter = BallShooterLink::instance) {
+  if (auto* shooter = BallShooterLink::instance.Get()) {
     shooter->SetUp(attacks);
   }
   world().StartRoutine(this, ScheduleSpawn());
@@ -222,9 +222,7 @@ Routine SphereController::ScheduleSpawn() {
 }
 
 void SphereController::SpawnTrace() {
-  const int paths =
-      MainControllerLink::instance ? MainControllerLink::instance->numPaths : attacks.numPaths;
-  const std::string& name = At(Utils().trace, paths - 1);
+  const std::string& name = At(Utils().trace, attacks.numPaths - 1);
   if (name.empty()) {
     return;
   }
@@ -486,17 +484,13 @@ void SphereController::CheckFinished() {
   if (!completeSpawning || !spheres.empty() || !lastDeparture_) {
     return;
   }
-  auto* session = MainControllerLink::instance;
   if (lastDeparture_->intoHole) {
-    if (session) {
-      session->OnDrainedPath(index);
-    }
+    onPathDrained.Invoke(index);
     return;
   }
-  GiveComplimentOnComplete(lastDeparture_->position, lastDeparture_->pathIndex);
-  if (session) {
-    session->OnCompletePath(index);
-  }
+  const float celebrationEnd =
+      GiveComplimentOnComplete(lastDeparture_->position, lastDeparture_->pathIndex);
+  onPathCleared.Invoke(index, celebrationEnd);
 }
 
 void SphereController::Forget(Sphere* sphere) {
@@ -516,7 +510,7 @@ float SphereController::GetSlowDownTime() const {
                                                         : Sphere::SLOWDOWN_TIME_SHORT);
 }
 
-void SphereController::GiveComplimentOnComplete(const Vec3& lastPosition, int lastPathIndex) {
+float SphereController::GiveComplimentOnComplete(const Vec3& lastPosition, int lastPathIndex) {
   std::vector<Vec3> points{lastPosition};
   int at = lastPathIndex;
   // Each point is measured from the one before, so the walk moves on even where one segment
@@ -524,18 +518,15 @@ void SphereController::GiveComplimentOnComplete(const Vec3& lastPosition, int la
   while (const std::optional<Vec3> q = GetPosition(points.back(), at, 1, BONUS_POINT_SPACING, at)) {
     points.push_back(*q);
   }
-  if (auto* session = MainControllerLink::instance) {
-    session->SetCompleteTime(Now() + 1 + BONUS_POINT_INTERVAL * float(points.size()));
-  }
+  const float end = Now() + 1 + BONUS_POINT_INTERVAL * float(points.size());
   world().StartRoutine(this, ComplimentRoutine(std::move(points)));
+  return end;
 }
 
 Routine SphereController::ComplimentRoutine(std::vector<Vec3> points) {
   for (const Vec3& point : points) {
     co_await Wait{BONUS_POINT_INTERVAL};
-    if (auto* session = MainControllerLink::instance) {
-      session->GiveCompliment(point, BONUS_POINTS);
-    }
+    onBonusPoint.Invoke(point, BONUS_POINTS);
   }
 }
 

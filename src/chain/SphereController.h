@@ -6,6 +6,7 @@
 #include "chain/Attacks.h"
 #include "chain/Const.h"
 #include "chain/SphereKinds.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
@@ -60,6 +61,18 @@ class SphereController : public Behaviour {
   static inline float endBackwardingTime = 0;
   static inline bool isPausing = false;
 
+  // ---- what happened, for the play session (raised by every path) -------------------------
+  // A group exploded: its balls front first, still on the board. The session turns it into
+  // effects, compliments and items in its own order.
+  static inline Event<const std::vector<Sphere*>&> onGroupExploded;
+  // A path spawned all its waves and play took its last ball: the path is cleared; its
+  // completion bonus runs until `celebrationEnd` (engine time).
+  static inline Event<int /*pathIndex*/, float /*celebrationEnd*/> onPathCleared;
+  // A path spawned all its waves and the hole took its last balls: it can never be cleared.
+  static inline Event<int /*pathIndex*/> onPathDrained;
+  // One point of a cleared path's completion bonus, shown at `position`.
+  static inline Event<const Vec3& /*position*/, int /*points*/> onBonusPoint;
+
   // This path's way points (empty when the path set lacks this path).
   const std::vector<Vec3>& waypoints() const;
   // The live path controllers of the scene, by index.
@@ -107,8 +120,9 @@ class SphereController : public Behaviour {
   // Straight-line distance from way point 0 to the last ball. Needs a ball.
   float DistanceToLast() const;
   float GetSlowDownTime() const;
-  // The bonus points shown along the rest of the path from where its last ball went.
-  void GiveComplimentOnComplete(const Vec3& lastPosition, int lastPathIndex);
+  // The bonus points shown along the rest of the path from where its last ball went; returns
+  // the engine time at which the last of them has shown.
+  float GiveComplimentOnComplete(const Vec3& lastPosition, int lastPathIndex);
 
   // ---- impact and matching ------------------------------------------------------------------
   // Lists a ball that joins this path at `at` (registry and multicolour list included).

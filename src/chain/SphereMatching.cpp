@@ -1,5 +1,5 @@
-// Matching and its consequences: groups of one kind, explosions and their neighbours, the
-// destruction of a ball, pushers leaving the chain, and closing the gaps explosions leave.
+// A ball's side of matching: the group it belongs to, its destruction or explosion, setting
+// off the booster it carries, losing a cover layer, and replacing a pusher.
 
 #include "chain/Sphere.h"
 
@@ -9,31 +9,15 @@
 #include "chain/EffectFollower.h"
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
-#include "chain/SessionLinks.h"
 #include "chain/SphereController.h"
-
-#include <cmath>
 #include "engine/Contacts.h"
 #include "engine/World.h"
-#include "shell/Sound.h"
-#include "shell/Timer.h"
 
 namespace {
 
 // The crack of a cover layer sits just in front of its ball and goes after a second.
 constexpr Vec3 CRACK_OFFSET{0, 0, -0.3f};
 constexpr float CRACK_TIME = 1;
-// A segment stopped by an explosion waits this long before it rolls back.
-constexpr float REVERSE_DELAY = 0.3f;
-// A group of n balls scores GROUP_SCORE × n × (n + 1); a pusher exploding at the front more.
-constexpr int GROUP_SCORE = 13;
-constexpr int FRONT_PUSHER_SCORE = 10000;
-// Multicolour balls look for runs of at least this many.
-constexpr int MIN_GROUP = 3;
-
-bool HasLayers(const Sphere& ball) {
-  return ball.iceLayer > 0 || ball.protectLayer > 0;
-}
 
 bool Contains(const std::vector<Sphere*>& balls, const Sphere* ball) {
   return std::find(balls.begin(), balls.end(), ball) != balls.end();
@@ -46,11 +30,6 @@ void AppendNew(std::vector<Sphere*>& group, const std::vector<Sphere*>& run) {
       group.push_back(ball);
     }
   }
-}
-
-// A copy of a list of balls that may change while it is walked.
-std::vector<Ref<Sphere>> Refs(const std::vector<Sphere*>& balls) {
-  return {balls.begin(), balls.end()};
 }
 
 }  // namespace
@@ -130,199 +109,6 @@ std::vector<Sphere*> Sphere::GetAroundSpheres(int radius) {
   return around;
 }
 
-// ---- the match check ------------------------------------------------------------------------
-
-void SphereController::OnListSpheresChanged(Sphere* sphere, int minForExploding) {
-  bool isExploding = false;
-  const bool isMultiColor = sphere->type == SphereType::MultiColor;
-  // A multicolour ball leading a segment that has another segment ahead waits for it.
-  const Sphere* ahead = isMultiColor && sphere->isHeader() ? sphere->GetNext() : nullptr;
-  if (!ahead || ahead->type == SphereType::Pusher) {
-    const std::vector<Sphere*> group =
-        isMultiColor ? sphere->GetTheSamesOfMultiColor() : sphere->GetTheSames();
-    if (!group.empty() && int(group.size()) >= minForExploding &&
-        group.front()->type != SphereType::Hidden) {
-      ExplodeGroup(group);
-      isExploding = true;
-    }
-    if (!isExploding && !isMultiColor) {
-      const std::vector<Ref<Sphere>> multiColors = Refs(listMultiColors);
-      for (auto it = multiColors.rbegin(); it != multiColors.rend(); ++it) {
-        if (Sphere* m = it->Get(); m && Contains(listMultiColors, m)) {
-          OnListSpheresChanged(m, MIN_GROUP);
-        }
-      }
-    }
-    // Pushers with nothing left to push.
-    const std::vector<Ref<Sphere>> pushers = Refs(listPushers);
-    for (auto it = pushers.rbegin(); it != pushers.rend(); ++it) {
-      Sphere* p = it->Get();
-      if (!p || !Contains(listPushers, p) || !p->isHeader()) {
-        continue;
-      }
-      const Sphere* next = p->GetNext();
-      if (!next || next->type == SphereType::Pusher) {
-        p->Explode();
-        if (ScoreLink* score = ScoreLink::instance) {
-          score->AddScore(FRONT_PUSHER_SCORE);
-        }
-      }
-    }
-  }
-  ArrangeSpheres(isExploding);
-}
-
-void SphereController::ExplodeGroup(const std::vector<Sphere*>& group) {
-  Sphere* front = group.front();
-  Sphere* back = group.back();
-  if (!HasLayers(*front)) {
-    RevealHiddenSphere(front->leader());
-    BreakIceSphere(front->leader());
-  }
-  if (!HasLayers(*back)) {
-    RevealHiddenSphere(back->follower());
-    BreakIceSphere(back->follower());
-  }
-  // Every leaving ball carries its head's pusher replacement, so the balls behind the group
-  // lose the replacement's extra speed when they carry on.
-  const Sphere* head = front->GetHead();
-  for (Sphere* s : group) {
-    if (!HasLayers(*s)) {
-      s->status = SphereStatus::Exploding;
-      s->replacingPusher = head->replacingPusher;
-      s->pendingReplacingPusher = head->pendingReplacingPusher;
-    }
-  }
-  // Layered balls stay and lose one layer.
-  for (Sphere* s : group) {
-    if (s->iceLayer > 0) {
-      s->BreakIce();
-      s->willExplode = false;
-    } else if (s->protectLayer > 0) {
-      s->BreakProtect();
-      s->willExplode = false;
-    } else {
-      s->Explode();
-      s->CheckBooster();
-    }
-  }
-  if (BallShooterLink* shooter = BallShooterLink::instance) {
-    shooter->UpdateBalls();
-  }
-  const int n = int(group.size());
-  if (ScoreLink* score = ScoreLink::instance) {
-    score->AddScore(GROUP_SCORE * n * (n + 1));
-  }
-  if (MainControllerLink* session = MainControllerLink::instance) {
-    session->BigExplode(group);
-    session->HitBoss2(group);
-    session->GiveCompliment(group);
-    session->SpawnRandomItem(group);
-  }
-  Sound::PlayIfPresent(Sound::Others::Match);
-}
-
-void SphereController::RevealHiddenSphere(Sphere* sphere) {
-  if (!sphere || sphere->type != SphereType::Hidden) {
-    return;
-  }
-  // Already counted in the colour registry by its real colour.
-  sphere->type = sphere->hiddenType;
-  if (const MonoUtils* utils = MonoUtils::instance.Get()) {
-    EffectFollower::Follow(utils->hiddenExplosion, *sphere->gameObject(), EffectFollower::IN_FRONT);
-  }
-  Sound::PlayIfPresent(Sound::Others::BallHidden);
-}
-
-void SphereController::BreakIceSphere(Sphere* sphere) {
-  if (sphere && sphere->iceLayer > 0) {
-    sphere->BreakIce();
-    Sound::PlayIfPresent(Sound::Others::Bang);
-  }
-}
-
-// ---- gap closing ----------------------------------------------------------------------------
-
-void SphereController::ArrangeSpheres(bool isExploding) {
-  for (std::size_t i = 0; i < spheres.size(); ++i) {
-    Sphere* s = spheres[i];
-    if (s->type == SphereType::Pusher || s->follower() || s->status != SphereStatus::Moving) {
-      continue;  // only the tails of segments (a ball sliding into its slot is none)
-    }
-    if (i + 1 == spheres.size()) {
-      if (completeSpawning) {
-        RollOnLastSegment();
-      } else if (DistanceToLast() >= Sphere::FREE_SLOT) {
-        Stop(s);
-      }
-      continue;
-    }
-    const Sphere* p = spheres[i + 1];
-    if (p->status != SphereStatus::Moving) {
-      continue;  // the gap is a slot a ball is sliding into
-    }
-    const bool endsMatch = p->type == SphereType::Pusher || p->type == SphereType::MultiColor ||
-                           s->type == SphereType::MultiColor || s->type == p->type;
-    if (!endsMatch) {
-      Stop(s);
-    } else if (!GameState::IsReversing()) {
-      Reverse(s, isExploding);
-    }
-  }
-}
-
-void SphereController::RollOnLastSegment() {
-  if (!completeSpawning || spheres.empty()) {
-    return;
-  }
-  Sphere* head = spheres.back()->GetHead();
-  if (head && head->status == SphereStatus::Moving && head->direction() == 1 && !head->tweeningTo &&
-      std::fabs(head->speed) < 0.00001f) {
-    head->SetSpeedAtOnce(defaultSpeed);
-  }
-}
-
-void SphereController::Stop(Sphere* sphere) {
-  for (Sphere* s = sphere; s; s = s->leader()) {
-    s->SetSpeedAtOnce(0);
-    s->tweeningTo.reset();
-    if (s->isHeader()) {
-      s->EndReplacingPusher();
-    }
-  }
-}
-
-void SphereController::Reverse(Sphere* sphere, bool isExploding) {
-  GameState::BeginReversing();
-  if (!isExploding) {
-    DoReverse(sphere);
-    return;
-  }
-  // A short halt after the explosion, then the roll-back, unless the gap has closed.
-  Stop(sphere);
-  const Ref<Sphere> tail(sphere);
-  Timer::Schedule(this, REVERSE_DELAY, [this, tail] {
-    Sphere* s = tail.Get();
-    if (s && !s->IsLeaving() && !s->follower()) {
-      DoReverse(s);
-    } else {
-      GameState::EndReversing();
-    }
-  });
-}
-
-void SphereController::DoReverse(Sphere* sphere) {
-  for (Sphere* s = sphere; s; s = s->leader()) {
-    s->SetSpeedAtOnce(Sphere::REVERSE_SPEED);
-    s->tweeningTo.reset();
-    s->SetDirection(-1);
-    if (s->isHeader()) {
-      s->EndReplacingPusher();
-    }
-  }
-  Sound::PlayIfPresent(Sound::Others::Bang);
-}
-
 // ---- a ball leaving -------------------------------------------------------------------------
 
 void Sphere::MyDestroy() {
@@ -383,9 +169,7 @@ void Sphere::MyDestroy() {
     w.Destroy(gameObject());
     DestroyDecorations(0);
     if (isFallingHole && type != Type::Pusher && type != Type::Trace) {
-      if (auto* session = MainControllerLink::instance) {
-        session->IncreaseFallingHole();
-      }
+      onFellIntoHole.Invoke();
     }
   }
 
@@ -406,35 +190,7 @@ void Sphere::CheckBooster() {
     return;
   }
   isBallHasBooster = false;  // a booster goes off once
-  MainControllerLink* session = MainControllerLink::instance;
-  BallShooterLink* shooter = BallShooterLink::instance;
-  switch (ballBoosterType) {
-    case BallBoosterType::Rain:
-      if (session) {
-        session->StartRainBomb();
-      }
-      break;
-    case BallBoosterType::Bomb:
-      if (shooter) {
-        shooter->CreateBomb();
-      }
-      break;
-    case BallBoosterType::MultiColor:
-      if (shooter) {
-        shooter->CreateMultiColors();
-      }
-      break;
-    case BallBoosterType::Color:
-      if (shooter) {
-        shooter->CreateColor();
-      }
-      break;
-    case BallBoosterType::Backward:
-      if (session) {
-        session->DoBackwardAction();
-      }
-      break;
-  }
+  onBoosterSetOff.Invoke(ballBoosterType);
 }
 
 void Sphere::BreakIce() {

@@ -19,7 +19,7 @@
 #include "session/MainController.h"
 #include "session/ScoreNumber.h"
 #include "session/VideoBack.h"
-#include "shell/DialogLink.h"
+#include "shell/DialogController.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ bool AutoPlayer::ReadyToFire() {
   const BallShooter* shooter = BallShooter::instance.Get();
   const MonoUtils* utils = MonoUtils::instance.Get();
   return session && shooter && session->IsPlaying() && GameState::IsNormal() &&
-         !DialogLink::IsAnyDialogShowing() && !shooter->isCannonPointerDown &&
+         !DialogController::IsAnyDialogShowing() && !shooter->isCannonPointerDown &&
          shooter->slots[0].sphere && (!utils || utils->numDroppingBomb == 0);
 }
 

@@ -6,15 +6,16 @@
 
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
+#include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "session/CannonSessionLink.h"
 #include "session/Ctr_Green.h"
+#include "session/MainController.h"
 #include "session/UIEvent.h"
 #include "shell/CUtils.h"
 #include "shell/CorvaneUtils.h"
-#include "shell/DialogLink.h"
+#include "shell/DialogController.h"
 #include "shell/GuideController.h"
 #include "shell/Sound.h"
 #include "shell/Timer.h"
@@ -75,16 +76,19 @@ void ShowEffect(World& world, const std::string& templateName, const Vec3& posit
 
 }  // namespace
 
-BallShooter::~BallShooter() {
-  // A plain pointer left behind would reach a cannon that is gone.
-  if (BallShooterLink::instance == this) {
-    BallShooterLink::instance = nullptr;
-  }
-}
-
 void BallShooter::Awake() {
   instance = this;
   BallShooterLink::instance = this;
+  // The boosters a chain ball carried that load the cannon.
+  Sphere::onBoosterSetOff.Subscribe(*this, [this](BallBoosterType kind) {
+    if (kind == BallBoosterType::Bomb) {
+      CreateBomb();
+    } else if (kind == BallBoosterType::MultiColor) {
+      CreateMultiColors();
+    } else if (kind == BallBoosterType::Color) {
+      CreateColor();
+    }
+  });
 }
 
 void BallShooter::Start() {
@@ -98,8 +102,10 @@ void BallShooter::Start() {
 void BallShooter::Update() {
   World& w = world();
   const MonoUtils* utils = MonoUtils::instance.Get();
+  // A scene that only shows the cannon has no session: there the level counts as played.
+  const MainController* session = MainController::instance.Get();
   if (!w.input.PointerHeld() || isCannonPointerDown || CUtils::IsPointerOverUIObject() ||
-      DialogLink::IsAnyDialogShowing() || !CannonSessionLink::IsSessionPlaying() ||
+      DialogController::IsAnyDialogShowing() || (session && !session->IsPlaying()) ||
       (utils && utils->numDroppingBomb != 0)) {
     return;
   }
@@ -193,7 +199,7 @@ void BallShooter::Shoot(const Vec3& touchPoint) {
   slots[0].sphere.Reset();
   ReplaceBall();
 
-  if (CannonSessionLink* session = CannonSessionLink::instance) {
+  if (MainController* session = MainController::instance.Get()) {
     session->OnCannonShoot();
   }
   if (Ctr_Green* crew = Ctr_Green::instance.Get()) {
@@ -303,7 +309,7 @@ void BallShooter::CreateColor() {
 void BallShooter::OnCannonPointerDown() {
   isCannonPointerDown = true;
   ExchangeBalls();
-  if (GuideController* guides = GuideController::instance;
+  if (GuideController* guides = GuideController::instance.Get();
       guides && guides->IsShowing(Guide::Type::SwitchBalls)) {
     guides->Done(Guide::Type::SwitchBalls);
   }

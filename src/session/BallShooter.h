@@ -7,6 +7,7 @@
 #include "chain/Attacks.h"
 #include "chain/SessionLinks.h"
 #include "chain/Sphere.h"
+#include "engine/Instance.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -33,7 +34,7 @@ class BallShooter : public Behaviour, public BallShooterLink {
   static constexpr float SEAT_REACH = 2;
   static constexpr float EXCHANGE_TIME = 0.2f;
 
-  static inline Ref<BallShooter> instance;
+  static inline Instance<BallShooter> instance;
 
   // ---- settings ---------------------------------------------------------------------------
   // 0: the current ball's seat, 1: the next ball's.
@@ -51,7 +52,7 @@ class BallShooter : public Behaviour, public BallShooterLink {
   ApplyUpdate applyUpdate;
   int removeID = 0;  // fire hits so far; names the latest slow-motion period
 
-  ~BallShooter() override;
+  // Registers the instance and listens for boosters set off on the chains.
   void Awake() override;
   void Start() override;
   // Fires toward the held pointer when nothing else claims it.
@@ -73,9 +74,9 @@ class BallShooter : public Behaviour, public BallShooterLink {
   void UpdateBalls() override;
   // Power-up balls: both seats multicolour; the current ball a bomb; the current ball a
   // colour shot.
-  void CreateMultiColors() override;
-  void CreateBomb() override;
-  void CreateColor() override;
+  void CreateMultiColors();
+  void CreateBomb();
+  void CreateColor();
   void OnCannonPointerDown();
   void OnCannonPointerUp();
   // A boss fire ball struck the cannon: shots fly slowly for a while.

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "engine/Instance.h"
 #include "engine/Object.h"
 
 // What the play session needs of the second boss kind, which registers itself here when it
-// is created: where missiles fly to and the hit they deal. None until the boss has come.
+// is created: where missiles fly to and the hit they deal. The boss layer's second boss kind
+// implements it; none until the boss has come.
 class Boss2Link {
  public:
-  static inline Boss2Link* instance = nullptr;
+  static inline Instance<Boss2Link> instance;
 
-  virtual ~Boss2Link() {
-    if (instance == this) {
-      instance = nullptr;
-    }
-  }
+  virtual ~Boss2Link() = default;
 
   // The point missiles fly to.
   Ref<GameObject> fireTr;

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "engine/Instance.h"
 #include "engine/Object.h"
 
 // The character shown working the cannon. It plays an animation on its skeleton once and then
 // goes back to idling.
 class Ctr_Green : public Behaviour {
  public:
-  static inline Ref<Ctr_Green> instance;
+  static inline Instance<Ctr_Green> instance;
 
   void Awake() override;
 

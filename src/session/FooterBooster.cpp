@@ -3,11 +3,11 @@
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
 #include "chain/Sphere.h"
+#include "chain/SphereController.h"
 #include "engine/Input.h"
 #include "session/BallShooter.h"
 #include "session/BoosterNumber.h"
-#include "session/CannonSessionLink.h"
-#include "session/ChainEffects.h"
+#include "session/MainController.h"
 #include "session/RainOfBombs.h"
 #include "shell/CorvaneUtils.h"
 
@@ -28,7 +28,8 @@ void FooterBooster::Start() {
 }
 
 void FooterBooster::OnClick() {
-  if (!CannonSessionLink::IsSessionPlaying()) {
+  if (const MainController* session = MainController::instance.Get();
+      session && !session->IsPlaying()) {
     return;  // the level is over
   }
   if (Corvane::Utils::GetBoosterNumber(StockID()) < 1) {
@@ -85,7 +86,7 @@ void FooterBooster::Act() {
       shooter->CreateColor();
       break;
     case BallBoosterType::Backward:
-      ChainEffects::Backward();
+      SphereController::Backward();
       break;
   }
 }

@@ -4,9 +4,9 @@
 
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
+#include "chain/SphereController.h"
 #include "engine/World.h"
 #include "session/BallShooter.h"
-#include "session/ChainEffects.h"
 #include "session/MainController.h"
 #include "session/RainOfBombs.h"
 #include "session/SpawnAndMoveObjects.h"
@@ -48,13 +48,13 @@ void ItemMultiColor::DoTask() {
 
 void ItemPause::DoTask() {
   Item::DoTask();
-  ChainEffects::Pause();
+  SphereController::Pause();
   GameState::EndFlying();
 }
 
 void ItemBackward::DoTask() {
   Item::DoTask();
-  ChainEffects::Backward();
+  SphereController::Backward();
   GameState::EndFlying();
 }
 

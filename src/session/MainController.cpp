@@ -13,7 +13,6 @@
 #include "engine/World.h"
 #include "session/Boss2Link.h"
 #include "session/CProgress.h"
-#include "session/ChainEffects.h"
 #include "session/CompleteDialog.h"
 #include "session/ComplimentGiver.h"
 #include "session/ItemSpawner.h"
@@ -48,22 +47,23 @@ MainController::MainController() {
 void MainController::Awake() {
   BaseController::Awake();
   instance = this;
-  MainControllerLink::instance = this;
-  CannonSessionLink::instance = this;
-  LevelEndLink::instance = this;
-}
-
-MainController::~MainController() {
-  // The links are plain pointers: one left behind would reach a session that is gone.
-  if (MainControllerLink::instance == this) {
-    MainControllerLink::instance = nullptr;
-  }
-  if (CannonSessionLink::instance == this) {
-    CannonSessionLink::instance = nullptr;
-  }
-  if (LevelEndLink::instance == this) {
-    LevelEndLink::instance = nullptr;
-  }
+  SphereController::onGroupExploded.Subscribe(
+      *this, [this](const std::vector<Sphere*>& group) { OnGroupExploded(group); });
+  SphereController::onPathCleared.Subscribe(*this, [this](int path, float celebrationEnd) {
+    SetCompleteTime(celebrationEnd);
+    OnCompletePath(path);
+  });
+  SphereController::onPathDrained.Subscribe(*this, [this](int path) { OnDrainedPath(path); });
+  SphereController::onBonusPoint.Subscribe(
+      *this, [this](const Vec3& position, int points) { GiveCompliment(position, points); });
+  Sphere::onFellIntoHole.Subscribe(*this, [this] { IncreaseFallingHole(); });
+  Sphere::onBoosterSetOff.Subscribe(*this, [this](BallBoosterType kind) {
+    if (kind == BallBoosterType::Rain) {
+      StartRainBomb();
+    } else if (kind == BallBoosterType::Backward) {
+      DoBackwardAction();
+    }
+  });
 }
 
 void MainController::Start() {
@@ -134,7 +134,7 @@ void MainController::ShowBossHint() {
 // A new player learns to swap at the start of a level: the hint stays until the first press
 // on the cannon, and never comes back once done.
 void MainController::ShowSwapHint() {
-  if (GuideController* guides = GuideController::instance;
+  if (GuideController* guides = GuideController::instance.Get();
       guides && !Guide::IsDone(Guide::Type::SwitchBalls)) {
     guides->Show(Guide::Type::SwitchBalls);
   }
@@ -194,9 +194,6 @@ void MainController::CreateBoss(BossSlot slot, const std::string& templateName) 
   } else if (slot == BossSlot::Boss3) {
     boss->SetPosition(attacks.boss3_Position);
     boss->SetRotation(Quat::FromZ(attacks.boss3_Rotation));
-  }
-  if (configureBoss) {
-    configureBoss(slot, *boss, attacks);
   }
   if (slot == BossSlot::NewBoss) {
     bossTarget.Reset(boss);
@@ -333,6 +330,13 @@ void MainController::OnCannonShoot() {
   lastShootTime = world().Time();
 }
 
+void MainController::OnGroupExploded(const std::vector<Sphere*>& explodedBalls) {
+  BigExplode(explodedBalls);
+  HitBoss2(explodedBalls);
+  GiveCompliment(explodedBalls);
+  SpawnRandomItem(explodedBalls);
+}
+
 Vec3 MainController::GroupMiddle(const std::vector<Sphere*>& balls) {
   const std::size_t n = balls.size();
   const Vec3 middle = balls[n / 2]->gameObject()->Position();
@@ -366,7 +370,7 @@ void MainController::HitBoss2(const std::vector<Sphere*>& explodedBalls) {
     }
   }
   // The boss comes some seconds into the level; before that there is nothing to strike.
-  const Boss2Link* boss = Boss2Link::instance;
+  const Boss2Link* boss = Boss2Link::instance.Get();
   const GameObject* target = boss ? boss->fireTr.Get() : nullptr;
   const MonoUtils* utils = MonoUtils::instance.Get();
   if (!target || !utils || !HasTemplate(world(), utils->boss2MissileHit)) {
@@ -385,7 +389,7 @@ void MainController::HitBoss2(const std::vector<Sphere*>& explodedBalls) {
 }
 
 void MainController::OnHitBoss2() {
-  if (Boss2Link* boss = Boss2Link::instance) {
+  if (Boss2Link* boss = Boss2Link::instance.Get()) {
     boss->OnHit();
   }
   // With two missiles under way this is the later one; the earlier stays where it landed.
@@ -412,7 +416,7 @@ void MainController::DoBackwardAction() {
 }
 
 void MainController::DoBackwardActionCo() {
-  ChainEffects::Backward();
+  SphereController::Backward();
 }
 
 void MainController::StartRainBomb() {

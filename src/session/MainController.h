@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "chain/Attacks.h"
-#include "chain/SessionLinks.h"
+#include "engine/Instance.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "session/CannonSessionLink.h"
-#include "session/LevelEndLink.h"
 #include "shell/BaseController.h"
 
 class Compliment;
@@ -41,11 +39,8 @@ enum class BossSlot : std::int32_t {
 // hints), turns every explosion into effects, compliments and items, and decides the end of
 // the level: won when every path is cleared or a boss is beaten, lost when too many balls
 // rolled into the hole or when the hole took the last ball of a path. It stores the stars and
-// unlocks the next level on a win.
-class MainController : public BaseController,
-                       public MainControllerLink,
-                       public CannonSessionLink,
-                       public LevelEndLink {
+// unlocks the next level on a win. It hears what happens on the chains through their events.
+class MainController : public BaseController {
  public:
   enum class Status : std::int32_t { Playing = 0, Completed = 1 };
 
@@ -64,12 +59,7 @@ class MainController : public BaseController,
   static constexpr float BACKWARD_DELAY = 1;
   static constexpr int BOSS_HINT_LEVEL = 40;
 
-  static inline Ref<MainController> instance;
-
-  // ---- hook for the bosses ------------------------------------------------------------------
-  // Writes the record's settings into a boss just copied from its template, before it starts
-  // (the boss classes sit above this layer). Unset: the bosses keep their templates' values.
-  static inline std::function<void(BossSlot, GameObject&, const Attacks&)> configureBoss;
+  static inline Instance<MainController> instance;
 
   // ---- settings ----------------------------------------------------------------------------
   // Parent of the path controllers' objects; made at start when not set.
@@ -78,6 +68,10 @@ class MainController : public BaseController,
   Ref<Compliment> compliment;
 
   // ---- state -------------------------------------------------------------------------------
+  // Paths of the level being played.
+  int numPaths = 0;
+  // Engine time until which the end-of-level celebration runs.
+  float completeTime = 0;
   // A boss's second form has appeared (kept by the bosses).
   bool isSpawnedBossBienHinh = false;
   std::vector<Ref<SphereController>> sphereControllers;
@@ -113,41 +107,53 @@ class MainController : public BaseController,
 
   MainController();
 
-  ~MainController() override;
+  // Registers the instance and listens to the chains.
   void Awake() override;
   void Start() override;
   // The back key pauses the game while it is played and no dialog is open.
   void Update() override;
   bool OnMessage(std::string_view name) override;
 
-  void OnCompletePath(int pathIndex) override;
+  // A path has been cleared; the level is won once every path is.
+  void OnCompletePath(int pathIndex);
   // The level can no longer be won: it is lost at once, unless a win is already pending.
-  void OnDrainedPath(int pathIndex) override;
-  void SetCompleteTime(float time) override;
+  void OnDrainedPath(int pathIndex);
+  // completeTime = the later of it and `time`.
+  void SetCompleteTime(float time);
   // A boss has been beaten: the level is won 1.5 s later.
   void OnWin();
-  void IncreaseFallingHole() override;
+  // A ball rolled into an end hole.
+  void IncreaseFallingHole();
   // The second-chance offer.
   void OnPreComplete();
   // Ends the level once: the complete dialog, and on a win the stars and the next level.
-  void OnComplete() override;
+  void OnComplete();
 
-  bool IsPlaying() const override { return status == Status::Playing; }
-  void OnCannonShoot() override;
+  // The level is under way: neither starting nor won or lost.
+  bool IsPlaying() const { return status == Status::Playing; }
+  // A ball has left the cannon (combo bookkeeping).
+  void OnCannonShoot();
   void BreakContinuousExplode() { numContinuousExplode = 0; }
 
-  void BigExplode(const std::vector<Sphere*>& explodedBalls) override;
-  void HitBoss2(const std::vector<Sphere*>& explodedBalls) override;
-  void GiveCompliment(const std::vector<Sphere*>& explodedBalls) override;
-  void SpawnRandomItem(const std::vector<Sphere*>& explodedBalls) override;
-  void GiveCompliment(const Vec3& beginPosition, int bonusScore) override;
+  // After every explosion, in this order, with the exploded group front first.
+  void OnGroupExploded(const std::vector<Sphere*>& explodedBalls);
+  // The big burst for four balls or more.
+  void BigExplode(const std::vector<Sphere*>& explodedBalls);
+  // The missile to the second boss kind when the whole group has its colour.
+  void HitBoss2(const std::vector<Sphere*>& explodedBalls);
+  // Combo and group-size compliments with their bonus points.
+  void GiveCompliment(const std::vector<Sphere*>& explodedBalls);
+  // Maybe a pick-up item at the group's middle ball.
+  void SpawnRandomItem(const std::vector<Sphere*>& explodedBalls);
+  // Bonus points shown at a position (the completion bonus of a path).
+  void GiveCompliment(const Vec3& beginPosition, int bonusScore);
   // A missile has reached the second boss kind.
   void OnHitBoss2();
 
   // The backward booster: the chains roll back a second later.
-  void DoBackwardAction() override;
+  void DoBackwardAction();
   void DoBackwardActionCo();
-  void StartRainBomb() override;
+  void StartRainBomb();
 
   void SpawnBoss();
 

@@ -72,7 +72,7 @@ bool RainOfBombs::Start() {
 }
 
 Routine RainOfBombs::RainBomb() {
-  const Ref<MonoUtils> utils = MonoUtils::instance;
+  const Ref<MonoUtils> utils = MonoUtils::instance.Get();
   assert(utils && "a rain of bombs runs on the play scene's MonoUtils");
   World& world = utils->world();
   ++utils->numDroppingBomb;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chain/SessionLinks.h"
+#include "engine/Instance.h"
 #include "engine/Object.h"
 
 class CProgress;
@@ -9,14 +10,13 @@ class UiText;
 // The score counter of the play scene. Every point also moves the progress bar.
 class ScoreNumber : public Behaviour, public ScoreLink {
  public:
-  static inline Ref<ScoreNumber> instance;
+  static inline Instance<ScoreNumber> instance;
 
   // The bar that follows the score.
   Ref<CProgress> progress;
   // Shows the number: the text on the counter's own object unless set.
   Ref<UiText> text;
 
-  ~ScoreNumber() override;
   void Awake() override;
   void Start() override;
 

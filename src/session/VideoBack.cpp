@@ -5,7 +5,7 @@
 #include "chain/GameState.h"
 #include "chain/SphereController.h"
 #include "engine/World.h"
-#include "session/LevelEndLink.h"
+#include "session/MainController.h"
 #include "session/PauseDialog.h"
 #include "session/SceneSwitch.h"
 #include "shell/CurrencyController.h"
@@ -35,7 +35,7 @@ void VideoBack::RubiesClick() {
     SphereController::BackwardAds();
     return;
   }
-  if (Toast* toast = Toast::instance) {
+  if (Toast* toast = Toast::instance.Get()) {
     toast->ShowMessage("Not enough rubies, please buy more.", TOAST_SECONDS);
   }
 }
@@ -43,7 +43,7 @@ void VideoBack::RubiesClick() {
 void VideoBack::DongOver() {
   Sound::PlayButtonIfPresent();
   Close();
-  if (LevelEndLink* session = LevelEndLink::instance) {
+  if (MainController* session = MainController::instance.Get()) {
     session->OnComplete();
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Instance.h"
 #include "engine/Object.h"
 #include "shell/YesNoDialog.h"
 
@@ -10,7 +11,7 @@ class UiText;
 // starts.
 class VideoBack : public YesNoDialog {
  public:
-  static inline Ref<VideoBack> instance;
+  static inline Instance<VideoBack> instance;
 
   static constexpr int RUBIES_PRICE = 6;
   static constexpr float TOAST_SECONDS = 1.5f;

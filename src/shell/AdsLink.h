@@ -1,16 +1,15 @@
 #pragma once
 
+#include "engine/Instance.h"
+
 // What the dialogs and the play session ask of the advertising service, which registers itself
-// here. Without one (no advertising yet, headless runs, tests) every request does nothing.
+// here; the advertising service that comes with the monetisation layer implements it. Without
+// one (no advertising yet, headless runs, tests) every request does nothing.
 class AdsLink {
  public:
-  static inline AdsLink* instance = nullptr;
+  static inline Instance<AdsLink> instance;
 
-  virtual ~AdsLink() {
-    if (instance == this) {
-      instance = nullptr;
-    }
-  }
+  virtual ~AdsLink() = default;
 
   virtual void ShowBanner() = 0;
   virtual void HideBanner() = 0;
@@ -18,18 +17,18 @@ class AdsLink {
   virtual void ShowInterstitial() = 0;
 
   static void ShowBannerIfPresent() {
-    if (instance) {
-      instance->ShowBanner();
+    if (AdsLink* ads = instance.Get()) {
+      ads->ShowBanner();
     }
   }
   static void HideBannerIfPresent() {
-    if (instance) {
-      instance->HideBanner();
+    if (AdsLink* ads = instance.Get()) {
+      ads->HideBanner();
     }
   }
   static void ShowInterstitialIfPresent() {
-    if (instance) {
-      instance->ShowInterstitial();
+    if (AdsLink* ads = instance.Get()) {
+      ads->ShowInterstitial();
     }
   }
 };

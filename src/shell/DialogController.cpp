@@ -9,16 +9,13 @@
 #include "shell/UiText.h"
 #include "shell/YesNoDialog.h"
 
-DialogController::~DialogController() {
-  // A plain pointer left behind would reach a dialog manager that is gone.
-  if (DialogLink::instance == this) {
-    DialogLink::instance = nullptr;
-  }
-}
-
 void DialogController::Awake() {
   instance = this;
-  DialogLink::instance = this;
+}
+
+bool DialogController::IsAnyDialogShowing() {
+  const DialogController* manager = instance.Get();
+  return manager && manager->IsDialogShowing();
 }
 
 void DialogController::Update() {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/Instance.h"
 #include "engine/Object.h"
-#include "shell/DialogLink.h"
 #include "shell/DialogType.h"
 
 class Dialog;
@@ -15,9 +15,9 @@ class Dialog;
 // dialog treats the one on screen, and keeps the stack of open dialogs. Stack entries are
 // never purged: an entry whose dialog was replaced or destroyed stays until a close pops it,
 // and re-showing such an entry only raises the banner and the opened notification.
-class DialogController : public Behaviour, public DialogLink {
+class DialogController : public Behaviour {
  public:
-  static inline Ref<DialogController> instance;
+  static inline Instance<DialogController> instance;
 
   // The dialog most recently shown and not yet closed.
   Ref<Dialog> current;
@@ -28,7 +28,6 @@ class DialogController : public Behaviour, public DialogLink {
   // Open dialogs, newest at the back.
   std::vector<Ref<Dialog>> dialogs;
 
-  ~DialogController() override;
   void Awake() override;
   // Hands the back key to the current dialog, so the scene behind never sees it.
   void Update() override;
@@ -49,7 +48,10 @@ class DialogController : public Behaviour, public DialogLink {
   void CloseCurrentDialog();
   // Closes the current dialog only when it is of that kind.
   void CloseDialog(DialogType type);
-  bool IsDialogShowing() const override;
+  bool IsDialogShowing() const;
+  // Whether the scene's dialog manager shows a dialog; false when the scene has none, so play
+  // code that must not act behind an open dialog (the cannon's firing) asks this.
+  static bool IsAnyDialogShowing();
   bool IsDialogShowing(DialogType type) const;
 
  private:

@@ -4,7 +4,7 @@
 #include "shell/DialogController.h"
 
 void DialogOverlay::Start() {
-  manager_ = DialogController::instance;
+  manager_ = DialogController::instance.Get();
   if (DialogController* manager = manager_.Get()) {
     manager->onDialogsOpened.Subscribe(*this, [this] { OnDialogOpened(); });
     manager->onDialogsClosed.Subscribe(*this, [this] { OnDialogClosed(); });

@@ -2,14 +2,6 @@
 
 #include "engine/World.h"
 
-GuideController* GuideController::instance = nullptr;
-
-GuideController::~GuideController() {
-  if (instance == this) {
-    instance = nullptr;
-  }
-}
-
 void GuideController::Awake() {
   instance = this;
 }

@@ -2,15 +2,15 @@
 
 #include <vector>
 
+#include "engine/Instance.h"
 #include "engine/Object.h"
 #include "shell/Guide.h"
 
 // Finds the scene's hints and acts on them by type.
 class GuideController : public Behaviour {
  public:
-  static GuideController* instance;
+  static inline Instance<GuideController> instance;
 
-  ~GuideController() override;
   void Awake() override;
 
   // The hints found by the last UpdateList.

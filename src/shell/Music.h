@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Instance.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
@@ -28,7 +29,7 @@ class Music : public Behaviour {
   static constexpr double FADE_STEP_SECONDS = 0.1;  // double: a float 0.1 waits a frame more
   static constexpr float FADE_FLOOR = 0.1f;
 
-  static inline Ref<Music> instance;
+  static inline Instance<Music> instance;
 
   // Plays the current track.
   AudioChannel* audioSource = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Instance.h"
 #include "engine/Object.h"
 
 // Sound effects and button clicks, played once on the main channel. Disabled sound mutes both
@@ -47,7 +48,7 @@ class Sound : public Behaviour {
   // The volume every caller plays effects with.
   static constexpr float DEFAULT_VOLUME = 0.5f;
 
-  static inline Ref<Sound> instance;
+  static inline Instance<Sound> instance;
 
   // Plays effects and button clicks.
   AudioChannel* audioSource = nullptr;

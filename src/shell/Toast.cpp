@@ -3,14 +3,6 @@
 #include "engine/Animator.h"
 #include "shell/Timer.h"
 
-Toast* Toast::instance = nullptr;
-
-Toast::~Toast() {
-  if (instance == this) {
-    instance = nullptr;
-  }
-}
-
 void Toast::Awake() {
   instance = this;
 }

@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "engine/Instance.h"
 #include "engine/Object.h"
 
 // Short messages at the bottom of the screen, shown one after another. Each stays `time`
@@ -21,9 +22,8 @@ class Toast : public Behaviour {
   // Seconds the hiding takes once a toast's time is up.
   static constexpr float HIDE_TIME = 1;
 
-  static Toast* instance;
+  static inline Instance<Toast> instance;
 
-  ~Toast() override;
   void Awake() override;
 
   // Queues a message; when no toast is on screen the oldest queued one shows at once.

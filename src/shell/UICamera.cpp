@@ -2,10 +2,8 @@
 
 #include "engine/World.h"
 
-Ref<UICamera> UICamera::instance;
-
 void UICamera::Awake() {
-  instance.Reset(this);
+  instance = this;
   CCamera::Awake();
 }
 

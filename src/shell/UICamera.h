@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Instance.h"
 #include "engine/Object.h"
 #include "shell/CCamera.h"
 
@@ -9,7 +10,7 @@
 class UICamera : public CCamera {
  public:
   // The live interface camera; reads as none once its object is gone.
-  static Ref<UICamera> instance;
+  static inline Instance<UICamera> instance;
 
   void Awake() override;
 

@@ -1,6 +1,6 @@
 // Every case starts as a fresh run of the game would, so the cases pass together in one
 // process as well as one per process: the class-wide state that lives for a whole run (the
-// save store, settings, counters, the state stack, links) and the seams tests set (clocks,
+// save store, settings, counters, the state stack) and the seams tests set (clocks,
 // folders, hooks, log sinks) are put back to their start-of-run values before each case.
 
 #include <gtest/gtest.h>
@@ -15,15 +15,9 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "scenes/Palette.h"
-#include "session/Boss2Link.h"
-#include "session/CannonSessionLink.h"
 #include "session/CompleteDialog.h"
-#include "session/LevelEndLink.h"
-#include "session/MainController.h"
-#include "shell/AdsLink.h"
 #include "shell/CPlayerPrefs.h"
 #include "shell/CUtils.h"
-#include "shell/DialogLink.h"
 #include "shell/GameSettings.h"
 
 namespace {
@@ -37,7 +31,6 @@ class FreshRun : public ::testing::EmptyTestEventListener {
     CUtils::SetClockForTest({});
     Log::SetSink({});
     SetLevelsFolder({});
-    MainController::configureBoss = {};
     ColourSymbols::enabled = false;
     CompleteDialog::adsadmob = 1;
 
@@ -53,16 +46,6 @@ class FreshRun : public ::testing::EmptyTestEventListener {
     SphereController::isPausing = false;
     FlowerLink::flowerbosterNobom = false;
     FlowerLink::flowerdanNobom = false;
-
-    // Plain-pointer links set by test doubles that are gone by now.
-    AdsLink::instance = nullptr;
-    DialogLink::instance = nullptr;
-    LevelEndLink::instance = nullptr;
-    CannonSessionLink::instance = nullptr;
-    Boss2Link::instance = nullptr;
-    MainControllerLink::instance = nullptr;
-    BallShooterLink::instance = nullptr;
-    ScoreLink::instance = nullptr;
   }
 };
 

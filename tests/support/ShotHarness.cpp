@@ -39,7 +39,13 @@ int ScoreTally::Total() const {
   return std::accumulate(added.begin(), added.end(), 0);
 }
 
-ShotHarness::ShotHarness(std::uint64_t seed) : play(seed) {}
+ScoreTally& ScoreTally::AddTo(World& world) {
+  GameObject* holder = world.CreateObject("ScoreTally");
+  holder->dontDestroyOnLoad = true;
+  return *holder->AddComponent<ScoreTally>();
+}
+
+ShotHarness::ShotHarness(std::uint64_t seed) : play(seed), score(ScoreTally::AddTo(play.world)) {}
 
 template <class Ready>
 bool ShotHarness::StartWhen(const std::string& fixture, Ready ready, const char* what, float speed,

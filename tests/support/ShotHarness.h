@@ -7,16 +7,19 @@
 #include "chain/SessionLinks.h"
 #include "chain/SphereKinds.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "support/PlayHarness.h"
 
 class Sphere;
+class World;
 class SphereController;
 
-// Every score the chain adds, in order.
-struct ScoreTally : ScoreLink {
+// Every score the chain adds, in order. It lives on its own object, kept across scene loads.
+struct ScoreTally : Behaviour, ScoreLink {
   std::vector<int> added;
   int Total() const;
   void AddScore(int points) override { added.push_back(points); }
+  static ScoreTally& AddTo(World& world);
 };
 
 // Scenario tests of shots and matching: the play scene with a fixture record whose listed wave
@@ -55,7 +58,8 @@ class ShotHarness {
 
   PlayHarness play;
   SphereController* path = nullptr;
-  ScoreTally score;
+  // Takes the chain's scores in place of the score counter once a fixture has launched.
+  ScoreTally& score;
 
  private:
   // Launches the fixture, steps until `ready` holds (`what` names it when it never does) and
