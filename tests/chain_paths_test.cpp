@@ -114,9 +114,13 @@ TEST_F(PathQuery, DistancesBetweenBallsFollowThePath) {
 
 TEST(PathSetFile, BrokenFilesAreRefusedWithTheFieldNamed) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
+  std::string manyPoints = "[0,0]";
+  for (int i = 1; i <= 1000; ++i) {
+    manyPoints += ",[" + std::to_string(i) + ",0]";
+  }
   const Case cases[] = {
       {"{\"paths\": [", "not valid JSON"},
       {"[]", "field \"(top level)\": expected an object"},
@@ -129,6 +133,13 @@ TEST(PathSetFile, BrokenFilesAreRefusedWithTheFieldNamed) {
       {"{\"paths\": [{\"controlPoints\": [[0,0],[1,1]]}, {\"controlPoints\": [[0,0],[1,1]]},"
        " {\"controlPoints\": [[0,0],[1,1]]}]}",
        "expected a list of 1 or 2 paths"},
+      // Beyond float's range, and far enough for distances between balls to overflow.
+      {"{\"paths\": [{\"controlPoints\": [[0,0],[1e39,1]]}]}",
+       "field \"paths[0].controlPoints[1]\": 1e+39 is too far away"},
+      {"{\"paths\": [{\"controlPoints\": [[0,0],[1,-250000]]}]}",
+       "field \"paths[0].controlPoints[1]\": -250000 is too far away"},
+      {"{\"paths\": [{\"controlPoints\": [" + manyPoints + "]}]}",
+       "field \"paths[0].controlPoints\": more than 1000 control points"},
   };
   for (const Case& c : cases) {
     const PathSetLoadResult result = ParsePathSet(c.text, "broken.json", "broken");

@@ -71,8 +71,8 @@ class DialogScene : public ::testing::Test {
     overlayImage = world.CreateObject("Overlay", root);
     overlayImage->SetActive(false);
     root->AddComponent<DialogOverlay>()->overlay.Reset(overlayImage);
-    manager->onDialogsOpened.Subscribe([this] { ++opened; });
-    manager->onDialogsClosed.Subscribe([this] { ++closed; });
+    openedCount = manager->onDialogsOpened.Subscribe([this] { ++opened; });
+    closedCount = manager->onDialogsClosed.Subscribe([this] { ++closed; });
     world.Step();
   }
 
@@ -95,6 +95,7 @@ class DialogScene : public ::testing::Test {
   DialogController* manager = nullptr;
   GameObject* overlayImage = nullptr;
   int opened = 0, closed = 0;
+  Subscription openedCount, closedCount;
 };
 
 TEST_F(DialogScene, PausingTwiceClosesTheFirstButKeepsItsEntry) {

@@ -488,7 +488,7 @@ TEST(SceneTest, LoadingASceneKeepsOnlySurvivors) {
   service->dontDestroyOnLoad = true;
   world.CreateObject("old");
   int loaded = -1;
-  world.onSceneLoaded.Subscribe([&](int index) { loaded = index; });
+  const Subscription loading = world.onSceneLoaded.Subscribe([&](int index) { loaded = index; });
   world.LoadScene(2);
   world.Step();
   EXPECT_EQ(built, 1);
@@ -515,4 +515,55 @@ TEST(TemplateTest, InstantiateCopiesByNameAndWakesAfterTheWholeCopy) {
   EXPECT_NE(copy->Find("Wheel1"), nullptr);
   EXPECT_EQ(copy->Position(), (Vec3{1, 2, 0}));
   EXPECT_EQ(world.Instantiate("Nothing"), nullptr);
+}
+
+// A notice that outlives its subscribers, as the class-wide ones do.
+Event<int>& LongLivedNotice() {
+  static Event<int> notice;
+  return notice;
+}
+
+struct Listener : Behaviour {
+  std::vector<int> heard;
+  void Start() override {
+    LongLivedNotice().Subscribe(*this, [this](int value) { heard.push_back(value); });
+  }
+};
+
+TEST(Events, SubscribersThatAreGoneAreNeverCalled) {
+  std::vector<std::string> heard;
+  {
+    const Subscription scoped = LongLivedNotice().Subscribe(
+        [&](int value) { heard.push_back("scoped " + std::to_string(value)); });
+    LongLivedNotice().Invoke(1);
+  }
+  LongLivedNotice().Invoke(2);  // the handle is gone, and its handler with it
+  EXPECT_EQ(heard, std::vector<std::string>{"scoped 1"});
+
+  World world;
+  GameObject* obj = world.CreateObject("listener");
+  auto* listener = obj->AddComponent<Listener>();
+  world.Step();
+  LongLivedNotice().Invoke(3);
+  EXPECT_EQ(listener->heard, std::vector<int>{3});
+  world.DestroyImmediate(obj);
+  LongLivedNotice().Invoke(4);  // would reach freed memory if the object had stayed subscribed
+}
+
+TEST(Events, HandleMayOutliveItsEventAndLeaveDuringARaise) {
+  Subscription survivor;
+  {
+    Event<> notice;
+    survivor = notice.Subscribe([] {});
+  }
+  survivor.Reset();  // the event is gone: nothing to leave
+
+  Event<> notice;
+  int later = 0;
+  Subscription second;
+  const Subscription first = notice.Subscribe([&] { second.Reset(); });
+  second = notice.Subscribe([&] { ++later; });
+  notice.Invoke();
+  notice.Invoke();
+  EXPECT_EQ(later, 0);
 }

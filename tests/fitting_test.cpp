@@ -110,7 +110,7 @@ TEST(ScreenFit, RefitsOnceOnTheFrameAfterAResize) {
   World world;
   UICamera* camera = AddInterfaceCamera(world);
   int raised = 0;
-  camera->onScreenSizeChanged.Subscribe([&] { ++raised; });
+  const Subscription counting = camera->onScreenSizeChanged.Subscribe([&] { ++raised; });
   world.Step();
   world.Step();
   EXPECT_EQ(raised, 0);  // unchanged screen: no refit

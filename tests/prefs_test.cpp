@@ -74,11 +74,10 @@ TEST(Prefs, StarsNeverDecrease) {
 
 struct BalanceEvents {
   std::vector<std::string> seen;
-  BalanceEvents() {
-    CurrencyController::onBalanceChanged.Subscribe([this] { seen.push_back("changed"); });
-    CurrencyController::onBallanceIncreased.Subscribe(
-        [this](int amount) { seen.push_back("increased " + std::to_string(amount)); });
-  }
+  Subscription changed =
+      CurrencyController::onBalanceChanged.Subscribe([this] { seen.push_back("changed"); });
+  Subscription increased = CurrencyController::onBallanceIncreased.Subscribe(
+      [this](int amount) { seen.push_back("increased " + std::to_string(amount)); });
 };
 
 TEST(Prefs, DebitBeyondTheBalanceChangesNothingAndRaisesNothing) {
@@ -215,7 +214,8 @@ TEST(Prefs, OnlyTimesAndThePlainFlagsAreReadableInTheStore) {
 
 TEST(Prefs, BoosterChangeRaisesItsId) {
   std::vector<int> changed;
-  Corvane::Utils::onBoosterNumberChanged.Subscribe([&](int id) { changed.push_back(id); });
+  const Subscription counting =
+      Corvane::Utils::onBoosterNumberChanged.Subscribe([&](int id) { changed.push_back(id); });
   Corvane::Utils::ChangeBoosterNumber(1, -2);
   EXPECT_EQ(Corvane::Utils::GetBoosterNumber(1), 0);
   EXPECT_EQ(changed, std::vector<int>{1});

@@ -1,10 +1,17 @@
 #include "app/Script.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
+#include "engine/ContentRead.h"
 #include "engine/World.h"
+
+namespace {
+
+// A line is about 20 bytes: hours of scripted play fit many times over.
+constexpr std::size_t MAX_SCRIPT_BYTES = 16 << 20;
+
+}  // namespace
 
 bool Script::Parse(const std::string& text, Script& out, std::string& error) {
   out = {};
@@ -27,10 +34,10 @@ bool Script::Parse(const std::string& text, Script& out, std::string& error) {
       std::size_t used = 0;
       action.frame = std::stoll(frameText, &used);
       if (used != frameText.size() || action.frame < 0) {
-        return bad("\"" + frameText + "\" is not a frame number");
+        return bad(TextExcerpt(frameText) + " is not a frame number");
       }
     } catch (const std::exception&) {
-      return bad("\"" + frameText + "\" is not a frame number");
+      return bad(TextExcerpt(frameText) + " is not a frame number");
     }
     std::string verb;
     if (!(words >> verb)) {
@@ -51,11 +58,11 @@ bool Script::Parse(const std::string& text, Script& out, std::string& error) {
         return bad("dump needs a file path");
       }
     } else {
-      return bad("unknown action \"" + verb + "\" (down, move, up, back, dump)");
+      return bad("unknown action " + TextExcerpt(verb) + " (down, move, up, back, dump)");
     }
     std::string extra;
     if (words >> extra) {
-      return bad("unexpected \"" + extra + "\" after the action");
+      return bad("unexpected " + TextExcerpt(extra) + " after the action");
     }
     out.actions.push_back(action);
   }
@@ -65,14 +72,12 @@ bool Script::Parse(const std::string& text, Script& out, std::string& error) {
 }
 
 bool Script::Load(const std::string& file, Script& out, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot read script " + file;
+  const FileText read = ReadFileText(file, MAX_SCRIPT_BYTES);
+  if (!read.Ok()) {
+    error = file + ": cannot read the script: " + read.problem;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!Parse(text.str(), out, error)) {
+  if (!Parse(read.text, out, error)) {
     error = file + ": " + error;
     return false;
   }

@@ -321,7 +321,7 @@ Sphere* SphereController::Spawn(bool isLeader, std::optional<SphereType> type) {
     AttachMarker(utils.changeColorFX, *ball);
   }
 
-  ball->onDestroyed.Subscribe([this](Sphere* gone) { OnSphereDestroyed(gone); });
+  ball->onDestroyed.Subscribe(*this, [this](Sphere* gone) { OnSphereDestroyed(gone); });
   ball->status = SphereStatus::Moving;
   spheres.push_back(ball);
 

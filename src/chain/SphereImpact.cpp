@@ -355,7 +355,7 @@ void SphereController::Insert(Sphere* sphere, int at) {
     // Counted by its real colour, as it is uncounted when it goes.
     Add2ListTypes(sphere->hiddenType);
   }
-  sphere->onDestroyed.Subscribe([this](Sphere* gone) { OnSphereDestroyed(gone); });
+  sphere->onDestroyed.Subscribe(*this, [this](Sphere* gone) { OnSphereDestroyed(gone); });
 }
 
 void SphereController::OnBombTouchSphere(Sphere* sphere) {

@@ -13,23 +13,28 @@ World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-void TemplateRegistry::Register(const std::string& name, Factory factory) {
-  factories_[name] = std::move(factory);
+void TemplateRegistry::Register(const std::string& name, Factory factory, TemplateInfo info) {
+  entries_[name] = {std::move(factory), std::move(info)};
 }
 
 bool TemplateRegistry::Has(std::string_view name) const {
-  return factories_.find(name) != factories_.end();
+  return entries_.find(name) != entries_.end();
 }
 
 const TemplateRegistry::Factory* TemplateRegistry::Find(std::string_view name) const {
-  auto it = factories_.find(name);
-  return it == factories_.end() ? nullptr : &it->second;
+  auto it = entries_.find(name);
+  return it == entries_.end() ? nullptr : &it->second.factory;
+}
+
+const TemplateInfo* TemplateRegistry::Info(std::string_view name) const {
+  auto it = entries_.find(name);
+  return it == entries_.end() ? nullptr : &it->second.info;
 }
 
 std::vector<std::string> TemplateRegistry::Names() const {
   std::vector<std::string> names;
-  for (const auto& [name, factory] : factories_) {
-    names.push_back(name);
+  for (const auto& entry : entries_) {
+    names.push_back(entry.first);
   }
   return names;
 }

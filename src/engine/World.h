@@ -18,18 +18,32 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 
+// What a template is, known without copying it: content that names templates checks the kind
+// ("path set", "boss", ...; empty for templates no content names) and reads a marker's
+// position from here.
+struct TemplateInfo {
+  std::string kind;
+  Vec3 position;  // where a copy stands unless placed
+};
+
 // Authored objects copied into a scene by name: each template is a function that builds the
 // object (and its children and components) in the given world.
 class TemplateRegistry {
  public:
   using Factory = std::function<GameObject*(World&)>;
-  void Register(const std::string& name, Factory factory);
+  void Register(const std::string& name, Factory factory, TemplateInfo info = {});
   bool Has(std::string_view name) const;
   const Factory* Find(std::string_view name) const;
+  // None for an unknown name.
+  const TemplateInfo* Info(std::string_view name) const;
   std::vector<std::string> Names() const;
 
  private:
-  std::map<std::string, Factory, std::less<>> factories_;
+  struct Entry {
+    Factory factory;
+    TemplateInfo info;
+  };
+  std::map<std::string, Entry, std::less<>> entries_;
 };
 
 // Scenes addressed by build index; a scene is a function that fills an empty world.

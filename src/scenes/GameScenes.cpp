@@ -64,16 +64,9 @@ bool LaunchPlayScene(World& world, const PlayLaunch& launch, std::string* error)
   if (!loaded.Ok()) {
     return fail(loaded.error);
   }
-  const Attacks& attacks = *loaded.attacks;
-  for (const auto& [field, name] :
-       {std::pair{"paths", &attacks.paths}, std::pair{"quad", &attacks.quad}}) {
-    if (!name->empty() && !world.templates().Has(*name)) {
-      return fail(source.string() + ": field \"" + field + "\": no template named \"" + *name +
-                  "\"");
-    }
-  }
-  if (attacks.paths.empty()) {
-    return fail(source.string() + ": field \"paths\": the level names no path set");
+  if (const std::string problem = CheckRecordTemplates(*loaded.attacks, world.templates());
+      !problem.empty()) {
+    return fail(source.string() + ": " + problem);
   }
 
   world.LoadSceneNow(PLAY_SCENE);

@@ -7,6 +7,7 @@
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
 #include "chain/SphereController.h"
+#include "chain/TemplateKinds.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "session/CannonSessionLink.h"
@@ -26,8 +27,8 @@ constexpr Vec3 UP{0, 1, 0};
 constexpr float MIN_AIM_LENGTH = 0.00001f;
 
 // The world position a level record names: a point written in place, an object of the scene
-// by name, or else the authored position of a template of that name. None when unset or
-// unknown.
+// by name, or else the authored position of a marker template of that name (read, not copied:
+// a copy would run the template's behaviours). None when unset or unknown.
 std::optional<Vec3> WorldPointOf(World& world, const Placement& placement) {
   if (placement.point) {
     return placement.point;
@@ -38,10 +39,9 @@ std::optional<Vec3> WorldPointOf(World& world, const Placement& placement) {
   if (const GameObject* marker = world.FindByName(placement.name)) {
     return marker->Position();
   }
-  if (GameObject* copy = world.Instantiate(placement.name)) {
-    const Vec3 p = copy->Position();
-    world.DestroyImmediate(copy);
-    return p;
+  const TemplateInfo* info = world.templates().Info(placement.name);
+  if (info && info->kind == TemplateKinds::MARKER) {
+    return info->position;
   }
   return std::nullopt;
 }
@@ -75,6 +75,13 @@ void ShowEffect(World& world, const std::string& templateName, const Vec3& posit
 
 }  // namespace
 
+BallShooter::~BallShooter() {
+  // A plain pointer left behind would reach a cannon that is gone.
+  if (BallShooterLink::instance == this) {
+    BallShooterLink::instance = nullptr;
+  }
+}
+
 void BallShooter::Awake() {
   instance = this;
   BallShooterLink::instance = this;
@@ -82,8 +89,8 @@ void BallShooter::Awake() {
 
 void BallShooter::Start() {
   if (UIEvent* relay = uiEvent.Get()) {
-    relay->onMouseDown.Subscribe([this] { OnCannonPointerDown(); });
-    relay->onMouseUp.Subscribe([this] { OnCannonPointerUp(); });
+    relay->onMouseDown.Subscribe(*this, [this] { OnCannonPointerDown(); });
+    relay->onMouseUp.Subscribe(*this, [this] { OnCannonPointerUp(); });
   }
   SpawnBalls();
 }

@@ -51,6 +51,7 @@ class BallShooter : public Behaviour, public BallShooterLink {
   ApplyUpdate applyUpdate;
   int removeID = 0;  // fire hits so far; names the latest slow-motion period
 
+  ~BallShooter() override;
   void Awake() override;
   void Start() override;
   // Fires toward the held pointer when nothing else claims it.

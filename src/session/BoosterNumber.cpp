@@ -5,29 +5,13 @@
 #include "shell/CorvaneUtils.h"
 #include "shell/UiText.h"
 
-BoosterNumber::~BoosterNumber() {
-  // A world torn down tells no object it is destroyed; the class-wide notice must let go.
-  Unsubscribe();
-}
-
 void BoosterNumber::Start() {
   if (!text) {
     text.Reset(gameObject()->GetComponent<UiText>());
   }
-  subscription_ = Corvane::Utils::onBoosterNumberChanged.Subscribe(
-      [this](int changedID) { OnBoosterNumberChanged(changedID); });
+  Corvane::Utils::onBoosterNumberChanged.Subscribe(
+      *this, [this](int changedID) { OnBoosterNumberChanged(changedID); });
   UpdateUI();
-}
-
-void BoosterNumber::OnDestroy() {
-  Unsubscribe();
-}
-
-void BoosterNumber::Unsubscribe() {
-  if (subscription_ != 0) {
-    Corvane::Utils::onBoosterNumberChanged.Unsubscribe(subscription_);
-    subscription_ = 0;
-  }
 }
 
 void BoosterNumber::UpdateUI() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "chain/SphereKinds.h"
-#include "engine/Event.h"
 #include "engine/Object.h"
 
 class UiText;
@@ -14,16 +13,9 @@ class BoosterNumber : public Behaviour {
   // Shows the number: the text on the counter's own object unless set.
   Ref<UiText> text;
 
-  ~BoosterNumber() override;
   void Start() override;
-  void OnDestroy() override;
 
   void UpdateUI();
   // A stock changed; only its own booster's matters.
   void OnBoosterNumberChanged(int changedID);
-
- private:
-  void Unsubscribe();
-
-  Event<int>::Id subscription_ = 0;
 };

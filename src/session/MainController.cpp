@@ -53,6 +53,19 @@ void MainController::Awake() {
   LevelEndLink::instance = this;
 }
 
+MainController::~MainController() {
+  // The links are plain pointers: one left behind would reach a session that is gone.
+  if (MainControllerLink::instance == this) {
+    MainControllerLink::instance = nullptr;
+  }
+  if (CannonSessionLink::instance == this) {
+    CannonSessionLink::instance = nullptr;
+  }
+  if (LevelEndLink::instance == this) {
+    LevelEndLink::instance = nullptr;
+  }
+}
+
 void MainController::Start() {
   BaseController::Start();
   level = levelToPlay ? *levelToPlay : LevelController::GetCurrentLevel();

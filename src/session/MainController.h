@@ -113,6 +113,7 @@ class MainController : public BaseController,
 
   MainController();
 
+  ~MainController() override;
   void Awake() override;
   void Start() override;
   // The back key pauses the game while it is played and no dialog is open.

@@ -6,6 +6,13 @@
 #include "shell/SaturatingAdd.h"
 #include "shell/UiText.h"
 
+ScoreNumber::~ScoreNumber() {
+  // A plain pointer left behind would reach a score display that is gone.
+  if (ScoreLink::instance == this) {
+    ScoreLink::instance = nullptr;
+  }
+}
+
 void ScoreNumber::Awake() {
   instance = this;
   ScoreLink::instance = this;

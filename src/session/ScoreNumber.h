@@ -16,6 +16,7 @@ class ScoreNumber : public Behaviour, public ScoreLink {
   // Shows the number: the text on the counter's own object unless set.
   Ref<UiText> text;
 
+  ~ScoreNumber() override;
   void Awake() override;
   void Start() override;
 

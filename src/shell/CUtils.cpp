@@ -114,6 +114,13 @@ int CUtils::ChooseWithProbs(std::span<const float> probs, float unit) {
     }
     r -= probs[i];
   }
+  // A draw at the very top of the range (or float rounding) passes every weight; it goes to the
+  // last index that can be drawn at all, never to a trailing weight of 0.
+  for (std::size_t i = probs.size(); i-- > 0;) {
+    if (probs[i] > 0) {
+      return static_cast<int>(i);
+    }
+  }
   return static_cast<int>(probs.size()) - 1;
 }
 

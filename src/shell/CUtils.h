@@ -44,8 +44,9 @@ class CUtils {
 
   // ---- Random choice, geometry and objects --------------------------------------------------
 
-  // A weighted random index: index i is drawn with chance probs[i] / sum. A draw at the very
-  // top of the range gives the last index; an empty list gives -1.
+  // A weighted random index: index i is drawn with chance probs[i] / sum, so a weight of 0 is
+  // never drawn. A draw at the very top of the range gives the last index of positive weight;
+  // an empty list gives -1.
   static int ChooseRandomWithProbs(std::span<const float> probs);
   // The same choice for a given uniform value `unit` in [0, 1].
   static int ChooseWithProbs(std::span<const float> probs, float unit);

@@ -68,5 +68,5 @@ bool Dialog::IsIdle() const {
 }
 
 void Dialog::OnDialogCompleteClosed() {
-  onDialogCompleteClosed.Unsubscribe(completeClosedSubscription_);
+  completeClosedSubscription_.Reset();
 }

@@ -51,5 +51,5 @@ class Dialog : public Behaviour {
   static void ShowBannerStep();
 
  private:
-  Event<>::Id completeClosedSubscription_ = 0;
+  Subscription completeClosedSubscription_;
 };

@@ -9,6 +9,13 @@
 #include "shell/UiText.h"
 #include "shell/YesNoDialog.h"
 
+DialogController::~DialogController() {
+  // A plain pointer left behind would reach a dialog manager that is gone.
+  if (DialogLink::instance == this) {
+    DialogLink::instance = nullptr;
+  }
+}
+
 void DialogController::Awake() {
   instance = this;
   DialogLink::instance = this;
@@ -71,12 +78,7 @@ void DialogController::ShowDialog(Dialog* dialog, DialogShow option) {
   }
   current.Reset(dialog);
   if (option != DialogShow::SHOW_PREVIOUS) {
-    Ref<DialogController> self(this);
-    dialog->onDialogClosed.Subscribe([self](Dialog* closed) {
-      if (self) {
-        self->OnOneDialogClosed(closed);
-      }
-    });
+    dialog->onDialogClosed.Subscribe(*this, [this](Dialog* closed) { OnOneDialogClosed(closed); });
     dialogs.emplace_back(dialog);
   }
   dialog->Show();

@@ -28,6 +28,7 @@ class DialogController : public Behaviour, public DialogLink {
   // Open dialogs, newest at the back.
   std::vector<Ref<Dialog>> dialogs;
 
+  ~DialogController() override;
   void Awake() override;
   // Hands the back key to the current dialog, so the scene behind never sees it.
   void Update() override;

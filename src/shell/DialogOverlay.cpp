@@ -6,10 +6,10 @@
 void DialogOverlay::Start() {
   manager_ = DialogController::instance;
   if (DialogController* manager = manager_.Get()) {
-    openedId_ = manager->onDialogsOpened.Subscribe([this] { OnDialogOpened(); });
-    closedId_ = manager->onDialogsClosed.Subscribe([this] { OnDialogClosed(); });
+    manager->onDialogsOpened.Subscribe(*this, [this] { OnDialogOpened(); });
+    manager->onDialogsClosed.Subscribe(*this, [this] { OnDialogClosed(); });
   }
-  sceneLoadedId_ = world().onSceneLoaded.Subscribe([this](int) { OnDialogClosed(); });
+  world().onSceneLoaded.Subscribe(*this, [this](int) { OnDialogClosed(); });
 }
 
 void DialogOverlay::LateUpdate() {
@@ -17,14 +17,6 @@ void DialogOverlay::LateUpdate() {
   if (overlay && overlay->ActiveSelf() && (!manager || !manager->IsDialogShowing())) {
     OnDialogClosed();
   }
-}
-
-void DialogOverlay::OnDestroy() {
-  if (DialogController* manager = manager_.Get()) {
-    manager->onDialogsOpened.Unsubscribe(openedId_);
-    manager->onDialogsClosed.Unsubscribe(closedId_);
-  }
-  world().onSceneLoaded.Unsubscribe(sceneLoadedId_);
 }
 
 void DialogOverlay::OnDialogOpened() {

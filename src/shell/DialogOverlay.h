@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/Event.h"
 #include "engine/Object.h"
 
 class DialogController;
@@ -14,13 +13,10 @@ class DialogOverlay : public Behaviour {
 
   void Start() override;
   void LateUpdate() override;
-  void OnDestroy() override;
 
   void OnDialogOpened();
   void OnDialogClosed();
 
  private:
   Ref<DialogController> manager_;
-  Event<>::Id openedId_ = 0, closedId_ = 0;
-  Event<int>::Id sceneLoadedId_ = 0;
 };

@@ -3,9 +3,7 @@
 #include <functional>
 
 #include "engine/Event.h"
-#include "engine/Object.h"
 
-class UICamera;
 class World;
 
 // Keeps one behaviour in step with the interface camera's fitting: runs `apply` now and after
@@ -14,7 +12,6 @@ class World;
 class InterfaceFitFollower {
  public:
   InterfaceFitFollower() = default;
-  ~InterfaceFitFollower();
   InterfaceFitFollower(const InterfaceFitFollower&) = delete;
   InterfaceFitFollower& operator=(const InterfaceFitFollower&) = delete;
 
@@ -24,9 +21,7 @@ class InterfaceFitFollower {
  private:
   void Follow();
 
-  World* world_ = nullptr;
   std::function<void()> apply_;
-  Ref<UICamera> camera_;
-  Event<>::Id cameraSubscription_ = 0;
-  Event<int>::Id sceneSubscription_ = 0;
+  Subscription cameraSubscription_;
+  Subscription sceneSubscription_;
 };

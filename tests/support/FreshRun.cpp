@@ -1,0 +1,75 @@
+// Every case starts as a fresh run of the game would, so the cases pass together in one
+// process as well as one per process: the class-wide state that lives for a whole run (the
+// save store, settings, counters, the state stack, links) and the seams tests set (clocks,
+// folders, hooks, log sinks) are put back to their start-of-run values before each case.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chain/GameState.h"
+#include "chain/LevelLoader.h"
+#include "chain/SessionLinks.h"
+#include "chain/Sphere.h"
+#include "chain/SphereController.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "scenes/Palette.h"
+#include "session/Boss2Link.h"
+#include "session/CannonSessionLink.h"
+#include "session/CompleteDialog.h"
+#include "session/LevelEndLink.h"
+#include "session/MainController.h"
+#include "shell/AdsLink.h"
+#include "shell/CPlayerPrefs.h"
+#include "shell/CUtils.h"
+#include "shell/DialogLink.h"
+#include "shell/GameSettings.h"
+
+namespace {
+
+class FreshRun : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    PrefStore::Instance() = PrefStore();
+    std::string error;
+    ASSERT_TRUE(GameSettings::LoadFrom(ORB_CONTENT_DIR "/settings.json", error)) << error;
+    CPlayerPrefs::_useRijndael = true;
+    CUtils::SetClockForTest({});
+    Log::SetSink({});
+    SetLevelsFolder({});
+    MainController::configureBoss = {};
+    ColourSymbols::enabled = false;
+    CompleteDialog::adsadmob = 1;
+
+    GameState::Init();
+    GameState::pauseGame = false;
+    Sphere::soluongbang = 0;
+    SphereController::lastSphere = 0;
+    SphereController::sameSpheres = 0;
+    SphereController::currentTypes.clear();
+    SphereController::attacks = Attacks();
+    SphereController::endPausedTime = 0;
+    SphereController::endBackwardingTime = 0;
+    SphereController::beginDelayTime = 0;
+    SphereController::isPausing = false;
+    FlowerLink::flowerbosterNobom = false;
+    FlowerLink::flowerdanNobom = false;
+
+    // Plain-pointer links set by test doubles that are gone by now.
+    AdsLink::instance = nullptr;
+    DialogLink::instance = nullptr;
+    LevelEndLink::instance = nullptr;
+    CannonSessionLink::instance = nullptr;
+    Boss2Link::instance = nullptr;
+    MainControllerLink::instance = nullptr;
+    BallShooterLink::instance = nullptr;
+    ScoreLink::instance = nullptr;
+  }
+};
+
+const bool registered = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRun);
+  return true;
+}();
+
+}  // namespace
