@@ -223,7 +223,8 @@ TEST_F(Matching, CompletionBonusWalksOnWhereWayPointsAreFartherApartThanItsSpaci
   // 22.5 to the hole: the last ball's own point and one every 2 units, 0.2 s apart.
   const float now = shots.play.world.Time();
   EXPECT_NEAR(MainControllerLink::instance->completeTime - now, 1 + 0.2f * 12, 1e-4);
-  shots.StepSeconds(5);
+  // Each bonus reaches the counter when its sparks have flown there from the far end.
+  shots.StepSeconds(10);
   EXPECT_EQ(score.Number() - before, 12 * 1000);
 }
 

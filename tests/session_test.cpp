@@ -12,7 +12,6 @@
 #include "chain/MonoUtils.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
-#include "chain/Trace.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "scenes/GameScenes.h"
@@ -359,11 +358,10 @@ TEST_F(Session, RealChainsFloodingTheHoleBringTheOfferAndGivingUpLosesTheLevel) 
 TEST_F(Session, PayingSixRubiesRollsTheChainsBackForThreeSecondsAndPlayGoesOn) {
   CurrencyController::SetBalance(6);
   Launch("session_quiet.json");
-  // The path-trace marker runs the path first.
+  // Ten balls at the path's own speed, the first close to the hole, placed before the level's
+  // one wave may start, so the wave waits out its long delay behind them.
   ASSERT_TRUE(
-      play.StepUntil([&] { return play.Path(0) && play.Path(0)->completeSpawning; }, 60 * 5));
-  ASSERT_TRUE(play.StepUntil([&] { return !play.world.FindObjectOfType<Trace>(); }, 60 * 10));
-  // Ten balls at the path's own speed, the first close to the hole.
+      play.StepUntil([&] { return play.Path(0) && !play.Path(0)->waypoints().empty(); }, 60));
   SphereController& path = *play.Path(0);
   play.PlaceChain(path, int(path.waypoints().size()) - 3, 10, path.defaultSpeed);
   ASSERT_TRUE(play.StepUntil([&] { return session->numBallFallHoles == 5; }, 60 * 10));

@@ -50,7 +50,6 @@ class FreshRun : public ::testing::EmptyTestEventListener {
     SphereController::attacks = Attacks();
     SphereController::endPausedTime = 0;
     SphereController::endBackwardingTime = 0;
-    SphereController::beginDelayTime = 0;
     SphereController::isPausing = false;
     FlowerLink::flowerbosterNobom = false;
     FlowerLink::flowerdanNobom = false;
