@@ -22,6 +22,8 @@
 #include "scenes/EffectTemplates.h"
 #include "scenes/InterfaceTemplates.h"
 #include "scenes/ItemTemplates.h"
+#include "scenes/MenuScenes.h"
+#include "scenes/ServiceTemplates.h"
 
 namespace {
 
@@ -187,6 +189,8 @@ void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::p
   RegisterCannonTemplates(templates);
   RegisterInterfaceTemplates(templates);
   RegisterItemTemplates(templates);
+  RegisterMenuTemplates(templates);
+  RegisterServiceTemplate(templates);
   RegisterPathSetFolder(templates, pathSets);
 }
 
