@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <numbers>
+#include <typeindex>
+#include <utility>
 
 #include "engine/World.h"
 #include "scenes/BallArt.h"
@@ -30,6 +34,36 @@ std::vector<Vec3> CirclePoints(Vec3 center, float radius, int segments) {
 
 }  // namespace
 
+// ---- Backdrop ---------------------------------------------------------------------------------
+
+Backdrop::Backdrop(Color topColour, Color bottomColour) : top(topColour), bottom(bottomColour) {
+  space = Space::Interface;
+}
+
+void Backdrop::Draw(Canvas& canvas) {
+  constexpr int ROWS = 256;
+  auto pack = [](Color c) {
+    auto byte = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | 0xFFu;
+  };
+  // Canvases of one kind share their images, as the ball art does.
+  static std::map<std::pair<std::type_index, std::uint64_t>, ImageId> painted;
+  const std::uint64_t colours = std::uint64_t(pack(top)) << 32 | pack(bottom);
+  ImageId& image = painted[{std::type_index(typeid(canvas)), colours}];
+  if (!image.Valid()) {
+    std::vector<std::uint32_t> rgba;
+    for (int row = 0; row < ROWS; ++row) {
+      const float t = float(row) / float(ROWS - 1);
+      const Color c(top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                    top.b + (bottom.b - top.b) * t, 1);
+      rgba.insert(rgba.end(), 2, pack(c));
+    }
+    image = canvas.CreateImage(2, ROWS, rgba);
+  }
+  const float halfHeight = MAX_VISIBLE_HALF_HEIGHT;
+  canvas.DrawImage(image, {0, 0}, 1400, 2 * halfHeight, 0, WHITE);
+}
+
 // ---- ChainEmblem ------------------------------------------------------------------------------
 
 ChainEmblem::ChainEmblem() {
@@ -45,7 +79,7 @@ void ChainEmblem::Draw(Canvas& canvas) {
     return at.center + Vec3(x, amplitude * std::sin(x / width * 2 * PI)) * at.scale;
   };
   std::vector<Vec3> groove;
-  for (float x = -width * 0.5f; x <= width * 0.5f; x += 20) {
+  for (float x = -width * 0.5f; x <= width * 0.5f; x += 40) {
     groove.push_back(wave(x));
   }
   canvas.DrawPolyline(groove, ballRadius * 2.5f * at.scale, UiPalette::OUTLINE.WithAlpha(at.alpha));

@@ -9,6 +9,18 @@
 
 // The looks of the home and map scenes, drawn in interface space like the rest of the kit.
 
+// A scene's backdrop: an opaque vertical gradient over the whole screen, painted once per kind
+// of canvas and drawn as one unblended image (a blended full-screen fill costs many
+// milliseconds with the software renderer).
+class Backdrop : public Drawable {
+ public:
+  Backdrop(Color top, Color bottom);
+
+  Color top, bottom;
+
+  void Draw(Canvas& canvas) override;
+};
+
 // The home scene's emblem: a groove winding across the screen with a chain of glossy balls of
 // every colour rolling slowly along it.
 class ChainEmblem : public Drawable {

@@ -39,11 +39,14 @@ constexpr float ROAD_Z = 0.5f;  // behind the buttons, relative to the content
 constexpr float BAR_Z = -0.5f;
 
 constexpr float LEVEL_BUTTON_RADIUS = 70;
+// Interface units between the road's points: every point costs a round join per stroke, and the
+// curve is long and gentle.
+constexpr float MAP_ROAD_POINT_STEP = 60;
 
-void AddBackdrop(World& world, Color color) {
+void AddBackdrop(World& world, Color top, Color bottom) {
   GameObject* backdrop = world.CreateObject("Backdrop");
   backdrop->SetLocalPosition(Ui(0, 0, BACKDROP_Z));
-  AddPanel(world, backdrop, {}, 1400, 6000, color, 0);
+  backdrop->AddComponent<Backdrop>(top, bottom);
 }
 
 void AddDialogs(World& world) {
@@ -216,7 +219,7 @@ void RegisterMenuTemplates(TemplateRegistry& templates) {
 
 void BuildHomeScene(World& world) {
   const ScreenEdges edges = AddScreenFitting(world);
-  AddBackdrop(world, Color::Rgb(0x121B3E));
+  AddBackdrop(world, Color::Rgb(0x1B2A5E), Color::Rgb(0x0C1230));
   AddDialogs(world);
   GameObject* controller = world.CreateObject("HomeController");
   controller->AddComponent<HomeController>()->donotDestroyOnLoad = SERVICES;
@@ -258,7 +261,7 @@ void BuildHomeScene(World& world) {
 
 void BuildMapScene(World& world) {
   const ScreenEdges edges = AddScreenFitting(world);
-  AddBackdrop(world, Color::Rgb(0x1B4A38));
+  AddBackdrop(world, Color::Rgb(0x1F5A43), Color::Rgb(0x143A2C));
   AddDialogs(world);
 
   const int levels = CountLevelRecords();
@@ -270,7 +273,7 @@ void BuildMapScene(World& world) {
   AddScenery(world, content, content->GetComponent<UiRect>()->height);
   if (levels > 0) {
     auto* road = AddObject(world, content, "Road", Ui(0, 0, ROAD_Z))->AddComponent<MapRoad>();
-    for (float y = 0; y <= lastY + MAP_LEVEL_STEP; y += 20) {
+    for (float y = 0; y <= lastY + MAP_LEVEL_STEP; y += MAP_ROAD_POINT_STEP) {
       road->points.push_back({RoadX(y), y});
     }
     const float signX = std::clamp(RoadX(lastY + MAP_LEVEL_STEP), -200.0f, 200.0f);
