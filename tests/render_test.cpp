@@ -399,11 +399,21 @@ class EventScript : public Behaviour {
       e.type = SDL_KEYDOWN;
       e.key.keysym.sym = SDLK_ESCAPE;
       SDL_PushEvent(&e);
-      e.key.keysym.sym = SDLK_SPACE;
+      e.key.keysym.sym = SDLK_PAGEDOWN;
       SDL_PushEvent(&e);
+      SDL_Event wheel{};
+      wheel.type = SDL_MOUSEWHEEL;
+      wheel.wheel.y = 2;
+      wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      SDL_PushEvent(&wheel);
       stage_ = 3;
     } else if (stage_ == 3 && in.BackPressed()) {
-      seen.push_back(in.KeyPressed(SDLK_SPACE) ? "back, space" : "back");
+      std::string got = "back";
+      if (in.KeyPressed(Input::Key::PageDown)) {
+        got += ", page down";
+      }
+      got += ", wheel " + std::to_string(int(in.WheelNotches()));
+      seen.push_back(got);
       Application::Quit();
       stage_ = 4;
     }
@@ -423,7 +433,7 @@ TEST(Window, RunsTheWorldWithInputUntilTheGameQuits) {
   options.maxFrames = 600;
   RunStats stats;
   EXPECT_EQ(RunWindowed(world, options, &stats), 0);
-  const std::vector<std::string> expected = {"down 30,40", "up 31", "back, space"};
+  const std::vector<std::string> expected = {"down 30,40", "up 31", "back, page down, wheel 2"};
   EXPECT_EQ(script->seen, expected);
   // The quit ends the run at once, long before the frame limit.
   EXPECT_LT(stats.steps, 100);

@@ -830,16 +830,17 @@ TEST_F(Session, SnapshotShowsTheSessionAndTheDialogsCurrentFirst) {
   EXPECT_EQ(s["numCompletePaths"], 0);
   EXPECT_EQ(s["numContinuousExplode"], 1);
   EXPECT_EQ(s["numItems"], 0);
-  EXPECT_EQ(state["dialogs"], Json::array({"PromoteQuit"}));
+  EXPECT_EQ(state["dialogs"], Json::parse(R"([{"type": "PromoteQuit"}])"));
 
   // The pause dialog over the offer: both are on the stack, the pause current.
   DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::STACK);
-  EXPECT_EQ(Snapshot(play.world)["dialogs"], Json::array({"Pause", "PromoteQuit"}));
+  EXPECT_EQ(Snapshot(play.world)["dialogs"],
+            Json::parse(R"([{"type": "Pause"}, {"type": "PromoteQuit"}])"));
 
   session->OnComplete();
   state = Snapshot(play.world);
   EXPECT_EQ(state["session"]["status"], "Completed");
-  EXPECT_EQ(state["dialogs"][0], "Complete");
+  EXPECT_EQ(state["dialogs"][0]["type"], "Complete");
 }
 
 TEST(SessionEnd, IsFalseWithoutASession) {

@@ -17,16 +17,19 @@
 #include "scenes/AutoPlayer.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/MenuLooks.h"
 #include "scenes/Palette.h"
+#include "scenes/ServiceTemplates.h"
 #include "scenes/Snapshot.h"
 #include "scenes/SoundBank.h"
 #include "session/MainController.h"
 #include "shell/CPlayerPrefs.h"
 #include "shell/GameSettings.h"
+#include "shell/SwitchButtons.h"
 
 namespace {
 
-constexpr const char* COLOUR_SYMBOLS_KEY = "colour_symbols";
+constexpr const char* COLOUR_SYMBOLS_KEY = ButtonSymbolsToggle::COLOUR_SYMBOLS_KEY;
 
 // Where save data lives for this run: the folder asked for, else the user's data folder for
 // a windowed game. A headless run without --data-dir keeps everything in memory, so scripted
@@ -83,8 +86,8 @@ void ApplyScript(World& world, Script& script, std::int64_t frame) {
       if (!WriteSnapshot(world, action.path, &error)) {
         std::fprintf(stderr, "orbchain: %s\n", error.c_str());
       }
-    } else {
-      QueueInput(world, action);
+    } else if (std::string error; !QueueInput(world, action, error)) {
+      std::fprintf(stderr, "orbchain: %s\n", error.c_str());
     }
   }
 }
@@ -185,18 +188,22 @@ int RunGame(const Options& options) {
   RegisterGameTemplates(world.templates());
   RegisterScenes(world.scenes());
 
-  // The services outlive scene loads: sound effects and music.
-  GameObject* services = world.CreateObject("Services");
-  services->dontDestroyOnLoad = true;
-  const SoundBank bank = SoundBank::Synthesize();
-  bank.AddServicesTo(*services);
+  // The services outlive scene loads: sound, music, the event hub and the screen fader.
+  RegisterServiceTemplate(world.templates(),
+                          std::make_shared<const SoundBank>(SoundBank::Synthesize()));
+  world.Instantiate(SERVICES);
 
-  PlayLaunch launch;
-  launch.level = options.level;
-  launch.levelFile = options.levelFile;
-  if (!LaunchPlayScene(world, launch, &error)) {
-    std::fprintf(stderr, "orbchain: %s\n", error.c_str());
-    return 1;
+  // A level asked for on the command line starts at once; otherwise the game opens at home.
+  if (options.level || !options.levelFile.empty()) {
+    PlayLaunch launch;
+    launch.level = options.level;
+    launch.levelFile = options.levelFile;
+    if (!LaunchPlayScene(world, launch, &error)) {
+      std::fprintf(stderr, "orbchain: %s\n", error.c_str());
+      return 1;
+    }
+  } else {
+    world.LoadSceneNow(HOME_SCENE);
   }
 
   int status = 0;
@@ -209,7 +216,7 @@ int RunGame(const Options& options) {
     RunOptions run;
     run.width = options.width;
     run.height = options.height;
-    run.fullscreen = options.fullscreen;
+    run.fullscreen = options.fullscreen || ButtonFullScreenToggle::Stored();
     run.printStats = options.stats;
     run.maxFrames = options.frames ? *options.frames : -1;
     run.beforeStep = [&driver](World& w) { driver.Before(w); };

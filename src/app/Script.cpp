@@ -5,6 +5,8 @@
 
 #include "engine/ContentRead.h"
 #include "engine/World.h"
+#include "shell/ControlNames.h"
+#include "shell/UiRect.h"
 
 namespace {
 
@@ -52,13 +54,18 @@ bool Script::Parse(const std::string& text, Script& out, std::string& error) {
       action.kind = ScriptAction::Kind::Up;
     } else if (verb == "back") {
       action.kind = ScriptAction::Kind::Back;
+    } else if (verb == "tap") {
+      action.kind = ScriptAction::Kind::Tap;
+      if (!(words >> action.path)) {
+        return bad("tap needs a control name (see docs/controls.md)");
+      }
     } else if (verb == "dump") {
       action.kind = ScriptAction::Kind::Dump;
       if (!(words >> action.path)) {
         return bad("dump needs a file path");
       }
     } else {
-      return bad("unknown action " + TextExcerpt(verb) + " (down, move, up, back, dump)");
+      return bad("unknown action " + TextExcerpt(verb) + " (down, move, up, back, tap, dump)");
     }
     std::string extra;
     if (words >> extra) {
@@ -92,7 +99,7 @@ std::vector<ScriptAction> Script::TakeDue(std::int64_t frame) {
   return due;
 }
 
-void QueueInput(World& world, const ScriptAction& action) {
+bool QueueInput(World& world, const ScriptAction& action, std::string& error) {
   const Vec3 screen = world.WorldToScreen(action.point);
   switch (action.kind) {
     case ScriptAction::Kind::Down:
@@ -107,7 +114,20 @@ void QueueInput(World& world, const ScriptAction& action) {
     case ScriptAction::Kind::Back:
       world.input.BackKey();
       break;
+    case ScriptAction::Kind::Tap: {
+      const std::optional<Control> control = FindControl(world, action.path);
+      if (!control) {
+        error = "frame " + std::to_string(action.frame) + ": tap: no control " +
+                TextExcerpt(action.path) + " on screen";
+        return false;
+      }
+      const Vec3 at = world.InterfaceToScreen(control->center * UI_UNITS_PER_WORLD_UNIT);
+      world.input.PointerDown(at.x, at.y);
+      world.input.PointerUp(at.x, at.y);
+      break;
+    }
     case ScriptAction::Kind::Dump:
       break;
   }
+  return true;
 }

@@ -58,6 +58,7 @@ void CallAll(const std::vector<std::function<void()>>& handlers) {
 
 void Input::BeginFrame(World& world) {
   pressed_ = released_ = back_ = backTaken_ = false;
+  wheel_ = 0;
   keys_.clear();
   std::vector<Event> events;
   events.swap(queued_);
@@ -97,6 +98,9 @@ void Input::BeginFrame(World& world) {
         break;
       case EventKind::Key:
         keys_.insert(e.key);
+        break;
+      case EventKind::Wheel:
+        wheel_ += e.y;
         break;
     }
   }

@@ -653,3 +653,12 @@ Vec3 World::ScreenToInterface(const Vec3& screen) const {
   const float ny = 1 - screen.y / float(std::max(1, screenHeight)) * 2;
   return {(uiCamera.position.x + nx * halfW) * 100, (uiCamera.position.y + ny * halfH) * 100, 0};
 }
+
+Vec3 World::InterfaceToScreen(const Vec3& interfacePoint) const {
+  const float aspect = float(screenWidth) / float(std::max(1, screenHeight));
+  const float halfH = uiCamera.orthographicSize;
+  const float halfW = halfH * aspect;
+  const float nx = (interfacePoint.x / 100 - uiCamera.position.x) / halfW;
+  const float ny = (interfacePoint.y / 100 - uiCamera.position.y) / halfH;
+  return {(nx + 1) * 0.5f * float(screenWidth), (1 - ny) * 0.5f * float(screenHeight), 0};
+}

@@ -125,6 +125,7 @@ class World {
   TemplateRegistry& templates() { return *templates_; }
   void SetTemplates(std::shared_ptr<TemplateRegistry> templates) { templates_ = templates; }
   SceneRegistry& scenes() { return *scenes_; }
+  const SceneRegistry& scenes() const { return *scenes_; }
   void SetScenes(std::shared_ptr<SceneRegistry> scenes) { scenes_ = scenes; }
 
   // --- scenes ------------------------------------------------------------------------------
@@ -185,8 +186,10 @@ class World {
   // Screen pixels (y down) to world units through the main camera, z = 0.
   Vec3 ScreenToWorld(const Vec3& screen) const;
   Vec3 WorldToScreen(const Vec3& world) const;
-  // Screen pixels to interface units (100 per world unit) through the interface camera.
+  // Screen pixels to interface units (100 per world unit) through the interface camera, and
+  // back.
   Vec3 ScreenToInterface(const Vec3& screen) const;
+  Vec3 InterfaceToScreen(const Vec3& interfacePoint) const;
 
   // Objects in creation order (for inspection and tests).
   std::vector<GameObject*> Objects() const;

@@ -55,7 +55,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, const RunOptions& options) {
 // Turns SDL events into the world's input and the run's state.
 class EventPump {
  public:
-  EventPump(World& world, SDL_Window* window) : world_(world), window_(window) {}
+  explicit EventPump(World& world) : world_(world) {}
 
   bool quit = false;
   bool minimised = false;
@@ -103,6 +103,12 @@ class EventPump {
         // Touches arrive as finger events; their copies as mouse events are dropped.
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           Press(e.type == SDL_MOUSEBUTTONDOWN, float(e.button.x), float(e.button.y));
+        }
+        break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+          const float notches = float(e.wheel.y);
+          world_.input.Wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
         }
         break;
       case SDL_MOUSEMOTION:
@@ -172,13 +178,34 @@ class EventPump {
       return;
     }
     const SDL_Keycode key = k.keysym.sym;
-    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-      world_.input.BackKey();
-    } else if (key == SDLK_F11 || (key == SDLK_RETURN && (k.keysym.mod & KMOD_ALT))) {
-      const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else {
-      world_.input.KeyPress(int(key));
+    using Key = Input::Key;
+    switch (key) {
+      case SDLK_ESCAPE:
+      case SDLK_AC_BACK:
+        world_.input.BackKey();
+        return;
+      case SDLK_F11:
+        Application::SetFullscreen(!Application::IsFullscreen());
+        return;
+      case SDLK_RETURN:
+        if (k.keysym.mod & KMOD_ALT) {
+          Application::SetFullscreen(!Application::IsFullscreen());
+        }
+        return;
+      case SDLK_PAGEUP:
+        world_.input.KeyPress(Key::PageUp);
+        return;
+      case SDLK_PAGEDOWN:
+        world_.input.KeyPress(Key::PageDown);
+        return;
+      case SDLK_HOME:
+        world_.input.KeyPress(Key::Home);
+        return;
+      case SDLK_END:
+        world_.input.KeyPress(Key::End);
+        return;
+      default:
+        return;
     }
   }
 
@@ -210,7 +237,6 @@ class EventPump {
   }
 
   World& world_;
-  SDL_Window* window_;
   std::optional<SDL_FingerID> finger_;
   std::optional<SDL_FPoint> pendingMove_;
   bool unfocused_ = false;
@@ -262,10 +288,16 @@ int RunWindowed(World& world, const RunOptions& options, RunStats* statsOut) {
       Log::Warn(std::string("cannot open the link: ") + SDL_GetError());
     }
   });
+  Application::SetFullscreen(options.fullscreen);
+  Application::SetFullscreenSwitcher([window](bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      Log::Warn(std::string("cannot change to full screen: ") + SDL_GetError());
+    }
+  });
   {
     SdlCanvas canvas(renderer);
     Renderer drawer;
-    EventPump events(world, window);
+    EventPump events(world);
     SDL_GetWindowSize(window, &world.screenWidth, &world.screenHeight);
 
     // One step is due at once, so the first frame shows a started scene.
@@ -322,6 +354,7 @@ int RunWindowed(World& world, const RunOptions& options, RunStats* statsOut) {
     }
   }
   Application::SetUrlOpener({});
+  Application::SetFullscreenSwitcher({});
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
 

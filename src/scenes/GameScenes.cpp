@@ -8,6 +8,7 @@
 #include "scenes/GameTemplates.h"
 #include "scenes/InterfaceTemplates.h"
 #include "scenes/ItemTemplates.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/ScreenSetup.h"
 #include "session/CProgress.h"
 #include "session/Compliment.h"
@@ -16,6 +17,8 @@
 #include "shell/LevelController.h"
 
 void RegisterScenes(SceneRegistry& scenes) {
+  scenes.Register(HOME_SCENE, "Home", BuildHomeScene);
+  scenes.Register(MAP_SCENE, "Map", BuildMapScene);
   scenes.Register(PLAY_SCENE, "Play", BuildPlayScene);
 }
 

@@ -23,6 +23,8 @@
 #include "scenes/EffectTemplates.h"
 #include "scenes/InterfaceTemplates.h"
 #include "scenes/ItemTemplates.h"
+#include "scenes/MenuScenes.h"
+#include "scenes/ServiceTemplates.h"
 
 namespace {
 
@@ -189,6 +191,8 @@ void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::p
   RegisterCannonTemplates(templates);
   RegisterInterfaceTemplates(templates);
   RegisterItemTemplates(templates);
+  RegisterMenuTemplates(templates);
+  RegisterServiceTemplate(templates);
   RegisterPathSetFolder(templates, pathSets);
 }
 

@@ -9,7 +9,8 @@
 class MonoUtils;
 
 // Registers every authored object of the game: the balls, the pusher, the path-trace markers,
-// shadows and covers, the boards, and one path set per file of content/paths (named after the
+// shadows and covers, the boards, the interface, the map's pieces, a silent service object, and
+// one path set per file of content/paths (named after the
 // file's stem). A broken path set file is reported in the log and left out.
 void RegisterGameTemplates(TemplateRegistry& templates);
 // The same, with the path sets of another folder (tests, tools).

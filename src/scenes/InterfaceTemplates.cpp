@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "chain/MonoUtils.h"
 #include "engine/Animator.h"
@@ -23,6 +24,7 @@
 #include "shell/DialogOverlay.h"
 #include "shell/Guide.h"
 #include "shell/OkDialog.h"
+#include "shell/QuitGameDialog.h"
 #include "shell/TimerText.h"
 #include "shell/Toast.h"
 #include "shell/UiGroup.h"
@@ -219,14 +221,26 @@ D* AddMessageDialog(World& world, const char* name, float height) {
   return dialog;
 }
 
-GameObject* BuildYesNoDialog(World& world) {
-  auto* dialog = AddMessageDialog<YesNoDialog>(world, DIALOG_YES_NO, 620);
+template <class D>
+D* AddYesNoDialog(World& world, const char* name) {
+  auto* dialog = AddMessageDialog<D>(world, name, 620);
   GameObject* root = dialog->gameObject();
   AddButton(world, root, "No", Ui(-180, -170), 290, 120, UiPalette::RED,
             Calls(dialog, &YesNoDialog::OnNoClick));
   AddButton(world, root, "Yes", Ui(180, -170), 290, 120, UiPalette::GREEN,
             Calls(dialog, &YesNoDialog::OnYesClick));
-  return root;
+  return dialog;
+}
+
+GameObject* BuildYesNoDialog(World& world) {
+  return AddYesNoDialog<YesNoDialog>(world, DIALOG_YES_NO)->gameObject();
+}
+
+GameObject* BuildQuitGameDialog(World& world) {
+  auto* dialog = AddYesNoDialog<QuitGameDialog>(world, DIALOG_QUIT_GAME);
+  dialog->title->text = "Quit";
+  dialog->message->text = "Do you want to quit the game?";
+  return dialog->gameObject();
 }
 
 GameObject* BuildOkDialog(World& world) {
@@ -236,9 +250,9 @@ GameObject* BuildOkDialog(World& world) {
   return dialog->gameObject();
 }
 
-GameObject* BuildDialogManager(World& world) {
-  GameObject* root = world.CreateObject(PLAY_DIALOG_MANAGER);
-  root->AddComponent<DialogController>()->baseDialogs = PlayDialogTemplates();
+GameObject* BuildDialogManager(World& world, const char* name, std::vector<std::string> templates) {
+  GameObject* root = world.CreateObject(name);
+  root->AddComponent<DialogController>()->baseDialogs = std::move(templates);
   GameObject* dim = AddObject(world, root, "Overlay", Ui(0, 0, OVERLAY_Z));
   auto* shade = dim->AddComponent<UiPanel>();
   shade->width = 4000;
@@ -280,6 +294,7 @@ GameObject* BuildScoreBar(World& world) {
   cover->halfSize = {530, 75, 0};
 
   GameObject* pause = AddButton(world, root, "", Ui(-455, 2), 96, 96, UiPalette::BLUE, {});
+  pause->name = "Button_Pause";
   pause->AddComponent<ButtonPause>();
   AddPanel(world, pause, Ui(-15, 6), 16, 50, UiPalette::TEXT, 5);
   AddPanel(world, pause, Ui(15, 6), 16, 50, UiPalette::TEXT, 5);
@@ -440,13 +455,29 @@ std::vector<std::string> PlayDialogTemplates() {
   return names;
 }
 
+std::vector<std::string> MenuDialogTemplates() {
+  std::vector<std::string> names(DIALOG_TYPE_COUNT);
+  names[std::size_t(DialogType::QuitGame)] = DIALOG_QUIT_GAME;
+  names[std::size_t(DialogType::YesNo)] = DIALOG_YES_NO;
+  names[std::size_t(DialogType::Ok)] = DIALOG_OK;
+  names[std::size_t(DialogType::Shop)] = DIALOG_SHOP;
+  names[std::size_t(DialogType::Rate)] = DIALOG_RATE;
+  return names;
+}
+
 void RegisterInterfaceTemplates(TemplateRegistry& templates) {
   templates.Register(DIALOG_PAUSE, BuildPauseDialog);
   templates.Register(DIALOG_PROMOTE_QUIT, BuildSecondChanceDialog);
   templates.Register(DIALOG_COMPLETE, BuildCompleteDialog);
   templates.Register(DIALOG_YES_NO, BuildYesNoDialog);
   templates.Register(DIALOG_OK, BuildOkDialog);
-  templates.Register(PLAY_DIALOG_MANAGER, BuildDialogManager);
+  templates.Register(DIALOG_QUIT_GAME, BuildQuitGameDialog);
+  templates.Register(PLAY_DIALOG_MANAGER, [](World& world) {
+    return BuildDialogManager(world, PLAY_DIALOG_MANAGER, PlayDialogTemplates());
+  });
+  templates.Register(MENU_DIALOG_MANAGER, [](World& world) {
+    return BuildDialogManager(world, MENU_DIALOG_MANAGER, MenuDialogTemplates());
+  });
   templates.Register(HUD_SCORE, BuildScoreBar);
   templates.Register(HUD_COMPLIMENT, BuildComplimentBadge);
   templates.Register(BONUS_TEXT, BuildBonusText);

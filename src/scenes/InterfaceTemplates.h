@@ -16,7 +16,12 @@ inline constexpr const char* DIALOG_PROMOTE_QUIT = "Dialog_PromoteQuit";
 inline constexpr const char* DIALOG_COMPLETE = "Dialog_Complete";
 inline constexpr const char* DIALOG_YES_NO = "Dialog_YesNo";
 inline constexpr const char* DIALOG_OK = "Dialog_Ok";
+inline constexpr const char* DIALOG_QUIT_GAME = "Dialog_QuitGame";
+inline constexpr const char* DIALOG_RATE = "Dialog_Rate";
+inline constexpr const char* DIALOG_SHOP = "Dialog_Shop";
 inline constexpr const char* PLAY_DIALOG_MANAGER = "DialogManager_Play";
+// The dialog manager of the home and map scenes.
+inline constexpr const char* MENU_DIALOG_MANAGER = "DialogManager_Menu";
 inline constexpr const char* HUD_SCORE = "Hud_Score";
 inline constexpr const char* HUD_COMPLIMENT = "Hud_Compliment";
 inline constexpr const char* BONUS_TEXT = "BonusText";
@@ -37,6 +42,8 @@ void RegisterInterfaceTemplates(TemplateRegistry& templates);
 
 // The play scene's dialog templates, indexed by DialogType value ("" where it has none).
 std::vector<std::string> PlayDialogTemplates();
+// The same for the home and map scenes.
+std::vector<std::string> MenuDialogTemplates();
 
 // What BuildPlayInterface made.
 struct PlayInterface {

@@ -11,8 +11,13 @@
 #include "session/CProgress.h"
 #include "session/MainController.h"
 #include "session/ScoreNumber.h"
+#include "shell/ControlNames.h"
+#include "shell/CurrencyController.h"
 #include "shell/Dialog.h"
 #include "shell/DialogController.h"
+#include "shell/LevelButton.h"
+#include "shell/MapController.h"
+#include "shell/Toast.h"
 
 namespace {
 
@@ -67,32 +72,6 @@ Json Cannon(const BallShooter& cannon) {
   };
 }
 
-std::string_view DialogTypeName(DialogType type) {
-  switch (type) {
-    case DialogType::QuitGame:
-      return "QuitGame";
-    case DialogType::Pause:
-      return "Pause";
-    case DialogType::Settings:
-      return "Settings";
-    case DialogType::YesNo:
-      return "YesNo";
-    case DialogType::Ok:
-      return "Ok";
-    case DialogType::Shop:
-      return "Shop";
-    case DialogType::InviteFriends:
-      return "InviteFriends";
-    case DialogType::PromoteQuit:
-      return "PromoteQuit";
-    case DialogType::Complete:
-      return "Complete";
-    case DialogType::Rate:
-      return "Rate";
-  }
-  return {};
-}
-
 Json Session(const MainController& session) {
   const CProgress* bar = session.progress.Get();
   const ScoreNumber* score = ScoreNumber::instance.Get();
@@ -111,25 +90,69 @@ Json Session(const MainController& session) {
   };
 }
 
+Json DialogEntry(const Dialog& dialog) {
+  Json entry = {{"type", DialogTypeName(dialog.dialogType)}};
+  if (dialog.dialogType == DialogType::Shop) {
+    entry["tab"] = dialog.ShownTab();
+  }
+  return entry;
+}
+
 // The open dialogs, the current one first, then the rest of the stack from the top down.
 // Entries whose dialog is already gone are left out.
 Json Dialogs() {
-  Json names = Json::array();
+  Json entries = Json::array();
   const DialogController* manager = DialogController::instance.Get();
   if (!manager) {
-    return names;
+    return entries;
   }
   const Dialog* current = manager->current.Get();
   if (current) {
-    names.push_back(DialogTypeName(current->dialogType));
+    entries.push_back(DialogEntry(*current));
   }
   for (auto entry = manager->dialogs.rbegin(); entry != manager->dialogs.rend(); ++entry) {
     const Dialog* dialog = entry->Get();
     if (dialog && dialog != current) {
-      names.push_back(DialogTypeName(dialog->dialogType));
+      entries.push_back(DialogEntry(*dialog));
     }
   }
-  return names;
+  return entries;
+}
+
+Json Controls(const World& world) {
+  Json controls = Json::array();
+  for (const Control& control : VisibleControls(world)) {
+    controls.push_back({{"name", control.name},
+                        {"x", control.center.x},
+                        {"y", control.center.y},
+                        {"width", 2 * control.halfSize.x},
+                        {"height", 2 * control.halfSize.y},
+                        {"enabled", control.enabled}});
+  }
+  return controls;
+}
+
+Json Map(const MapController& map) {
+  Json buttons = Json::array();
+  if (const GameObject* parent = map.levelButtons.Get()) {
+    for (const GameObject* child : parent->Children()) {
+      if (const auto* button = child->GetComponent<LevelButton>()) {
+        buttons.push_back({{"level", button->level},
+                           {"locked", button->IsLocked()},
+                           {"stars", button->ShownStars()},
+                           {"effect", bool(button->effect)}});
+      }
+    }
+  }
+  return {{"unlockLevel", map.unlockLevel},
+          {"scroll", map.scroll},
+          {"maxScroll", map.MaxScroll()},
+          {"buttons", std::move(buttons)}};
+}
+
+Json ToastShowing() {
+  const Toast* toast = Toast::instance;
+  return toast && toast->isShowing ? Json(toast->messageText) : Json();
 }
 
 bool WriteJson(const Json& json, const std::filesystem::path& file, std::string* error) {
@@ -172,6 +195,8 @@ Json Snapshot(const World& world) {
   }
   Json snapshot = {
       {"frame", world.FrameCount()},
+      {"scene",
+       {{"index", world.ActiveScene()}, {"name", world.scenes().NameOf(world.ActiveScene())}}},
       {"time", world.TimeExact()},
       {"gameState", {{"states", std::move(states)}, {"pauseGame", GameState::pauseGame}}},
       {"currentTypes", std::move(types)},
@@ -183,7 +208,13 @@ Json Snapshot(const World& world) {
   if (const BallShooter* cannon = BallShooter::instance.Get()) {
     snapshot["cannon"] = Cannon(*cannon);
   }
+  if (const MapController* map = MapController::instance.Get()) {
+    snapshot["map"] = Map(*map);
+  }
+  snapshot["rubies"] = CurrencyController::GetBalance();
+  snapshot["toasts"] = ToastShowing();
   snapshot["dialogs"] = Dialogs();
+  snapshot["controls"] = Controls(world);
   return snapshot;
 }
 

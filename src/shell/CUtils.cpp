@@ -4,9 +4,11 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "shell/CPlayerPrefs.h"
 #include "shell/SaturatingAdd.h"
+#include "shell/ScreenFader.h"
 
 namespace {
 
@@ -56,6 +58,33 @@ void CUtils::SetIOSVersion(const std::string& version) {
 }
 void CUtils::SetWindowsPhoneVersion(const std::string& version) {
   CPlayerPrefs::SetString("wp_version", version);
+}
+
+void CUtils::LoadScene(int sceneIndex, bool useScreenFader) {
+  if (!World::HasCurrent()) {
+    return;
+  }
+  if (!World::Current().scenes().Find(sceneIndex)) {
+    Log::Warn("no scene with build index " + std::to_string(sceneIndex));
+    return;
+  }
+  if (ScreenFader* fader = ScreenFader::instance.Get(); fader && useScreenFader) {
+    fader->GotoScene(sceneIndex);
+    return;
+  }
+  DoLoadScene(sceneIndex);
+}
+
+void CUtils::DoLoadScene(int sceneIndex) {
+  if (World::HasCurrent()) {
+    World::Current().LoadScene(sceneIndex);
+  }
+}
+
+void CUtils::ReloadScene(bool useScreenFader) {
+  if (World::HasCurrent()) {
+    LoadScene(World::Current().ActiveScene(), useScreenFader);
+  }
 }
 
 double CUtils::GetCurrentTime() {

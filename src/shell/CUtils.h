@@ -28,6 +28,22 @@ class CUtils {
   static void SetIOSVersion(const std::string& version);
   static void SetWindowsPhoneVersion(const std::string& version);
 
+  // ---- Scenes -----------------------------------------------------------------------------
+
+  // Build indexes of the game's scenes.
+  static constexpr int HOME_SCENE = 0;
+  static constexpr int MAP_SCENE = 1;
+  static constexpr int PLAY_SCENE = 2;
+
+  // Loads a scene at the end of this frame, or with the fader: fades out first and loads
+  // DURATION later. An index the game has no scene for is logged and ignored, so a button never
+  // leaves the screen empty.
+  static void LoadScene(int sceneIndex, bool useScreenFader);
+  // Loads at the end of this frame (the fader's last step).
+  static void DoLoadScene(int sceneIndex);
+  // Loads the active scene again.
+  static void ReloadScene(bool useScreenFader);
+
   // ---- Time and timed actions -------------------------------------------------------------
 
   // Seconds from 1970-01-01 00:00:00 to the local date and time: the base of every stored time.

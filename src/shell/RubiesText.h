@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/Event.h"
+#include "engine/Object.h"
+
+class UiText;
+
+// Shows the ruby balance on the text of its object, kept current as it changes.
+class RubiesText : public Behaviour {
+ public:
+  ~RubiesText() override;
+  void Awake() override;
+
+ private:
+  void Show() const;
+
+  Event<>::Id subscription_ = 0;
+};
