@@ -4,18 +4,12 @@
 #include "shell/CurrencyController.h"
 #include "shell/SaturatingAdd.h"
 
-JobWorker::~JobWorker() {
-  if (creditSubscription_) {
-    CurrencyController::onBallanceIncreased.Unsubscribe(creditSubscription_);
-  }
-}
-
 void JobWorker::Awake() {
   instance = this;
 }
 
 void JobWorker::Start() {
-  creditSubscription_ = CurrencyController::onBallanceIncreased.Subscribe([](int amount) {
+  CurrencyController::onBallanceIncreased.Subscribe(*this, [](int amount) {
     CUtils::SetLeaderboardScore(SaturatingAdd(CUtils::GetLeaderboardScore(), amount));
   });
 }

@@ -20,11 +20,7 @@ class JobWorker : public Behaviour {
   std::function<void()> onShowFixedBanner;
   std::function<void()> onShowInterstitial;
 
-  ~JobWorker() override;
   void Awake() override;
   // Starts counting credited rubies into the leaderboard score.
   void Start() override;
-
- private:
-  Event<int>::Id creditSubscription_ = 0;
 };

@@ -5,20 +5,9 @@
 #include "shell/CurrencyController.h"
 #include "shell/UiText.h"
 
-RubiesText::~RubiesText() {
-  if (subscription_) {
-    CurrencyController::onBalanceChanged.Unsubscribe(subscription_);
-  }
-}
-
 void RubiesText::Awake() {
   Show();
-  Ref<RubiesText> self(this);
-  subscription_ = CurrencyController::onBalanceChanged.Subscribe([self] {
-    if (self) {
-      self->Show();
-    }
-  });
+  CurrencyController::onBalanceChanged.Subscribe(*this, [this] { Show(); });
 }
 
 void RubiesText::Show() const {

@@ -8,11 +8,8 @@ class UiText;
 // Shows the ruby balance on the text of its object, kept current as it changes.
 class RubiesText : public Behaviour {
  public:
-  ~RubiesText() override;
   void Awake() override;
 
  private:
   void Show() const;
-
-  Event<>::Id subscription_ = 0;
 };

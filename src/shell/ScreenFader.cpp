@@ -7,21 +7,14 @@
 #include "shell/CUtils.h"
 #include "shell/Timer.h"
 
-ScreenFader::~ScreenFader() {
-  if (sceneLoadedSubscription_) {
-    world().onSceneLoaded.Unsubscribe(sceneLoadedSubscription_);
-  }
-}
-
 void ScreenFader::Awake() {
   instance = this;
   if (!anim) {
     anim.Reset(gameObject()->GetComponent<Animator>());
   }
-  Ref<ScreenFader> self(this);
-  sceneLoadedSubscription_ = world().onSceneLoaded.Subscribe([self](int) {
-    if (self && self->IsActiveAndEnabled()) {
-      self->OnSceneLoaded();
+  world().onSceneLoaded.Subscribe(*this, [this](int) {
+    if (IsActiveAndEnabled()) {
+      OnSceneLoaded();
     }
   });
 }

@@ -25,7 +25,6 @@ class ScreenFader : public Behaviour {
   // The full-screen image, shown from the start of a fade-out to the end of the fade-in.
   Ref<GameObject> image;
 
-  ~ScreenFader() override;
   void Awake() override;
 
   void FadeOut(std::function<void()> onComplete = {});
@@ -37,6 +36,4 @@ class ScreenFader : public Behaviour {
 
  private:
   void OnSceneLoaded();
-
-  Event<int>::Id sceneLoadedSubscription_ = 0;
 };
