@@ -221,6 +221,22 @@ TEST_F(Impact, ShotThroughAPusherThatJoinsBesideALeaderReplacesNothingWhenItGoes
   EXPECT_EQ(rearHead->speed, chainSpeed);
 }
 
+TEST_F(Impact, GapCheckDuringASlideLeavesThePushedSegmentToTheJoin) {
+  ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
+  Sphere* head = shots.Ball(0);
+  shots.Shoot(*shots.Ball(2), Type::Sphere5, BEHIND);
+  shots.play.Step(1);
+  ASSERT_TRUE(head->pushing);
+  // Something elsewhere on the path looks at every gap while the shot slides in: the slot is
+  // no gap to stop at, so the pushed segment is neither stopped nor left with a push to undo.
+  shots.path->ArrangeSpheres(false);
+  EXPECT_EQ(head->speed, 0.5f + Sphere::PUSH_SPEED);
+  ASSERT_TRUE(shots.Settle());
+  EXPECT_EQ(shots.Chain(), "1 2 3 5 4 5 P");
+  EXPECT_FALSE(head->pushing);
+  EXPECT_EQ(head->speed, 0.5f);
+}
+
 // ---- special shots ----------------------------------------------------------------------------
 
 TEST_F(Impact, ColourShotRecoloursTwoEitherSideButNotObstaclesAndMatchesNothing) {
