@@ -405,9 +405,12 @@ void Take(const std::string& line, WorkerState& worker, Totals& totals, bool ver
     worker.lastHeap = heap;
     worker.lastPeak = peak;
     if (verbose) {
+      // An undecided level has no player's line.
+      if (summary.empty()) {
+        summary = "level " + std::to_string(level) + ": " + result;
+      }
       std::printf("seed %llu %s (heap %lld KiB, peak %lld KiB)\n",
-                  static_cast<unsigned long long>(seed),
-                  summary.empty() ? result.c_str() : summary.c_str(),
+                  static_cast<unsigned long long>(seed), summary.c_str(),
                   static_cast<long long>(heap / 1024), static_cast<long long>(peak));
     }
   }
