@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "chain/CoverLook.h"
 #include "chain/GameState.h"
@@ -292,13 +293,15 @@ void Sphere::FinishJoining(const Vec3& target) {
   Sphere* jf = jointFollower.Get();
   Sphere* jl = jointLeader.Get();
   SetLeader(jl);
+  // Only a ball that ends up leading its segment drives into a pusher; one that joined behind
+  // a leader must not keep the flag, or leaving later would slow the balls behind it.
+  const bool replacesPusher = std::exchange(pendingReplacingPusher, false);
   if (!jl) {
     // The ball became a segment head.
     gameObject()->SetPosition(target);
     tweeningTo = jf->tweeningTo;
     SetSpeed(jf->speed);
-    if (pendingReplacingPusher) {
-      pendingReplacingPusher = false;
+    if (replacesPusher) {
       if (Sphere* next = GetNext(); next && next->type == Type::Pusher) {
         BeginReplacingPusher(next);
       }

@@ -184,13 +184,17 @@ void SphereController::ExplodeGroup(const std::vector<Sphere*>& group) {
     BreakIceSphere(back->follower());
   }
   // Every leaving ball carries its head's pusher replacement, so the balls behind the group
-  // lose the replacement's extra speed when they carry on.
+  // lose the replacement's extra speed when they carry on. Only the head owns the replacement
+  // and its state entry: a head ahead of the group drives on, and its entry stays until its
+  // replacement ends.
   const Sphere* head = front->GetHead();
+  const bool replacing = head->replacingPusher || head->pendingReplacingPusher;
   for (Sphere* s : group) {
     if (!HasLayers(*s)) {
       s->status = SphereStatus::Exploding;
-      s->replacingPusher = head->replacingPusher;
-      s->pendingReplacingPusher = head->pendingReplacingPusher;
+      if (s != head) {
+        s->pendingReplacingPusher = replacing;
+      }
     }
   }
   // Layered balls stay and lose one layer.
