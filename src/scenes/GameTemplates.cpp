@@ -235,6 +235,10 @@ void RegisterPathSet(TemplateRegistry& templates, PathSetRecord pathSet) {
                      [record = std::move(pathSet)](World& w) { return BuildPathSet(w, record); });
 }
 
+std::vector<std::string> BoardNames() {
+  return {std::begin(BOARDS), std::end(BOARDS)};
+}
+
 void FillMonoUtils(MonoUtils& utils) {
   utils.spheres.clear();
   utils.sphereMaterials.clear();
