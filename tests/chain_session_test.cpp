@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chain/LevelLoader.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "chain/TemplateKinds.h"
@@ -32,12 +33,12 @@ TEST(PlaySession, LevelOneChainsEnterRollAndFallInTheHole) {
   ASSERT_FALSE(path["balls"].empty());
   EXPECT_EQ(path["balls"][0]["isHeader"], true);
   EXPECT_EQ(path["balls"][0]["status"], "Moving");
-  EXPECT_EQ(path["balls"][0]["speed"], 0.5);
+  EXPECT_EQ(path["balls"][0]["speed"], LoadLevelRecord(1).attacks->speed);
   // The front ball rolled on along the path during those ten seconds.
   EXPECT_GT(path["balls"][0]["pathIndex"].get<int>(),
             early["paths"][0]["balls"][0]["pathIndex"].get<int>());
 
-  // At 0.5 units a second the first ball needs about a minute and a half to reach the hole.
+  // At under half a unit a second the first ball needs more than a minute to reach the hole.
   MainController& session = *MainController::instance;
   ASSERT_TRUE(play.StepUntil([&] { return session.numBallFallHoles > 0; }, 60 * 60));
   EXPECT_GT(play.world.FrameCount(), 3600);
@@ -45,12 +46,13 @@ TEST(PlaySession, LevelOneChainsEnterRollAndFallInTheHole) {
 }
 
 TEST(PlaySession, EveryPathOfTheShippedLevelsFillsWithBalls) {
-  for (const int level : {2, 3}) {
+  // Level 8 is the first with two paths.
+  for (const int level : {2, 8}) {
     PlayHarness play;
     ASSERT_TRUE(play.LaunchLevel(level)) << play.error;
     play.Step(60 * 15);
     const int paths = MainController::instance->numPaths;
-    EXPECT_EQ(paths, level == 3 ? 2 : 1);
+    EXPECT_EQ(paths, level == 8 ? 2 : 1);
     for (int i = 0; i < paths; ++i) {
       EXPECT_GT(play.Path(i)->spheres.size(), 5u) << "level " << level << " path " << i;
     }

@@ -270,12 +270,13 @@ std::string AutoPlayer::Summary(const World& world, std::optional<float> endTime
   const CProgress* bar = session ? session->progress.Get() : nullptr;
   const ScoreNumber* score = ScoreNumber::instance.Get();
   char line[160];
-  std::snprintf(line, sizeof line, "level %d: %s score %d stars %d shots %d time %.1fs",
+  std::snprintf(line, sizeof line, "level %d: %s score %d stars %d hole %d shots %d time %.1fs",
                 session ? session->level : 0,
                 !ended ? "unfinished"
                 : won  ? "won"
                        : "lost",
-                score ? score->Number() : 0, won && bar ? bar->GetReachedTarget() : 0, shots_,
+                score ? score->Number() : 0, won && bar ? bar->GetReachedTarget() : 0,
+                session ? session->numBallFallHoles : 0, shots_,
                 double(endTime.value_or(world.Time())));
   return line;
 }

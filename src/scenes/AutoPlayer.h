@@ -28,8 +28,9 @@ class AutoPlayer {
 
   // Shots the cannon fired on this player's presses.
   int Shots() const { return shots_; }
-  // One line on the session: "level N: won score S stars K shots M time T.Ts" (lost when the
-  // level was lost, unfinished while it is still being played).
+  // One line on the session: "level N: won score S stars K hole H shots M time T.Ts" (lost
+  // when the level was lost, unfinished while it is still being played; H balls reached the
+  // hole).
   // `endTime`: game time at which the level was decided (default: now).
   std::string Summary(const World& world, std::optional<float> endTime = {}) const;
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-// Where a level without a cannon position has it: low in the middle of the board.
-constexpr Vec3 DEFAULT_CANNON_POSITION{0, -6.5f, 0};
 // The current ball sits in the mouth, the next one in the breech behind the hub.
 constexpr Vec3 MOUTH_SEAT{0, 0.95f, 0};
 constexpr Vec3 BREECH_SEAT{0, -0.45f, 0};

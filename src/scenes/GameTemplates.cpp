@@ -244,6 +244,10 @@ void RegisterPathSet(TemplateRegistry& templates, PathSetRecord pathSet) {
       name, [record = std::move(pathSet)](World& w) { return BuildPathSet(w, record); }, info);
 }
 
+std::vector<std::string> BoardNames() {
+  return {std::begin(BOARDS), std::end(BOARDS)};
+}
+
 void FillMonoUtils(MonoUtils& utils) {
   utils.spheres.clear();
   utils.sphereMaterials.clear();

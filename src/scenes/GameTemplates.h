@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "chain/PathSetFile.h"
 #include "engine/World.h"
@@ -24,6 +25,9 @@ bool RegisterPathSetFile(TemplateRegistry& templates, const std::filesystem::pat
                          std::string* error);
 // Registers a path set under its record's name.
 void RegisterPathSet(TemplateRegistry& templates, PathSetRecord pathSet);
+
+// The names of the boards a level record may name in "quad".
+std::vector<std::string> BoardNames();
 
 // Fills the play scene's template registry with the names registered above.
 void FillMonoUtils(MonoUtils& utils);
