@@ -73,6 +73,17 @@ GameSettings::Prefs ParsePrefs(const json& root) {
   return prefs;
 }
 
+// Kept as written (a value that is not text in its JSON form), so the one place that opens it
+// can refuse it with a message that shows what was there.
+GameSettings::Store ParseStore(const json& root) {
+  GameSettings::Store store;
+  if (root.contains("store") && root["store"].is_object() && root["store"].contains("link")) {
+    const json& link = root["store"]["link"];
+    store.link = link.is_string() ? link.get<std::string>() : link.dump();
+  }
+  return store;
+}
+
 std::optional<GameSettings> Read(const std::filesystem::path& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -86,6 +97,7 @@ std::optional<GameSettings> Read(const std::filesystem::path& file, std::string&
     }
     GameSettings settings;
     settings.prefs = ParsePrefs(root);
+    settings.store = ParseStore(root);
     return settings;
   } catch (const json::exception& e) {
     error = file.string() + ": not valid JSON (" + e.what() + ")";
