@@ -52,7 +52,7 @@ constexpr float PAUSE_COUNTDOWN_Y = 705;
 constexpr float BOSS_HINT_Y = 540;
 // The swap hint stands this far above the cannon's centre, interface units.
 constexpr float SWAP_HINT_RISE = 200;
-constexpr float BAR_LEFT = -120, BAR_WIDTH = 520, BAR_Y = -12;
+constexpr float BAR_LEFT = -120, BAR_WIDTH = 480, BAR_Y = -12;
 // The replay button closes the bar's right end.
 constexpr float REPLAY_X = 455;
 

@@ -165,7 +165,7 @@ GameObject* BuildShopDialog(World& world) {
 GameObject* BuildRateDialog(World& world) {
   auto* dialog = AddDialogRoot<RateDialog>(world, DIALOG_RATE);
   GameObject* root = dialog->gameObject();
-  AddDialogFrame(world, root, 820, 720, "Enjoying orbchain?");
+  AddDialogFrame(world, root, 820, 720, "Rate orbchain");
   for (int i = 0; i < 5; ++i) {
     auto* star = AddObject(world, root, "Star", Ui(float(i - 2) * 120, 150 + (i % 2) * 14))
                      ->AddComponent<UiStar>();
