@@ -93,7 +93,7 @@ class PlayOverlays : public ::testing::Test {
   PlayHarness play;
 };
 
-TEST_F(PlayOverlays, TooFewRubiesForTheSecondChanceToastsInFrontOfTheDialogThenHides) {
+TEST_F(PlayOverlays, TooFewRubiesForTheSecondChanceToastsInFrontOfTheShopThenHides) {
   Launch("session_quiet.json");
   CurrencyController::SetBalance(5);
   DialogController::instance->ShowDialog(DialogType::PromoteQuit, DialogShow::REPLACE_CURRENT);
@@ -104,8 +104,9 @@ TEST_F(PlayOverlays, TooFewRubiesForTheSecondChanceToastsInFrontOfTheDialogThenH
   VideoBack::instance->RubiesClick();
   Steps(0.3f);
   const int toast = DrawnAt(NOT_ENOUGH_RUBIES);
-  EXPECT_GT(toast, DrawnAt("Second chance?"));
-  EXPECT_GE(DrawnAt("Second chance?"), 0);
+  // The shop has taken the offer's place by now.
+  EXPECT_GT(toast, DrawnAt("Shop"));
+  EXPECT_GE(DrawnAt("Shop"), 0);
   // The background fits the message.
   const auto* background = Toast::instance->gameObject()->GetComponentInChildren<ToastBackground>();
   ASSERT_NE(background, nullptr);

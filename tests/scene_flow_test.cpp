@@ -264,8 +264,6 @@ TEST(MapRating, AsksAtLevelFourAndEveryFifthFromTenOnceHalfAnHourHasPassed) {
 }
 
 TEST_F(SceneFlow, UnlockedLevelFourAsksForARatingOnEntryUnlessRecentlyDeclined) {
-  // A plain yes/no question stands in for the rating dialog, so the request shows.
-  world.templates().Register(DIALOG_RATE, *world.templates().Find(DIALOG_YES_NO));
   LevelController::SetUnlockLevel(4);
   Launch();
   Tap("Home/Play");
@@ -280,6 +278,10 @@ TEST_F(SceneFlow, UnlockedLevelFourAsksForARatingOnEntryUnlessRecentlyDeclined) 
 }
 
 TEST_F(SceneFlow, AMissingRatingOrShopTemplateIsLoggedAndTheMapCarriesOn) {
+  // Templates that hold no dialog, as a scene without them would be.
+  for (const char* name : {DIALOG_RATE, DIALOG_SHOP}) {
+    world.templates().Register(name, [](World& w) { return w.CreateObject("Broken"); });
+  }
   LevelController::SetUnlockLevel(4);
   LogCapture log;
   Launch();
@@ -287,13 +289,14 @@ TEST_F(SceneFlow, AMissingRatingOrShopTemplateIsLoggedAndTheMapCarriesOn) {
   Tap("Map/Shop");
   EXPECT_EQ(State()["dialogs"], Json::array());
   EXPECT_EQ(log.messages.size(), 2u);
-  Tap("Map/Level_1");
+  Tap("Map/Level_4");
   EXPECT_EQ(State()["scene"]["name"], "Play");
 }
 
 TEST_F(SceneFlow, TheMapGrowsWithTheRecordsAndScrollsTheUnlockedLevelIntoView) {
   UseLevels(100);
   LevelController::SetUnlockLevel(40);
+  CUtils::SetRateGame();  // no rating question in the way
   Launch();
   Tap("Home/Play");
   Json map = State()["map"];
@@ -346,6 +349,7 @@ TEST_F(SceneFlow, AnUnlockedLevelBeyondTheLastButtonScrollsToTheEnd) {
 TEST_F(SceneFlow, DraggingScrollsTheMapAndADragThatEndsOnAButtonPlaysNothing) {
   UseLevels(20);
   LevelController::SetUnlockLevel(10);
+  CUtils::SetRateGame();  // no rating question in the way
   Launch();
   Tap("Home/Play");
   const float before = State()["map"]["scroll"];

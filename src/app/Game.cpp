@@ -11,6 +11,7 @@
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "platform/DataDir.h"
+#include "platform/LinkOpener.h"
 #include "platform/Offscreen.h"
 #include "platform/SdlApp.h"
 #include "platform/SdlAudio.h"
@@ -24,6 +25,7 @@
 #include "scenes/SoundBank.h"
 #include "session/MainController.h"
 #include "shell/CPlayerPrefs.h"
+#include "shell/CUtils.h"
 #include "shell/GameSettings.h"
 #include "shell/SwitchButtons.h"
 
@@ -211,6 +213,8 @@ int RunGame(const Options& options) {
   if (options.headless) {
     status = RunHeadless(world, options, driver);
   } else {
+    // Only a player at a window can be sent to a web page.
+    CUtils::linkOpener = OpenWebLink;
     // The audio device lives only as long as the window and goes before the world.
     SdlAudio audio(world.audio);
     RunOptions run;

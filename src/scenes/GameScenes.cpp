@@ -12,7 +12,9 @@
 #include "scenes/ScreenSetup.h"
 #include "session/CProgress.h"
 #include "session/Compliment.h"
+#include "session/FooterBooster.h"
 #include "session/MainController.h"
+#include "session/ShopDialog.h"
 #include "shell/GuideController.h"
 #include "shell/LevelController.h"
 
@@ -34,6 +36,8 @@ void BuildPlayScene(World& world) {
   const PlayInterface hud = BuildPlayInterface(world, *controller);
   session->progress.Reset(hud.progress);
   session->compliment.Reset(hud.compliment);
+  // An empty booster's button sells more.
+  FooterBooster::openShop = [] { ShopDialog::Open(ShopDialog::BOOSTER_TAB); };
   world.Instantiate(CANNON_ROOT);
   world.Instantiate(CANNON_BOUND);
   world.Instantiate(CANNON_CREW);

@@ -17,12 +17,12 @@
 #include "shell/ButtonGotoScene.h"
 #include "shell/CButton.h"
 #include "shell/CUtils.h"
+#include "shell/CurrencyBallance.h"
 #include "shell/DialogController.h"
 #include "shell/ExitGame.h"
 #include "shell/HomeController.h"
 #include "shell/LevelButton.h"
 #include "shell/MapController.h"
-#include "shell/RubiesText.h"
 #include "shell/Sound.h"
 #include "shell/SwitchButtons.h"
 #include "shell/UiRect.h"
@@ -61,7 +61,7 @@ void AddRubies(World& world, GameObject* parent, Vec3 at) {
   back->borderColor = UiPalette::RUBY;
   AddObject(world, pill, "Gem", Ui(-72, 2))->AddComponent<UiGem>()->radius = 30;
   UiText* number = AddText(world, pill, Ui(22, 0), "", 40, UiPalette::TEXT, 3);
-  number->gameObject()->AddComponent<RubiesText>();
+  number->gameObject()->AddComponent<CurrencyBallance>();
 }
 
 template <class Switch>

@@ -44,6 +44,18 @@ class CUtils {
   // Loads the active scene again.
   static void ReloadScene(bool useScreenFader);
 
+  // ---- Links -------------------------------------------------------------------------------
+
+  // Opens a web address with the desktop's link opener; false with a message when it cannot.
+  // Set by the program when it runs in a window; unset, links are not opened.
+  static inline std::function<bool(const std::string& url, std::string& error)> linkOpener;
+
+  // Whether `url` is an http or https address that can be handed to the link opener as it is.
+  static bool IsWebLink(const std::string& url);
+  // Opens the game's store page (the store link of the settings) and remembers that the player
+  // was sent there. A link that cannot be used or opened is logged; nothing else fails.
+  static void RateGame();
+
   // ---- Time and timed actions -------------------------------------------------------------
 
   // Seconds from 1970-01-01 00:00:00 to the local date and time: the base of every stored time.

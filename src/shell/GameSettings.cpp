@@ -77,6 +77,17 @@ GameSettings::Prefs ParsePrefs(const json& root) {
   return prefs;
 }
 
+// Kept as written (a value that is not text in its JSON form), so the one place that opens it
+// can refuse it with a message that shows what was there.
+GameSettings::Store ParseStore(const json& root) {
+  GameSettings::Store store;
+  if (root.contains("store") && root["store"].is_object() && root["store"].contains("link")) {
+    const json& link = root["store"]["link"];
+    store.link = link.is_string() ? link.get<std::string>() : Excerpt(link);
+  }
+  return store;
+}
+
 std::optional<GameSettings> Read(const std::filesystem::path& file, std::string& error) {
   const FileText read = ReadFileText(file, MAX_FILE_BYTES);
   if (!read.Ok()) {
@@ -94,6 +105,7 @@ std::optional<GameSettings> Read(const std::filesystem::path& file, std::string&
     }
     GameSettings settings;
     settings.prefs = ParsePrefs(document.value);
+    settings.store = ParseStore(document.value);
     return settings;
   } catch (const FieldError& e) {
     error = file.string() + ": " + e.what();
