@@ -101,13 +101,19 @@ class EventPump {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events; their copies as mouse events are dropped.
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        if (e.button.which == SDL_TOUCH_MOUSEID) {
+          break;
+        }
+        if (e.button.button == SDL_BUTTON_LEFT) {
           Press(e.type == SDL_MOUSEBUTTONDOWN, float(e.button.x), float(e.button.y));
+        } else if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN) {
+          FlushMove();
+          world_.input.SecondaryClick();
         }
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
-          pendingMove_ = SDL_FPoint{float(e.motion.x), float(e.motion.y)};
+          Motion(SDL_FPoint{float(e.motion.x), float(e.motion.y)});
         }
         break;
       case SDL_FINGERDOWN:
@@ -193,6 +199,19 @@ class EventPump {
     }
   }
 
+  // The window reports where a resting mouse is when it opens under it; only a mouse that then
+  // moves is the player's.
+  void Motion(const SDL_FPoint& at) {
+    if (!restingMouse_) {
+      restingMouse_ = at;
+      return;
+    }
+    if (moved_ || at.x != restingMouse_->x || at.y != restingMouse_->y) {
+      moved_ = true;
+      pendingMove_ = at;
+    }
+  }
+
   // Many motion events can arrive between two frames; only the last position matters.
   void FlushMove() {
     if (pendingMove_) {
@@ -213,6 +232,8 @@ class EventPump {
   SDL_Window* window_;
   std::optional<SDL_FingerID> finger_;
   std::optional<SDL_FPoint> pendingMove_;
+  std::optional<SDL_FPoint> restingMouse_;
+  bool moved_ = false;
   bool unfocused_ = false;
   bool background_ = false;
   bool paused_ = false;
