@@ -1,5 +1,6 @@
 #include "scenes/TeachingGuides.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -18,6 +19,8 @@ namespace {
 // Where the footer's booster buttons stand, world units from the fitted area's centre.
 constexpr Vec3 BOOSTERS_HINT_AT{0, -6.6f, 0};
 constexpr Vec3 BOARD_HINT_AT{0, 0.5f, 0};
+// Farthest a hint's middle stands from the middle of the board, so all of it shows.
+constexpr float HINT_REACH_X = 2;
 
 // The first two touching balls of one colour on any path: the place a third one makes a group.
 std::optional<Vec3> PairPosition() {
@@ -91,6 +94,8 @@ bool Tutor::Place(Guide& guide) const {
     default:
       return true;
   }
+  // Kept whole on the board however near its edge the target lies.
+  at.x = std::clamp(at.x, -HINT_REACH_X, HINT_REACH_X);
   GameObject* obj = guide.gameObject();
   obj->SetPosition({at.x, at.y, obj->Position().z});
   return true;
