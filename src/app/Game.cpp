@@ -16,6 +16,7 @@
 #include "platform/SdlApp.h"
 #include "platform/SdlAudio.h"
 #include "scenes/AutoPlayer.h"
+#include "scenes/ExplosionFeedback.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/MenuLooks.h"
@@ -183,6 +184,9 @@ int RunGame(const Options& options) {
     CPlayerPrefs::SetBool(COLOUR_SYMBOLS_KEY, *options.colourSymbols);
   }
   ColourSymbols::enabled = CPlayerPrefs::GetBool(COLOUR_SYMBOLS_KEY, false);
+  if (options.screenShake) {
+    ScreenShake::SetEnabled(*options.screenShake);
+  }
 
   World world(options.seed);
   world.screenWidth = options.width;

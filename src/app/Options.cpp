@@ -43,6 +43,8 @@ options:
   --fullscreen         start in full screen (F11 or Alt+Enter toggles it)
   --symbols on|off     draw a symbol on each ball colour (for colour-blind players); the
                        choice is stored with the save data
+  --shake on|off       shake the screen a little on big explosions and chain reactions
+                       (default on); the choice is stored with the save data
   --version            print the version
   --help               print this help
 )";
@@ -150,6 +152,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return result;
     } else if (a == "--symbols") {
       if (!onOff(a, o.colourSymbols))
+        return result;
+    } else if (a == "--shake") {
+      if (!onOff(a, o.screenShake))
         return result;
     } else {
       return fail("unknown option \"" + a + "\" (see --help)");

@@ -25,8 +25,7 @@ constexpr Vec3 CRACK_OFFSET{0, 0, -0.3f};
 constexpr float CRACK_TIME = 1;
 // A segment stopped by an explosion waits this long before it rolls back.
 constexpr float REVERSE_DELAY = 0.3f;
-// A group of n balls scores GROUP_SCORE × n × (n + 1); a pusher exploding at the front more.
-constexpr int GROUP_SCORE = 13;
+// A pusher exploding at the front scores more than any group.
 constexpr int FRONT_PUSHER_SCORE = 10000;
 // Multicolour balls look for runs of at least this many.
 constexpr int MIN_GROUP = 3;
@@ -215,7 +214,7 @@ void SphereController::ExplodeGroup(const std::vector<Sphere*>& group) {
   }
   const int n = int(group.size());
   if (ScoreLink* score = ScoreLink::instance) {
-    score->AddScore(GROUP_SCORE * n * (n + 1));
+    score->AddScore(GroupScore(n));
   }
   if (MainControllerLink* session = MainControllerLink::instance) {
     session->BigExplode(group);
@@ -380,9 +379,17 @@ void Sphere::MyDestroy() {
     DestroyDecorations(EXPLODE_TIME);
     GameObject* obj = gameObject();
     const Vec3 size = obj->LocalScale();
+    // The shadow shrinks with its ball, so no shadow is ever left without one.
+    const Ref<GameObject> shade = shadow;
+    const Vec3 shadeSize = shade ? shade->LocalScale() : Vec3{};
     TweenArgs shrink;
     shrink.time = EXPLODE_TIME;
-    w.tweens.Value(*obj, 1, 0, shrink, [obj, size](float f) { obj->SetLocalScale(size * f); });
+    w.tweens.Value(*obj, 1, 0, shrink, [obj, size, shade, shadeSize](float f) {
+      obj->SetLocalScale(size * f);
+      if (GameObject* s = shade.Get()) {
+        s->SetLocalScale(shadeSize * f);
+      }
+    });
   } else {
     w.Destroy(gameObject());
     DestroyDecorations(0);

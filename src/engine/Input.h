@@ -15,9 +15,9 @@ class World;
 // on an object is seen first.
 class Input {
  public:
-  enum class EventKind { PointerDown, PointerMove, PointerUp, Back, Key, Wheel };
+  enum class EventKind { PointerDown, PointerMove, PointerUp, SecondaryClick, Back, Key, Wheel };
   // The keys the game reacts to besides the back key; the platform maps its own codes to these.
-  enum class Key { PageUp, PageDown, Home, End };
+  enum class Key { PageUp, PageDown, Home, End, Space };
   struct Event {
     EventKind kind;
     float x = 0, y = 0;  // screen pixels for pointer events; y is the notches of a Wheel event
@@ -28,6 +28,8 @@ class Input {
   void PointerDown(float x, float y) { Queue({EventKind::PointerDown, x, y}); }
   void PointerMove(float x, float y) { Queue({EventKind::PointerMove, x, y}); }
   void PointerUp(float x, float y) { Queue({EventKind::PointerUp, x, y}); }
+  // The mouse's other button: a command of its own that neither holds nor moves the pointer.
+  void SecondaryClick() { Queue({EventKind::SecondaryClick}); }
   void BackKey() { Queue({EventKind::Back}); }
   void KeyPress(Key key) { Queue({EventKind::Key, 0, 0, key}); }
   // Mouse wheel notches: positive away from the user (the view goes up).
@@ -38,6 +40,9 @@ class Input {
   bool PointerPressedThisFrame() const { return pressed_; }
   bool PointerReleasedThisFrame() const { return released_; }
   Vec3 PointerScreen() const { return pointer_; }
+  // The pointer went somewhere new this frame (a mouse hovering, a finger dragging).
+  bool PointerMovedThisFrame() const { return moved_; }
+  bool SecondaryClickedThisFrame() const { return secondaryClicked_; }
   bool BackPressed() const { return back_; }
   // One press of the back key has one taker: true for the first to ask in the frame of the
   // press, false for everyone after. Lets an open dialog keep the press from the scene.
@@ -58,6 +63,7 @@ class Input {
 
   std::vector<Event> queued_;
   bool held_ = false, pressed_ = false, released_ = false, back_ = false, backTaken_ = false;
+  bool moved_ = false, secondaryClicked_ = false;
   World* world_ = nullptr;
   mutable std::int64_t overInterfaceFrame_ = -1;
   mutable bool overInterface_ = false;

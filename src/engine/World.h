@@ -181,6 +181,9 @@ class World {
 
   CameraState mainCamera;
   CameraState uiCamera;
+  // Offset of the main camera in drawing only (a screen shake): what the pointer hits and
+  // where shots go never move with it.
+  Vec3 drawShake;
   int screenWidth = 540;
   int screenHeight = 960;
   // Screen pixels (y down) to world units through the main camera, z = 0.

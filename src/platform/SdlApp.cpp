@@ -101,8 +101,14 @@ class EventPump {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events; their copies as mouse events are dropped.
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        if (e.button.which == SDL_TOUCH_MOUSEID) {
+          break;
+        }
+        if (e.button.button == SDL_BUTTON_LEFT) {
           Press(e.type == SDL_MOUSEBUTTONDOWN, float(e.button.x), float(e.button.y));
+        } else if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN) {
+          FlushMove();
+          world_.input.SecondaryClick();
         }
         break;
       case SDL_MOUSEWHEEL:
@@ -113,7 +119,7 @@ class EventPump {
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
-          pendingMove_ = SDL_FPoint{float(e.motion.x), float(e.motion.y)};
+          Motion(SDL_FPoint{float(e.motion.x), float(e.motion.y)});
         }
         break;
       case SDL_FINGERDOWN:
@@ -204,6 +210,9 @@ class EventPump {
       case SDLK_END:
         world_.input.KeyPress(Key::End);
         return;
+      case SDLK_SPACE:
+        world_.input.KeyPress(Key::Space);
+        return;
       default:
         return;
     }
@@ -217,6 +226,19 @@ class EventPump {
     } else {
       SDL_CaptureMouse(SDL_FALSE);
       world_.input.PointerUp(x, y);
+    }
+  }
+
+  // The window reports where a resting mouse is when it opens under it; only a mouse that then
+  // moves is the player's.
+  void Motion(const SDL_FPoint& at) {
+    if (!restingMouse_) {
+      restingMouse_ = at;
+      return;
+    }
+    if (moved_ || at.x != restingMouse_->x || at.y != restingMouse_->y) {
+      moved_ = true;
+      pendingMove_ = at;
     }
   }
 
@@ -239,6 +261,8 @@ class EventPump {
   World& world_;
   std::optional<SDL_FingerID> finger_;
   std::optional<SDL_FPoint> pendingMove_;
+  std::optional<SDL_FPoint> restingMouse_;
+  bool moved_ = false;
   bool unfocused_ = false;
   bool background_ = false;
   bool paused_ = false;

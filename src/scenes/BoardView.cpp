@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chain/Paths.h"
+#include "chain/SphereController.h"
 #include "engine/World.h"
 #include "scenes/BallArt.h"
 #include "scenes/PixelArt.h"
@@ -21,6 +22,7 @@ constexpr float HOLE_RADIUS = 0.48f;
 constexpr float HOLE_GLOW = 0.75f;  // reach of the hole's red glow past its rim
 constexpr float ENTRY_RADIUS = 0.5f;
 constexpr float HOLE_PULSE_SIZE = 1.8f;
+constexpr float HOLE_ALARM_SIZE = 3.2f;  // the glow while a chain is near the hole
 // Boards kept painted per kind of canvas: the level's and the one before.
 constexpr std::size_t KEPT_BOARDS = 2;
 
@@ -381,13 +383,30 @@ void BoardView::Draw(Canvas& canvas) {
                    {area.left + w * 0.5f, area.top - h * 0.5f, gameObject()->Position().z}, w, h, 0,
                    {1, 1, 1, 1});
 
-  // The holes pulse, a warning that never lets up.
+  // The holes pulse, a warning that never lets up; a hole a chain is about to reach glows
+  // bright red and fast.
   if (const Paths* paths = Paths::instance.Get()) {
     const BallArt& art = BallArt::For(canvas);
-    const float pulse = 0.5f + 0.5f * std::sin(float(world().FrameCount()) * 0.08f);
+    const float frame = float(world().FrameCount());
+    std::vector<bool> warned(std::size_t(paths->Count()), false);
+    for (const SphereController* controller : SphereController::All()) {
+      if (controller->smokeHole && controller->index >= 0 && controller->index < paths->Count()) {
+        warned[std::size_t(controller->index)] = true;
+      }
+    }
     for (int i = 0; i < paths->Count(); ++i) {
       const std::vector<Vec3>& waypoints = paths->waypoints[std::size_t(i)];
-      if (!waypoints.empty()) {
+      if (waypoints.empty()) {
+        continue;
+      }
+      if (warned[std::size_t(i)]) {
+        const float alarm = 0.5f + 0.5f * std::sin(frame * 0.25f);
+        canvas.DrawImage(art.glow, waypoints.back(), HOLE_ALARM_SIZE, HOLE_ALARM_SIZE, 0,
+                         Color::Rgb(0xFF2010, 0.55f + 0.4f * alarm));
+        canvas.DrawImage(art.glow, waypoints.back(), HOLE_PULSE_SIZE, HOLE_PULSE_SIZE, 0,
+                         Color::Rgb(0xFF6040, 0.6f + 0.3f * alarm));
+      } else {
+        const float pulse = 0.5f + 0.5f * std::sin(frame * 0.08f);
         canvas.DrawImage(art.glow, waypoints.back(), HOLE_PULSE_SIZE, HOLE_PULSE_SIZE, 0,
                          Color::Rgb(0xFF3A1A, 0.15f + 0.3f * pulse));
       }

@@ -5,11 +5,13 @@
 #include "chain/LevelLoader.h"
 #include "chain/MonoUtils.h"
 #include "scenes/CannonTemplates.h"
+#include "scenes/ExplosionFeedback.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/InterfaceTemplates.h"
 #include "scenes/ItemTemplates.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/ScreenSetup.h"
+#include "scenes/TeachingGuides.h"
 #include "session/CProgress.h"
 #include "session/Compliment.h"
 #include "session/FooterBooster.h"
@@ -41,8 +43,13 @@ void BuildPlayScene(World& world) {
   world.Instantiate(CANNON_ROOT);
   world.Instantiate(CANNON_BOUND);
   world.Instantiate(CANNON_CREW);
+  world.CreateObject("ExplosionFeedback")->AddComponent<ExplosionFeedback>();
   world.CreateObject("Guides")->AddComponent<GuideController>();
   world.Instantiate(GUIDE_SWITCH_BALLS);
+  for (const char* lesson : {GUIDE_CLICK_TO_SHOOT, GUIDE_MATCH_THREE, GUIDE_USE_BOOSTERS}) {
+    world.Instantiate(lesson);
+  }
+  world.CreateObject("Tutor")->AddComponent<Tutor>();
   // The bars and what stands under the score bar keep to the screen's top and bottom edges on
   // every screen shape.
   for (auto [name, edge] :

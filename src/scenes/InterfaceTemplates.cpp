@@ -1,5 +1,6 @@
 #include "scenes/InterfaceTemplates.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "engine/Input.h"
 #include "scenes/InterfaceLooks.h"
 #include "scenes/ShopTemplates.h"
+#include "scenes/TeachingGuides.h"
 #include "scenes/UiKit.h"
 #include "session/BonusText.h"
 #include "session/ButtonReplay.h"
@@ -57,6 +59,8 @@ constexpr float SWAP_HINT_RISE = 200;
 constexpr float BAR_LEFT = -120, BAR_WIDTH = 480, BAR_Y = -12;
 // The replay button closes the bar's right end.
 constexpr float REPLAY_X = 455;
+// The stars on the progress bar fit within its height.
+constexpr float STAR_RADIUS = 19;
 
 std::shared_ptr<const AnimatorController> BadgeAnimation() {
   static const auto controller = [] {
@@ -306,12 +310,14 @@ GameObject* BuildScoreBar(World& world) {
   auto* progress = fill->AddComponent<CProgress>();
   score->progress.Reset(progress);
   for (const float threshold : progress->targetsPercent) {
-    const Vec3 at = Ui(BAR_LEFT + threshold * BAR_WIDTH, BAR_Y);
+    // Inside the bar, the last one too: a star never hangs over the bar's ends.
+    const float x = std::clamp(threshold * BAR_WIDTH, STAR_RADIUS, BAR_WIDTH - STAR_RADIUS);
+    const Vec3 at = Ui(BAR_LEFT + x, BAR_Y);
     auto* slot = AddObject(world, root, "StarSlot", at)->AddComponent<UiStar>();
-    slot->radius = 26;
+    slot->radius = STAR_RADIUS - 3;
     slot->lit = false;
     GameObject* star = AddObject(world, root, "Star", at);
-    star->AddComponent<UiStar>()->radius = 30;
+    star->AddComponent<UiStar>()->radius = STAR_RADIUS;
     star->AddComponent<PopIn>();
     star->SetActive(false);
     progress->stars.emplace_back(star);
@@ -413,6 +419,17 @@ GameObject* BuildSwitchBallsGuide(World& world) {
   return guide->gameObject();
 }
 
+// A lesson's hint with an arrow toward what it is about; the tutor places and shows it.
+GameObject* BuildLessonGuide(World& world, const char* name, Guide::Type type, const char* message,
+                             bool arrowDown) {
+  Guide* guide = AddGuide(world, name, type, 640, 130);
+  guide->SetMessage(message);
+  GameObject* content = guide->content.Get();
+  GameObject* arrow = AddObject(world, content, "Arrow", Ui(0, arrowDown ? -70 : 70));
+  arrow->AddComponent<GuideArrow>()->down = arrowDown;
+  return guide->gameObject();
+}
+
 GameObject* BuildPauseCountdown(World& world) {
   GameObject* root = world.CreateObject(HUD_PAUSE_COUNTDOWN);
   root->SetLocalPosition(Ui(0, PAUSE_COUNTDOWN_Y, BADGE_Z));
@@ -475,6 +492,18 @@ void RegisterInterfaceTemplates(TemplateRegistry& templates) {
   templates.Register(TOAST, BuildToast);
   templates.Register(GUIDE_BEAT_BOSS, BuildBeatBossGuide);
   templates.Register(GUIDE_SWITCH_BALLS, BuildSwitchBallsGuide);
+  templates.Register(GUIDE_CLICK_TO_SHOOT, [](World& w) {
+    return BuildLessonGuide(w, GUIDE_CLICK_TO_SHOOT, Guide::Type::ClickToShoot, "Click to shoot",
+                            true);
+  });
+  templates.Register(GUIDE_MATCH_THREE, [](World& w) {
+    return BuildLessonGuide(w, GUIDE_MATCH_THREE, Guide::Type::MatchThree,
+                            "Match three of a colour", true);
+  });
+  templates.Register(GUIDE_USE_BOOSTERS, [](World& w) {
+    return BuildLessonGuide(w, GUIDE_USE_BOOSTERS, Guide::Type::UseBoosters,
+                            "Boosters help when the chain gets close", true);
+  });
   templates.Register(HUD_PAUSE_COUNTDOWN, BuildPauseCountdown);
 }
 

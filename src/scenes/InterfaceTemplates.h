@@ -29,12 +29,16 @@ inline constexpr const char* SCORE_SPARK = "ScoreSpark";
 inline constexpr const char* TOAST = "Toast";
 inline constexpr const char* GUIDE_BEAT_BOSS = "Guide_BeatBoss2";
 inline constexpr const char* GUIDE_SWITCH_BALLS = "Guide_SwitchBalls";
+// The first lessons: how to shoot, what to aim for, and (after the first win) the boosters.
+inline constexpr const char* GUIDE_CLICK_TO_SHOOT = "Guide_ClickToShoot";
+inline constexpr const char* GUIDE_MATCH_THREE = "Guide_MatchThree";
+inline constexpr const char* GUIDE_USE_BOOSTERS = "Guide_UseBoosters";
 inline constexpr const char* HUD_PAUSE_COUNTDOWN = "Hud_PauseCountdown";
 
 // Seconds the boss hint stays before it completes itself.
 inline constexpr float BOSS_HINT_SECONDS = 6;
 // What the swap hint says.
-inline constexpr const char* SWAP_HINT = "Tap the cannon to swap balls";
+inline constexpr const char* SWAP_HINT = "Click the cannon or press Space to swap";
 
 // Registers the dialogs, the play screen's score bar, compliment badge and pause countdown, the
 // bonus label, the score spark, the toast and the hints.

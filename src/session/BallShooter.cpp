@@ -95,17 +95,34 @@ void BallShooter::Start() {
   SpawnBalls();
 }
 
+bool BallShooter::AcceptsInput() const {
+  const MonoUtils* utils = MonoUtils::instance.Get();
+  return !DialogLink::IsAnyDialogShowing() && CannonSessionLink::IsSessionPlaying() &&
+         (!utils || utils->numDroppingBomb == 0);
+}
+
 void BallShooter::Update() {
   World& w = world();
-  const MonoUtils* utils = MonoUtils::instance.Get();
-  if (!w.input.PointerHeld() || isCannonPointerDown || CUtils::IsPointerOverUIObject() ||
-      DialogLink::IsAnyDialogShowing() || !CannonSessionLink::IsSessionPlaying() ||
-      (utils && utils->numDroppingBomb != 0)) {
+  const Input& input = w.input;
+  pointerHovers = pointerHovers || (!input.PointerHeld() && input.PointerMovedThisFrame());
+  if (!AcceptsInput()) {
     return;
   }
-  Vec3 touch = w.ScreenToWorld(w.input.PointerScreen());
+  if (input.SecondaryClickedThisFrame() || input.KeyPressed(SWAP_KEY)) {
+    SwapFromCommand();
+  }
+  const bool firing = input.PointerHeld() && !isCannonPointerDown;
+  const bool hovering = !input.PointerHeld() && input.PointerMovedThisFrame();
+  if ((!firing && !hovering) || CUtils::IsPointerOverUIObject()) {
+    return;
+  }
+  Vec3 touch = w.ScreenToWorld(input.PointerScreen());
   touch.z = 0;
-  Shoot(touch);
+  if (firing) {
+    Shoot(touch);
+  } else {
+    AimAt(touch);
+  }
 }
 
 GameObject& BallShooter::Root() const {
@@ -300,17 +317,35 @@ void BallShooter::CreateColor() {
   RequestPowerUp([this] { CreateColor(); }, Sphere::Type::Color, 1);
 }
 
-void BallShooter::OnCannonPointerDown() {
-  isCannonPointerDown = true;
-  ExchangeBalls();
+void BallShooter::CompleteSwapGuide() {
   if (GuideController* guides = GuideController::instance;
       guides && guides->IsShowing(Guide::Type::SwitchBalls)) {
     guides->Done(Guide::Type::SwitchBalls);
   }
 }
 
+void BallShooter::OnCannonPointerDown() {
+  isCannonPointerDown = true;
+  ExchangeBalls();
+  CompleteSwapGuide();
+}
+
 void BallShooter::OnCannonPointerUp() {
   isCannonPointerDown = false;
+}
+
+void BallShooter::SwapFromCommand() {
+  ExchangeBalls();
+  CompleteSwapGuide();
+}
+
+void BallShooter::AimAt(const Vec3& point) {
+  if (type != Type::Rotate) {
+    return;  // a rail cannon moves only when it fires; its view shows where it would go
+  }
+  if (const std::optional<Vec3> aim = AimFrom(Root(), point)) {
+    Root().SetRotation(Quat::FromTo(UP, *aim));
+  }
 }
 
 void BallShooter::HitByFire(GameObject& fire) {

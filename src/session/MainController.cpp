@@ -356,6 +356,7 @@ Vec3 MainController::GroupMiddle(const std::vector<Sphere*>& balls) {
 }
 
 void MainController::BigExplode(const std::vector<Sphere*>& explodedBalls) {
+  onGroupExploded.Invoke(explodedBalls);
   if (int(explodedBalls.size()) < BIG_EXPLOSION_BALLS) {
     return;
   }

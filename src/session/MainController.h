@@ -9,6 +9,7 @@
 
 #include "chain/Attacks.h"
 #include "chain/SessionLinks.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "session/CannonSessionLink.h"
@@ -110,6 +111,10 @@ class MainController : public BaseController,
   std::optional<Attacks> recordToPlay;
   // Why the level could not start; empty while all is well.
   std::string loadError;
+
+  // Every exploding group, front first, before its effects: the scene's feedback (bursts,
+  // points, shakes) follows it.
+  Event<const std::vector<Sphere*>&> onGroupExploded;
 
   MainController();
 
