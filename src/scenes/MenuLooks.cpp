@@ -10,6 +10,7 @@
 
 #include "engine/World.h"
 #include "scenes/BallArt.h"
+#include "scenes/ExplosionFeedback.h"
 #include "scenes/Palette.h"
 #include "scenes/UiKit.h"
 #include "shell/CPlayerPrefs.h"
@@ -218,6 +219,16 @@ void NextLevelLook::Draw(Canvas& canvas) {
                      UiPalette::OUTLINE.WithAlpha(at.alpha));
   canvas.FillPolygon({tip, tip + Vec3(w * 0.6f, h), tip + Vec3(-w * 0.6f, h)},
                      UiPalette::GOLD.WithAlpha(at.alpha));
+}
+
+// ---- ButtonShakeToggle ----------------------------------------------------------------------
+
+bool ButtonShakeToggle::IsOn() const {
+  return ScreenShake::Enabled();
+}
+
+void ButtonShakeToggle::Apply(bool on) {
+  ScreenShake::SetEnabled(on);
 }
 
 // ---- ButtonSymbolsToggle ----------------------------------------------------------------------

@@ -83,6 +83,13 @@ class NextLevelLook : public Drawable {
   void Draw(Canvas& canvas) override;
 };
 
+// The screen shake after big explosions on or off ("screen_shake").
+class ButtonShakeToggle : public SwitchButton {
+ protected:
+  bool IsOn() const override;
+  void Apply(bool on) override;
+};
+
 // The colour-blind symbols on or off ("colour_symbols").
 class ButtonSymbolsToggle : public SwitchButton {
  public:

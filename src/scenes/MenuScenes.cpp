@@ -240,15 +240,16 @@ void BuildHomeScene(World& world) {
   GameObject* play = AddButton(world, menu, "Play", Ui(0, -30), 560, 170, UiPalette::GREEN, {});
   play->AddComponent<ButtonGotoScene>()->sceneIndex = CUtils::MAP_SCENE;
 
-  GameObject* options = AddObject(world, menu, "Options", Ui(0, -445));
-  UiPanel* panel = AddPanel(world, options, {}, 860, 480, UiPalette::PANEL, 48);
+  GameObject* options = AddObject(world, menu, "Options", Ui(0, -460));
+  UiPanel* panel = AddPanel(world, options, {}, 860, 540, UiPalette::PANEL, 48);
   panel->borderWidth = 6;
   panel->shadow = true;
-  AddText(world, options, Ui(0, 185), "OPTIONS", 38, UiPalette::TEXT_SOFT, 3);
-  AddSwitchRow<ButtonMusicToggle>(world, options, "Music", "Music", 95);
-  AddSwitchRow<ButtonSoundToggle>(world, options, "Sound", "Sound", 5);
-  AddSwitchRow<ButtonSymbolsToggle>(world, options, "Symbols", "Colour symbols", -85);
-  AddSwitchRow<ButtonFullScreenToggle>(world, options, "FullScreen", "Full screen", -175);
+  AddText(world, options, Ui(0, 215), "OPTIONS", 38, UiPalette::TEXT_SOFT, 3);
+  AddSwitchRow<ButtonMusicToggle>(world, options, "Music", "Music", 130);
+  AddSwitchRow<ButtonSoundToggle>(world, options, "Sound", "Sound", 45);
+  AddSwitchRow<ButtonSymbolsToggle>(world, options, "Symbols", "Colour symbols", -40);
+  AddSwitchRow<ButtonShakeToggle>(world, options, "Shake", "Screen shake", -125);
+  AddSwitchRow<ButtonFullScreenToggle>(world, options, "FullScreen", "Full screen", -210);
 
   GameObject* bottom = world.CreateObject("BottomRow");
   bottom->SetLocalPosition(Ui(0, -815));
