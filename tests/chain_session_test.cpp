@@ -8,7 +8,7 @@
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "engine/Log.h"
-#include "scenes/Snapshot.h"
+#include "inspect/Snapshot.h"
 #include "session/MainController.h"
 #include "support/PlayHarness.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "scenes/ShotPlanner.h"
+#include "inspect/ShotPlanner.h"
 
 #include <algorithm>
 #include <array>

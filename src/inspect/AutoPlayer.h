@@ -7,7 +7,7 @@
 #include "chain/Sphere.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "scenes/ShotPlanner.h"
+#include "inspect/ShotPlanner.h"
 
 class World;
 

@@ -1,4 +1,4 @@
-#include "scenes/AutoPlayer.h"
+#include "inspect/AutoPlayer.h"
 
 #include <algorithm>
 #include <array>
