@@ -33,6 +33,8 @@ constexpr const char* BOSS2_HINT = "Make the BLACK balls explode to kill the bos
 // Records the text a frame draws, in drawing order.
 class TextRecorder : public NullCanvas {
  public:
+  using NullCanvas::NullCanvas;
+
   struct Drawn {
     std::string text;
     float alpha;
@@ -64,7 +66,7 @@ class PlayOverlays : public ::testing::Test {
   std::vector<TextRecorder::Drawn> DrawFrame() {
     std::vector<Drawable*> drawables;
     play.world.CollectDrawables(drawables);
-    TextRecorder canvas;
+    TextRecorder canvas(images);
     for (Drawable* drawable : drawables) {
       drawable->Draw(canvas);
     }
@@ -91,6 +93,7 @@ class PlayOverlays : public ::testing::Test {
   }
 
   PlayHarness play;
+  ImageStore images;
 };
 
 TEST_F(PlayOverlays, TooFewRubiesForTheSecondChanceToastsInFrontOfTheDialogThenHides) {
@@ -110,7 +113,7 @@ TEST_F(PlayOverlays, TooFewRubiesForTheSecondChanceToastsInFrontOfTheDialogThenH
   const auto* background = Toast::instance->gameObject()->GetComponentInChildren<ToastBackground>();
   ASSERT_NE(background, nullptr);
   EXPECT_FLOAT_EQ(background->width,
-                  NullCanvas().MeasureText(NOT_ENOUGH_RUBIES, background->message->size) +
+                  NullCanvas(images).MeasureText(NOT_ENOUGH_RUBIES, background->message->size) +
                       Toast::BACKGROUND_PADDING);
 
   Steps(1.5f + Toast::HIDE_TIME);

@@ -7,6 +7,7 @@
 
 #include "app/Script.h"
 #include "engine/Application.h"
+#include "engine/ImageStore.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
@@ -61,7 +62,7 @@ bool OpenSaveData(const Options& options) {
   return true;
 }
 
-void WriteOutputs(World& world, const Options& options) {
+void WriteOutputs(World& world, ImageStore& images, const Options& options) {
   std::string error;
   if (!options.dumpState.empty() && !WriteSnapshot(world, options.dumpState, &error)) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
@@ -70,7 +71,7 @@ void WriteOutputs(World& world, const Options& options) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
   }
   if (!options.screenshot.empty() &&
-      !RenderToPng(world, options.width, options.height, options.screenshot, &error)) {
+      !RenderToPng(world, images, options.width, options.height, options.screenshot, &error)) {
     std::fprintf(stderr, "orbchain: screenshot: %s\n", error.c_str());
   }
 }
@@ -199,6 +200,8 @@ int RunGame(const Options& options) {
     return 1;
   }
 
+  // The game's art, painted once and shared by the window and the screenshot.
+  ImageStore images;
   int status = 0;
   StepDriver driver(options, script);
   if (options.headless) {
@@ -214,10 +217,10 @@ int RunGame(const Options& options) {
     run.maxFrames = options.frames ? *options.frames : -1;
     run.beforeStep = [&driver](World& w) { driver.Before(w); };
     run.afterStep = [&driver](World& w) { return driver.After(w); };
-    status = RunWindowed(world, run);
+    status = RunWindowed(world, images, run);
   }
   driver.PrintSummary(world);
-  WriteOutputs(world, options);
+  WriteOutputs(world, images, options);
   PrefStore::Instance().Save();
   return status;
 }
