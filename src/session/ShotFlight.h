@@ -102,8 +102,8 @@ class ShotFlight {
 
   // Where a shot along `direction` leaves the cannon; a rail cannon first jumps to `railX`.
   Vec3 StartFor(const Vec3& direction, float railX) const;
-  // The first ball or item the shot touches before leaving the board. Balls that let shots
-  // by (pushers, leaving balls) are passed through.
+  // The first ball or item the shot touches before leaving the board; balls the board marks
+  // as not hittable are passed through.
   ShotHit Cast(const Vec3& start, const Vec3& direction) const;
   // Earliest contact time of the shot with ball `index` of `path` closer than `reach`, within
   // `limit` seconds; none when the shot passes by. Contacts are seen once a frame, after the
