@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/ImageStore.h"
 #include "engine/World.h"
 #include "platform/Renderer.h"
 #include "platform/SdlCanvas.h"
@@ -33,7 +34,8 @@ void FadedSceneChanges(benchmark::State& state) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   double worstMs = 0;
   {
-    SdlCanvas canvas(renderer);
+    ImageStore images;
+    SdlCanvas canvas(renderer, images);
     Renderer drawer;
     drawer.Draw(world, canvas, width, height);  // paints the art once
     for (auto _ : state) {

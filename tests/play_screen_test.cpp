@@ -37,6 +37,8 @@ constexpr const char* BOSS2_HINT = "Make the BLACK balls explode to kill the bos
 // Records the text a frame draws, in drawing order.
 class TextRecorder : public NullCanvas {
  public:
+  using NullCanvas::NullCanvas;
+
   struct Drawn {
     std::string text;
     float alpha;
@@ -68,7 +70,7 @@ class PlayOverlays : public ::testing::Test {
   std::vector<TextRecorder::Drawn> DrawFrame() {
     std::vector<Drawable*> drawables;
     play.world.CollectDrawables(drawables);
-    TextRecorder canvas;
+    TextRecorder canvas(images);
     for (Drawable* drawable : drawables) {
       drawable->Draw(canvas);
     }
@@ -95,6 +97,7 @@ class PlayOverlays : public ::testing::Test {
   }
 
   PlayHarness play;
+  ImageStore images;
 };
 
 TEST_F(PlayOverlays, TooFewRubiesForTheSecondChanceToastsInFrontOfTheShopThenHides) {
@@ -115,7 +118,7 @@ TEST_F(PlayOverlays, TooFewRubiesForTheSecondChanceToastsInFrontOfTheShopThenHid
   const auto* background = Toast::instance->gameObject()->GetComponentInChildren<ToastBackground>();
   ASSERT_NE(background, nullptr);
   EXPECT_FLOAT_EQ(background->width,
-                  NullCanvas().MeasureText(NOT_ENOUGH_RUBIES, background->message->size) +
+                  NullCanvas(images).MeasureText(NOT_ENOUGH_RUBIES, background->message->size) +
                       Toast::BACKGROUND_PADDING);
 
   Steps(1.5f + Toast::HIDE_TIME);

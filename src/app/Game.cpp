@@ -7,22 +7,23 @@
 
 #include "app/Script.h"
 #include "engine/Application.h"
+#include "engine/ImageStore.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
+#include "inspect/AutoPlayer.h"
+#include "inspect/Snapshot.h"
 #include "platform/DataDir.h"
 #include "platform/LinkOpener.h"
 #include "platform/Offscreen.h"
 #include "platform/SdlApp.h"
 #include "platform/SdlAudio.h"
-#include "scenes/AutoPlayer.h"
 #include "scenes/ExplosionFeedback.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/MenuLooks.h"
 #include "scenes/Palette.h"
 #include "scenes/ServiceTemplates.h"
-#include "scenes/Snapshot.h"
 #include "scenes/SoundBank.h"
 #include "session/MainController.h"
 #include "shell/CPlayerPrefs.h"
@@ -67,7 +68,7 @@ bool OpenSaveData(const Options& options) {
   return true;
 }
 
-void WriteOutputs(World& world, const Options& options) {
+void WriteOutputs(World& world, ImageStore& images, const Options& options) {
   std::string error;
   if (!options.dumpState.empty() && !WriteSnapshot(world, options.dumpState, &error)) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
@@ -76,7 +77,7 @@ void WriteOutputs(World& world, const Options& options) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
   }
   if (!options.screenshot.empty() &&
-      !RenderToPng(world, options.width, options.height, options.screenshot, &error)) {
+      !RenderToPng(world, images, options.width, options.height, options.screenshot, &error)) {
     std::fprintf(stderr, "orbchain: screenshot: %s\n", error.c_str());
   }
 }
@@ -212,6 +213,8 @@ int RunGame(const Options& options) {
     world.LoadSceneNow(HOME_SCENE);
   }
 
+  // The game's art, painted once and shared by the window and the screenshot.
+  ImageStore images;
   int status = 0;
   StepDriver driver(options, script);
   if (options.headless) {
@@ -229,10 +232,10 @@ int RunGame(const Options& options) {
     run.maxFrames = options.frames ? *options.frames : -1;
     run.beforeStep = [&driver](World& w) { driver.Before(w); };
     run.afterStep = [&driver](World& w) { return driver.After(w); };
-    status = RunWindowed(world, run);
+    status = RunWindowed(world, images, run);
   }
   driver.PrintSummary(world);
-  WriteOutputs(world, options);
+  WriteOutputs(world, images, options);
   PrefStore::Instance().Save();
   return status;
 }

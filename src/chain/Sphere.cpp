@@ -7,6 +7,7 @@
 #include "chain/CoverLook.h"
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
+#include "chain/MultiColorGroup.h"
 #include "chain/SessionLinks.h"
 #include "chain/SphereController.h"
 #include "engine/World.h"
@@ -38,12 +39,12 @@ void Sphere::SetFollower(Sphere* b) {
 
 Sphere* Sphere::newLeader() const {
   Sphere* l = leader();
-  return l && l->type != Type::Hidden ? l : nullptr;
+  return l && ReachedAhead(l->type) ? l : nullptr;
 }
 
 Sphere* Sphere::newFollower() const {
   Sphere* f = follower();
-  return f && f->type != Type::Hidden && f->type != Type::Pusher ? f : nullptr;
+  return f && ReachedBehind(f->type) ? f : nullptr;
 }
 
 void Sphere::SetDirection(int d) {

@@ -274,7 +274,7 @@ double MillisecondsBetween(Clock::time_point a, Clock::time_point b) {
 
 }  // namespace
 
-int RunWindowed(World& world, const RunOptions& options, RunStats* statsOut) {
+int RunWindowed(World& world, ImageStore& images, const RunOptions& options, RunStats* statsOut) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -319,7 +319,7 @@ int RunWindowed(World& world, const RunOptions& options, RunStats* statsOut) {
     }
   });
   {
-    SdlCanvas canvas(renderer);
+    SdlCanvas canvas(renderer, images);
     Renderer drawer;
     EventPump events(world);
     SDL_GetWindowSize(window, &world.screenWidth, &world.screenHeight);

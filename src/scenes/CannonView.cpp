@@ -7,10 +7,9 @@
 #include "chain/SphereKinds.h"
 #include "engine/Skeleton.h"
 #include "engine/World.h"
-#include "scenes/AutoPlayer.h"
 #include "scenes/Palette.h"
-#include "scenes/ShotPlanner.h"
 #include "session/BallShooter.h"
+#include "session/ShotFlight.h"
 
 namespace {
 
@@ -102,8 +101,8 @@ void CannonView::DrawAimingGuide(Canvas& canvas) const {
     return;
   }
   const Vec3 target = w.ScreenToWorld(w.input.PointerScreen());
-  const Board board = AutoPlayer::ReadBoard(w);
-  const ShotPlanner planner(board);
+  const Board board = ReadBoard(w);
+  const ShotFlight planner(board);
   const CannonReading& cannon = board.cannon;
   Vec3 direction{0, 1, 0};
   Vec3 from;
@@ -134,7 +133,7 @@ void CannonView::DrawAimingGuide(Canvas& canvas) const {
   }
   if (hit.kind != ShotHit::Kind::None) {
     // The marker: a ring the size of the shot where it lands.
-    const float r = ShotPlanner::SHOT_RADIUS;
+    const float r = ShotFlight::SHOT_RADIUS;
     canvas.FillCircle(end, r + 0.05f, IRON.WithAlpha(0.55f));
     canvas.FillCircle(end, r, colour.WithAlpha(0.9f));
     canvas.FillCircle(end, r * 0.55f, WHITE.WithAlpha(0.85f));

@@ -26,10 +26,10 @@
 
 #include "engine/PrefStore.h"
 #include "engine/World.h"
-#include "scenes/AutoPlayer.h"
+#include "inspect/AutoPlayer.h"
+#include "inspect/Invariants.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
-#include "scenes/Invariants.h"
 #include "scenes/SoundBank.h"
 #include "session/MainController.h"
 #include "shell/GameSettings.h"

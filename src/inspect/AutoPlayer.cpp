@@ -1,4 +1,4 @@
-#include "scenes/AutoPlayer.h"
+#include "inspect/AutoPlayer.h"
 
 #include <algorithm>
 #include <array>
@@ -79,82 +79,7 @@ bool NearCannonBody(World& world, const Vec3& screen) {
   return Distance(Flat(world.ScreenToWorld(screen)), centre) <= reach;
 }
 
-std::optional<SphereType> TypeIn(const Slot& slot, int& colorIndex) {
-  const Sphere* ball = slot.sphere.Get();
-  if (!ball) {
-    return std::nullopt;
-  }
-  colorIndex = ball->colorIndex;
-  return ball->type;
-}
-
 }  // namespace
-
-Board AutoPlayer::ReadBoard(World& world) {
-  Board board;
-  const Paths* paths = Paths::instance.Get();
-  for (const SphereController* controller : SphereController::All()) {
-    BoardPath& path = board.paths.emplace_back();
-    if (paths && controller->index < paths->Count()) {
-      for (const Vec3& w : paths->waypoints[controller->index]) {
-        path.waypoints.push_back(Flat(w));
-      }
-    }
-    path.Measure();
-    for (Sphere* sphere : controller->spheres) {
-      const Sphere* head = Sphere::GetHead(sphere);
-      const bool rolling =
-          head->status == Sphere::Status::Moving && !head->isPausing && !GameState::pauseGame;
-      const Collider* volume = sphere->gameObject()->GetComponent<Collider>();
-      BoardBall ball;
-      ball.position = Flat(sphere->gameObject()->Position());
-      ball.along = path.AlongOf(ball.position, sphere->pathIndex);
-      ball.pathSpeed = rolling ? head->speed * float(head->direction()) : 0;
-      ball.finalSpeed = ball.pathSpeed;
-      if (rolling && !head->HasStarted()) {
-        // A new leader enters fast and eases down to the path's speed over the slow-down.
-        ball.pathSpeed =
-            head->GetRemainingTime() > 0 ? Sphere::ENTRY_SPEED : controller->defaultSpeed;
-        ball.finalSpeed = controller->defaultSpeed;
-        ball.easeSeconds = head->GetRemainingTime();
-      } else if (rolling && head->tweeningTo && head->GetRemainingTime() > 0) {
-        // An eased change (the entry slow-down) runs until the wave's slow-down time is over.
-        ball.finalSpeed = *head->tweeningTo * float(head->direction());
-        ball.easeSeconds = head->GetRemainingTime();
-      }
-      ball.type = sphere->type;
-      ball.linkedAhead = sphere->leader() != nullptr;
-      ball.covered = sphere->iceLayer > 0 || sphere->protectLayer > 0;
-      ball.hittable = sphere->status == Sphere::Status::Moving &&
-                      sphere->type != Sphere::Type::Pusher && (!volume || volume->enabled);
-      path.balls.push_back(ball);
-    }
-  }
-  for (const Item* item : world.FindObjectsOfType<Item>()) {
-    const Collider* volume = item->gameObject()->GetComponent<Collider>();
-    if (item->IsCollected() || !volume || !volume->enabled) {
-      continue;
-    }
-    BoardItem& seen = board.items.emplace_back();
-    seen.position = Flat(item->gameObject()->Position() + volume->offset);
-    seen.radius = volume->radius * std::fabs(item->gameObject()->LossyScale().x);
-    seen.useful = dynamic_cast<const ItemCoin*>(item) == nullptr;
-  }
-  if (const BallShooter* shooter = BallShooter::instance.Get()) {
-    CannonReading& cannon = board.cannon;
-    cannon.kind = shooter->type;
-    cannon.root = Flat(shooter->Root().Position());
-    if (const Sphere* loaded = shooter->slots[0].sphere.Get()) {
-      cannon.mouth = Flat(loaded->gameObject()->Position()) - cannon.root;
-    } else if (const GameObject* seat = shooter->slots[0].transform.Get()) {
-      cannon.mouth = Flat(seat->Position()) - cannon.root;
-    }
-    cannon.shotSpeed = shooter->slomotion ? Sphere::SLOMOTION_SPEED : Sphere::FLYING_SPEED;
-    cannon.current = TypeIn(shooter->slots[0], cannon.currentColorIndex);
-    cannon.next = TypeIn(shooter->slots[1], cannon.nextColorIndex);
-  }
-  return board;
-}
 
 bool AutoPlayer::ReadyToFire() {
   const MainController* session = MainController::instance.Get();

@@ -1,9 +1,11 @@
-#include "scenes/ShotPlanner.h"
+#include "inspect/ShotPlanner.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
+
+#include "chain/MultiColorGroup.h"
 
 namespace {
 
@@ -62,10 +64,6 @@ constexpr float RAIL_MISS_STEP = 0.5f;
 constexpr float RAIL_HALF_RANGE = 5;
 // Each refinement of a lead takes the flight time to where the ball will be by then.
 constexpr int LEAD_ITERATIONS = 4;
-// The game's fixed frame: contacts are found once a frame.
-constexpr float FRAME = 1.0f / 60;
-// Frames a contact time is moved from its first guess at most.
-constexpr int MAX_FRAME_CORRECTION = 3;
 constexpr float SLOT = 0.52f;  // path distance between two linked balls
 constexpr Vec3 UP{0, 1, 0};
 
@@ -110,6 +108,28 @@ int RunBack(const std::vector<SimBall>& list, int k) {
   return k;
 }
 
+// The simulated chain as the game's multicolour rule reads it, balls by list index.
+struct SimChain {
+  using Ball = int;
+  static constexpr int NONE = -1;
+  const std::vector<SimBall>& list;
+
+  int NewLeader(int k) const {
+    return k > 0 && list[k].linked && ReachedAhead(list[k - 1].type) ? k - 1 : NONE;
+  }
+  int NewFollower(int k) const {
+    return k + 1 < int(list.size()) && list[k + 1].linked && ReachedBehind(list[k + 1].type) ? k + 1
+                                                                                             : NONE;
+  }
+  std::vector<int> Run(int k) const {
+    std::vector<int> run;
+    for (int i = RunFront(list, k); i <= RunBack(list, k); ++i) {
+      run.push_back(i);
+    }
+    return run;
+  }
+};
+
 // What a shot does to one path: balls removed (weighted), reactions and so on.
 struct Outcome {
   float itemChance = ITEM_CHANCE_BONUS;  // what an explosion of four or more is worth extra
@@ -143,85 +163,7 @@ std::pair<int, int> AroundSpan(const std::vector<SimBall>& list, int k) {
 
 }  // namespace
 
-// ---- the path -------------------------------------------------------------------------------
-
-void BoardPath::Measure() {
-  startDistance.assign(waypoints.size(), 0);
-  for (std::size_t i = 1; i < waypoints.size(); ++i) {
-    startDistance[i] = startDistance[i - 1] + Distance(waypoints[i - 1], waypoints[i]);
-  }
-}
-
-float BoardPath::Length() const {
-  return startDistance.empty() ? 0 : startDistance.back();
-}
-
-Vec3 BoardPath::PointAt(float along) const {
-  if (waypoints.size() < 2) {
-    return waypoints.empty() ? Vec3{} : waypoints.front();
-  }
-  along = std::clamp(along, 0.0f, Length());
-  const auto after = std::upper_bound(startDistance.begin(), startDistance.end(), along);
-  const int k = std::clamp(int(after - startDistance.begin()) - 1, 0, int(waypoints.size()) - 2);
-  const Vec3 step = waypoints[k + 1] - waypoints[k];
-  const float length = startDistance[k + 1] - startDistance[k];
-  return length > 0 ? waypoints[k] + step * ((along - startDistance[k]) / length) : waypoints[k];
-}
-
-Vec3 BoardPath::TangentAt(float along) const {
-  if (waypoints.size() < 2) {
-    return {};
-  }
-  const auto after = std::upper_bound(startDistance.begin(), startDistance.end(), along);
-  const int k = std::clamp(int(after - startDistance.begin()) - 1, 0, int(waypoints.size()) - 2);
-  return (waypoints[k + 1] - waypoints[k]).Normalized();
-}
-
-float BoardPath::AlongOf(const Vec3& point, int index) const {
-  if (waypoints.empty()) {
-    return 0;
-  }
-  index = std::clamp(index, 0, int(waypoints.size()) - 1);
-  return startDistance[index] + Distance(point, waypoints[index]);
-}
-
-float BoardPath::Travel(int index, float seconds) const {
-  const BoardBall& ball = balls[index];
-  if (ball.easeSeconds <= 0) {
-    return ball.pathSpeed * seconds;
-  }
-  const float easing = std::min(seconds, ball.easeSeconds);
-  const float change = ball.finalSpeed - ball.pathSpeed;
-  return ball.pathSpeed * seconds + change * easing * easing / (2 * ball.easeSeconds) +
-         change * (seconds - easing);
-}
-
-float BoardPath::SpeedAfter(int index, float seconds) const {
-  const BoardBall& ball = balls[index];
-  if (ball.easeSeconds <= 0) {
-    return ball.pathSpeed;
-  }
-  const float f = std::min(seconds / ball.easeSeconds, 1.0f);
-  return ball.pathSpeed + (ball.finalSpeed - ball.pathSpeed) * f;
-}
-
-Vec3 BoardPath::Predict(int index, float seconds) const {
-  const BoardBall& ball = balls[index];
-  if (ball.pathSpeed == 0 && ball.easeSeconds <= 0) {
-    return ball.position;
-  }
-  return PointAt(ball.along + Travel(index, seconds));
-}
-
 // ---- geometry -------------------------------------------------------------------------------
-
-Vec3 ShotPlanner::StartFor(const Vec3& direction, float railX) const {
-  const CannonReading& cannon = board_.cannon;
-  if (cannon.kind == ShooterType::Rotate) {
-    return cannon.root + direction * cannon.mouth.Length();
-  }
-  return Vec3{railX, cannon.root.y, 0} + Vec3{cannon.mouth.x, cannon.mouth.y, 0};
-}
 
 Vec3 ShotPlanner::Lead(int path, int index, float* seconds) const {
   const BoardPath& p = board_.paths[path];
@@ -245,171 +187,6 @@ Vec3 ShotPlanner::Lead(int path, int index, float* seconds) const {
   return target;
 }
 
-namespace {
-
-// Roots of |r + u t| = reach: the entering time, or none when the line passes by.
-std::optional<float> EnterTime(const Vec3& r, const Vec3& u, float reach) {
-  const float a = u.SqrLength();
-  const float b = 2 * Dot(r, u);
-  const float c = r.SqrLength() - reach * reach;
-  if (c <= 0) {
-    return 0.0f;  // touching already
-  }
-  const float disc = b * b - 4 * a * c;
-  if (a <= 0 || disc < 0) {
-    return std::nullopt;
-  }
-  const float t = (-b - std::sqrt(disc)) / (2 * a);
-  if (t < 0) {
-    return std::nullopt;  // moving apart
-  }
-  return t;
-}
-
-}  // namespace
-
-std::optional<float> ShotPlanner::ContactTime(const Vec3& start, const Vec3& direction, int path,
-                                              int index, float reach, float limit) const {
-  const BoardPath& p = board_.paths[path];
-  const BoardBall& ball = p.balls[index];
-  const Vec3 shotVelocity = direction * board_.cannon.shotSpeed;
-  // A first guess with the ball moving straight along its path's direction where it is now...
-  std::optional<float> t = EnterTime(
-      start - ball.position, shotVelocity - p.TangentAt(ball.along) * ball.pathSpeed, reach);
-  if (!t) {
-    return std::nullopt;
-  }
-  if (*t > 0 && (ball.pathSpeed != 0 || ball.easeSeconds > 0)) {
-    // ... then once more from where it will be by then: the path may bend, the speed change.
-    const float along = ball.along + p.Travel(index, *t);
-    const Vec3 r = start + shotVelocity * *t - p.PointAt(along);
-    const Vec3 u = shotVelocity - p.TangentAt(along) * p.SpeedAfter(index, *t);
-    const float a = u.SqrLength();
-    const float b = 2 * Dot(r, u);
-    const float c = r.SqrLength() - reach * reach;
-    const float disc = b * b - 4 * a * c;
-    if (a > 0 && disc >= 0) {
-      t = std::max(*t + (-b - std::sqrt(disc)) / (2 * a), 0.0f);
-    }
-  }
-  // The first frame at which the two overlap.
-  auto overlaps = [&](int frame) {
-    const float at = float(frame) * FRAME;
-    return (start + shotVelocity * at - p.Predict(index, at)).SqrLength() < reach * reach;
-  };
-  int frame = std::max(1, int(std::ceil(*t / FRAME - 0.001f)));
-  for (int back = 0; back < MAX_FRAME_CORRECTION && frame > 1 && overlaps(frame - 1); ++back) {
-    --frame;
-  }
-  for (int tries = 0; tries < MAX_FRAME_CORRECTION; ++tries, ++frame) {
-    if (float(frame) * FRAME > limit) {
-      return std::nullopt;
-    }
-    if (overlaps(frame)) {
-      return float(frame) * FRAME;
-    }
-  }
-  return std::nullopt;  // it grazes by between two frames
-}
-
-float ShotPlanner::ExitTime(const Vec3& start, const Vec3& direction) const {
-  float distance = 1e9f;
-  if (direction.x > 0) {
-    distance = std::min(distance, (BOUND_HALF_WIDTH - start.x) / direction.x);
-  } else if (direction.x < 0) {
-    distance = std::min(distance, (-BOUND_HALF_WIDTH - start.x) / direction.x);
-  }
-  if (direction.y > 0) {
-    distance = std::min(distance, (BOUND_HALF_HEIGHT - start.y) / direction.y);
-  } else if (direction.y < 0) {
-    distance = std::min(distance, (-BOUND_HALF_HEIGHT - start.y) / direction.y);
-  }
-  return std::max(distance, 0.0f) / std::max(board_.cannon.shotSpeed, 0.001f);
-}
-
-namespace {
-
-// True when the ball cannot come within `reach` of the line within `limit` seconds, by its
-// present distance from the line and its speed.
-bool FarFromLine(const Vec3& start, const Vec3& direction, const BoardBall& ball, float reach,
-                 float limit) {
-  const Vec3 rel = ball.position - start;
-  const float s = Dot(rel, direction);
-  const float side = (rel - direction * s).Length();
-  const float margin =
-      std::max(std::fabs(ball.pathSpeed), std::fabs(ball.finalSpeed)) * limit + reach;
-  return side > margin || s < -margin;
-}
-
-// Contact time of a still circle: the first frame at which the shot overlaps it.
-std::optional<float> ItemTime(const Vec3& start, const Vec3& velocity, const BoardItem& item,
-                              float reach, float limit) {
-  const std::optional<float> t = EnterTime(start - item.position, velocity, reach);
-  if (!t) {
-    return std::nullopt;
-  }
-  for (int frame = std::max(1, int(std::ceil(*t / FRAME - 0.001f))); float(frame) * FRAME <= limit;
-       ++frame) {
-    const Vec3 shot = start + velocity * (float(frame) * FRAME);
-    if ((shot - item.position).SqrLength() < reach * reach) {
-      return float(frame) * FRAME;
-    }
-    if (Dot(shot - item.position, velocity) > 0) {
-      return std::nullopt;  // past it
-    }
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-ShotHit ShotPlanner::Cast(const Vec3& start, const Vec3& direction) const {
-  const float limit = ExitTime(start, direction);
-  ShotHit hit;
-  float best = limit;
-  for (int p = 0; p < int(board_.paths.size()); ++p) {
-    const BoardPath& path = board_.paths[p];
-    for (int i = 0; i < int(path.balls.size()); ++i) {
-      const BoardBall& ball = path.balls[i];
-      if (!ball.hittable || FarFromLine(start, direction, ball, CONTACT, limit)) {
-        continue;
-      }
-      const std::optional<float> t = ContactTime(start, direction, p, i, CONTACT, limit);
-      if (t && *t < best) {
-        best = *t;
-        hit.kind = ShotHit::Kind::Ball;
-        hit.path = p;
-        hit.index = i;
-      }
-    }
-  }
-  const Vec3 velocity = direction * board_.cannon.shotSpeed;
-  for (int i = 0; i < int(board_.items.size()); ++i) {
-    const BoardItem& item = board_.items[i];
-    const std::optional<float> t = ItemTime(start, velocity, item, item.radius + SHOT_RADIUS, best);
-    if (t && *t < best) {
-      best = *t;
-      hit = ShotHit{};
-      hit.kind = ShotHit::Kind::Item;
-      hit.index = i;
-    }
-  }
-  if (hit.kind == ShotHit::Kind::None) {
-    hit.time = limit;
-    return hit;
-  }
-  hit.time = best;
-  hit.shotAt = start + velocity * best;
-  if (hit.kind == ShotHit::Kind::Ball) {
-    const BoardPath& path = board_.paths[hit.path];
-    hit.targetAlong = path.balls[hit.index].along + path.Travel(hit.index, best);
-    hit.targetAt = path.Predict(hit.index, best);
-  } else {
-    hit.targetAt = board_.items[hit.index].position;
-  }
-  return hit;
-}
-
 bool ShotPlanner::FlightClear(const Vec3& start, const Vec3& direction, int path, int index) const {
   const float limit = ExitTime(start, direction);
   const std::optional<float> reach = ContactTime(start, direction, path, index, CONTACT, limit);
@@ -422,7 +199,7 @@ bool ShotPlanner::FlightClear(const Vec3& start, const Vec3& direction, int path
     const BoardPath& other = board_.paths[p];
     for (int i = 0; i < int(other.balls.size()); ++i) {
       if ((p == path && i == index) || !other.balls[i].hittable ||
-          FarFromLine(start, direction, other.balls[i], wide, *reach)) {
+          ShotFlight::FarFromLine(start, direction, other.balls[i], wide, *reach)) {
         continue;
       }
       const std::optional<float> near = ContactTime(start, direction, p, i, wide, *reach);
@@ -433,7 +210,8 @@ bool ShotPlanner::FlightClear(const Vec3& start, const Vec3& direction, int path
   }
   const Vec3 velocity = direction * board_.cannon.shotSpeed;
   for (const BoardItem& item : board_.items) {
-    if (ItemTime(start, velocity, item, item.radius + SHOT_RADIUS + CLEARANCE, *reach)) {
+    if (ShotFlight::ItemTime(start, velocity, item, item.radius + SHOT_RADIUS + CLEARANCE,
+                             *reach)) {
       return false;
     }
   }
@@ -446,7 +224,8 @@ bool ShotPlanner::ItemClear(const Vec3& start, const Vec3& direction, const Shot
   for (int p = 0; p < int(board_.paths.size()); ++p) {
     const BoardPath& path = board_.paths[p];
     for (int i = 0; i < int(path.balls.size()); ++i) {
-      if (path.balls[i].hittable && !FarFromLine(start, direction, path.balls[i], wide, hit.time) &&
+      if (path.balls[i].hittable &&
+          !ShotFlight::FarFromLine(start, direction, path.balls[i], wide, hit.time) &&
           ContactTime(start, direction, p, i, wide, hit.time)) {
         return false;
       }
@@ -611,26 +390,9 @@ float ShotPlanner::Value(SphereType type, int colorIndex, int path, int index, b
     const bool segmentHead = !shot.linked;
     if (segmentHead && at > 0 && list[at - 1].type != SphereType::Pusher) {
       lo = hi = at;  // no match while it leads a segment with another one ahead
-    } else {
-      const bool hasLeader = shot.linked && list[at - 1].type != SphereType::Hidden;
-      const bool hasFollower = at + 1 < int(list.size()) && list[at + 1].linked &&
-                               list[at + 1].type != SphereType::Hidden &&
-                               list[at + 1].type != SphereType::Pusher;
-      if (hasLeader && hasFollower) {
-        lo = RunFront(list, at - 1);
-        hi = RunBack(list, at + 1);
-      } else if (hasFollower) {
-        // Its follower's run, or the next two balls whatever their colours.
-        hi = RunBack(list, at + 1);
-        const bool two = at + 2 < int(list.size()) && list[at + 2].linked &&
-                         list[at + 2].type != SphereType::Hidden &&
-                         list[at + 2].type != SphereType::Pusher;
-        hi = two ? std::max(hi, at + 2) : hi;
-      } else if (hasLeader) {
-        lo = RunFront(list, at - 1);
-        const bool two = at >= 2 && list[at - 1].linked && list[at - 2].type != SphereType::Hidden;
-        lo = two ? std::min(lo, at - 2) : lo;
-      }
+    } else if (const std::vector<int> group = MultiColorGroup(SimChain{list}, at); !group.empty()) {
+      lo = group.front();
+      hi = group.back();
     }
   } else {
     lo = RunFront(list, at);
@@ -678,7 +440,8 @@ void ShotPlanner::AddLine(const Vec3& start, const Vec3& direction,
     if (!FlightClear(start, direction, line.hit.path, line.hit.index)) {
       return;
     }
-    const Vec3 later = line.hit.shotAt + direction * (board_.cannon.shotSpeed * FRAME / 2);
+    const Vec3 later =
+        line.hit.shotAt + direction * (board_.cannon.shotSpeed * ShotFlight::FRAME / 2);
     line.aheadAtTouch =
         InsertsAhead(line.hit.path, line.hit.targetAlong, line.hit.shotAt, direction);
     line.aheadLater = InsertsAhead(line.hit.path, line.hit.targetAlong, later, direction);

@@ -1,4 +1,4 @@
-#include "scenes/Invariants.h"
+#include "inspect/Invariants.h"
 
 #include <cmath>
 #include <map>

@@ -1,4 +1,4 @@
-#include "scenes/Snapshot.h"
+#include "inspect/Snapshot.h"
 
 #include <fstream>
 #include <string_view>

@@ -7,7 +7,7 @@
 #include "chain/Sphere.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "scenes/ShotPlanner.h"
+#include "inspect/ShotPlanner.h"
 
 class World;
 
@@ -33,9 +33,6 @@ class AutoPlayer {
   // hole).
   // `endTime`: game time at which the level was decided (default: now).
   std::string Summary(const World& world, std::optional<float> endTime = {}) const;
-
-  // The board as the player sees it: every path's balls, the items and the cannon.
-  static Board ReadBoard(World& world);
   // True when a press on the board would fire now: the game-state stack is normal, the
   // level is being played, no dialog is up and the cannon holds a ball.
   static bool ReadyToFire();
