@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <map>
 #include <numbers>
-#include <typeindex>
 #include <utility>
 
+#include "engine/ImageStore.h"
 #include "engine/World.h"
 #include "scenes/BallArt.h"
 #include "scenes/ExplosionFeedback.h"
@@ -23,6 +23,9 @@ constexpr Color WHITE{1, 1, 1, 1};
 
 // The screen's height in interface units is never more than this (the fitting's tallest range).
 constexpr float MAX_VISIBLE_HALF_HEIGHT = 1200;
+
+// Gradient images already painted, by their two colours.
+using PaintedBackdrops = std::map<std::uint64_t, ImageId>;
 
 std::vector<Vec3> CirclePoints(Vec3 center, float radius, int segments) {
   std::vector<Vec3> points;
@@ -47,10 +50,9 @@ void Backdrop::Draw(Canvas& canvas) {
     auto byte = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
     return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | 0xFFu;
   };
-  // Canvases of one kind share their images, as the ball art does.
-  static std::map<std::pair<std::type_index, std::uint64_t>, ImageId> painted;
+  // Painted once per pair of colours into the canvas's image store, as the ball art is.
   const std::uint64_t colours = std::uint64_t(pack(top)) << 32 | pack(bottom);
-  ImageId& image = painted[{std::type_index(typeid(canvas)), colours}];
+  ImageId& image = canvas.Images().Shared<PaintedBackdrops>()[colours];
   if (!image.Valid()) {
     std::vector<std::uint32_t> rgba;
     for (int row = 0; row < ROWS; ++row) {
