@@ -53,7 +53,8 @@ void DrawFrame(benchmark::State& state) {
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   {
-    SdlCanvas canvas(renderer);
+    ImageStore images;
+    SdlCanvas canvas(renderer, images);
     Renderer drawer;
     drawer.Draw(world, canvas, width, height);  // paints the art and the board once
     const std::vector<BallView*> views = world.FindObjectsOfType<BallView>();

@@ -100,6 +100,18 @@ TEST(AudioMixer, LoopsWrapAndOneShotsEnd) {
   EXPECT_EQ(Mixed(mixer, 4), std::vector<float>(4, 0.0f));
 }
 
+TEST(AudioMixer, AOneShotAtTwiceThePitchStepsTwoSamplesAtATimeAndEndsInHalfTheTime) {
+  AudioMixer mixer;
+  AudioChannel& channel = mixer.CreateChannel();
+  channel.PlayOneShot(MakeClip({0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}), 1, 2);
+  const std::vector<float> out = Mixed(mixer, 4);
+  const std::vector<float> expected = {0.1f, 0.3f, 0.5f, 0};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    EXPECT_NEAR(out[i], expected[i], 1e-6) << "sample " << i;
+  }
+  EXPECT_FALSE(channel.IsPlaying());
+}
+
 TEST(AudioMixer, OneShotsOverlayTheMainClipAndStopWithIt) {
   AudioMixer mixer;
   AudioChannel& channel = mixer.CreateChannel();

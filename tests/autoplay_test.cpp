@@ -8,8 +8,8 @@
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "engine/World.h"
-#include "scenes/AutoPlayer.h"
-#include "scenes/ShotPlanner.h"
+#include "inspect/AutoPlayer.h"
+#include "inspect/ShotPlanner.h"
 #include "session/BallShooter.h"
 #include "session/MainController.h"
 #include "session/ScoreNumber.h"
@@ -360,7 +360,9 @@ TEST(AutoPlayDriver, PlaysLevelOneToAWin) {
   EXPECT_TRUE(MainController::instance->isWin);
   const std::string summary = player.Summary(play.world);
   EXPECT_EQ(summary.rfind("level 1: won score ", 0), 0u) << summary;
-  EXPECT_NE(summary.find(" shots " + std::to_string(player.Shots()) + " time "), std::string::npos)
+  EXPECT_NE(summary.find(" hole " + std::to_string(MainController::instance->numBallFallHoles) +
+                         " shots " + std::to_string(player.Shots()) + " time "),
+            std::string::npos)
       << summary;
   EXPECT_GT(ScoreNumber::instance->Number(), 0);
 }

@@ -105,8 +105,11 @@ TEST(ChainMovement, HeadPassingSeveralShortSegmentsEndsOnTheRightOne) {
 
 TEST_F(OnALine, HeadInTheHoleIsDestroyedAndItsFollowerCarriesOn) {
   // The path-trace marker runs the path first and is no ball in the hole.
-  ASSERT_TRUE(play.StepUntil([&] { return path->completeSpawning; }, 60 * 5));
-  ASSERT_TRUE(play.world.FindObjectOfType<Trace>());
+  ASSERT_TRUE(play.StepUntil([&] { return play.world.FindObjectOfType<Trace>() != nullptr; }, 60));
+  // The chain placed below stands for the level's last wave: the spawner stops before the
+  // fixture's own wave and its spawning counts as complete.
+  path->StopAllRoutines();
+  path->completeSpawning = true;
   ASSERT_TRUE(play.StepUntil([&] { return !play.world.FindObjectOfType<Trace>(); }, 60 * 5));
   MainController& session = *MainController::instance;
   EXPECT_EQ(session.numBallFallHoles, 0);

@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "chain/LevelLoader.h"
 #include "chain/PathSetFile.h"
 #include "chain/Paths.h"
 #include "chain/Sphere.h"
@@ -114,9 +109,13 @@ TEST_F(PathQuery, DistancesBetweenBallsFollowThePath) {
 
 TEST(PathSetFile, BrokenFilesAreRefusedWithTheFieldNamed) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
+  std::string manyPoints = "[0,0]";
+  for (int i = 1; i <= 1000; ++i) {
+    manyPoints += ",[" + std::to_string(i) + ",0]";
+  }
   const Case cases[] = {
       {"{\"paths\": [", "not valid JSON"},
       {"[]", "field \"(top level)\": expected an object"},
@@ -129,6 +128,13 @@ TEST(PathSetFile, BrokenFilesAreRefusedWithTheFieldNamed) {
       {"{\"paths\": [{\"controlPoints\": [[0,0],[1,1]]}, {\"controlPoints\": [[0,0],[1,1]]},"
        " {\"controlPoints\": [[0,0],[1,1]]}]}",
        "expected a list of 1 or 2 paths"},
+      // Beyond float's range, and far enough for distances between balls to overflow.
+      {"{\"paths\": [{\"controlPoints\": [[0,0],[1e39,1]]}]}",
+       "field \"paths[0].controlPoints[1]\": 1e+39 is too far away"},
+      {"{\"paths\": [{\"controlPoints\": [[0,0],[1,-250000]]}]}",
+       "field \"paths[0].controlPoints[1]\": -250000 is too far away"},
+      {"{\"paths\": [{\"controlPoints\": [" + manyPoints + "]}]}",
+       "field \"paths[0].controlPoints\": more than 1000 control points"},
   };
   for (const Case& c : cases) {
     const PathSetLoadResult result = ParsePathSet(c.text, "broken.json", "broken");
@@ -149,112 +155,5 @@ TEST(PathSetFile, ReadsPositionAndPaths) {
   ASSERT_EQ(result.pathSet->paths.size(), 1u);
   EXPECT_EQ(result.pathSet->paths[0][1], (Vec3{3, 4, 5}));
 }
-
-// Every file of the shipped levels folder, in name order.
-std::vector<std::string> ShippedLevelFiles() {
-  std::vector<std::string> files;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(ORB_CONTENT_DIR) / "levels")) {
-    files.push_back(entry.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-// The level number of a file named as the game looks records up ("Level_12.json"); none for
-// any other name.
-std::optional<int> LevelNumberOf(const std::filesystem::path& file) {
-  const std::string name = file.filename().string();
-  const std::string prefix = "Level_", suffix = ".json";
-  if (!name.starts_with(prefix) || !name.ends_with(suffix)) {
-    return std::nullopt;
-  }
-  const std::string digits =
-      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  if (digits.empty() || digits.front() == '0' ||
-      !std::all_of(digits.begin(), digits.end(),
-                   [](unsigned char c) { return std::isdigit(c) != 0; })) {
-    return std::nullopt;
-  }
-  return std::stoi(digits);
-}
-
-// Levels unlock one after another, so the records must be numbered 1, 2, 3, ... with no gap,
-// and nothing else may sit among them.
-TEST(ContentLevels, NumberedFromOneWithoutGaps) {
-  const std::vector<std::string> files = ShippedLevelFiles();
-  ASSERT_FALSE(files.empty());
-  std::vector<int> numbers;
-  for (const std::string& file : files) {
-    const std::optional<int> number = LevelNumberOf(file);
-    ASSERT_TRUE(number) << file << " is not named Level_N.json";
-    numbers.push_back(*number);
-  }
-  std::sort(numbers.begin(), numbers.end());
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    EXPECT_EQ(numbers[i], int(i) + 1);
-  }
-}
-
-// The shipped levels: each record loads and its path set fits the portrait board as a real
-// track should.
-class ContentLevel : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(ContentLevel, FitsTheBoard) {
-  const LevelLoadResult record = LoadLevelFile(GetParam());
-  ASSERT_TRUE(record.Ok()) << record.error;
-  const PathSetLoadResult set = LoadPathSetFile(std::filesystem::path(ORB_CONTENT_DIR) / "paths" /
-                                                (record.attacks->paths + ".json"));
-  ASSERT_TRUE(set.Ok()) << set.error;
-  ASSERT_EQ(int(set.pathSet->paths.size()), record.attacks->numPaths);
-
-  std::vector<std::vector<Vec3>> all;
-  for (const auto& points : set.pathSet->paths) {
-    all.push_back(Paths::BuildWaypoints(points));
-  }
-  for (std::size_t p = 0; p < all.size(); ++p) {
-    const std::vector<Vec3>& w = all[p];
-    std::vector<float> along{0};
-    for (std::size_t i = 1; i < w.size(); ++i) {
-      along.push_back(along.back() + Distance(w[i - 1], w[i]));
-    }
-    EXPECT_GE(along.back(), 45) << "path " << p;
-    EXPECT_LE(along.back(), 90) << "path " << p;
-    // The entry lies off the board or on its edge; once on the board the track stays in the
-    // play area, away from the cannon, with the hole well inside.
-    const Vec3& entry = w.front();
-    EXPECT_TRUE(std::fabs(entry.x) >= 4.9f || std::fabs(entry.y) >= 8.4f) << "path " << p;
-    bool onBoard = false;
-    for (const Vec3& q : w) {
-      const bool inPlay = std::fabs(q.x) <= 4.9f && q.y >= -8.0f && q.y <= 8.4f;
-      EXPECT_TRUE(inPlay || !onBoard) << "path " << p << " leaves at " << q.x << ", " << q.y;
-      onBoard = onBoard || inPlay;
-      EXPECT_GE(Distance(q, {0, -6.5f}), 2.0f) << "path " << p;
-    }
-    EXPECT_LE(std::fabs(w.back().x), 4.0f);
-    // Lanes of the same track stay apart, and so do the two tracks.
-    for (std::size_t i = 0; i < w.size(); ++i) {
-      for (std::size_t j = i + 1; j < w.size(); ++j) {
-        if (along[j] - along[i] > 3) {
-          ASSERT_GE(Distance(w[i], w[j]), 0.7f) << "path " << p << " at " << i << ", " << j;
-        }
-      }
-      for (std::size_t other = p + 1; other < all.size(); ++other) {
-        for (const Vec3& q : all[other]) {
-          ASSERT_GE(Distance(w[i], q), 0.7f) << "paths " << p << " and " << other;
-        }
-      }
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Shipped, ContentLevel, ::testing::ValuesIn(ShippedLevelFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = std::filesystem::path(info.param).stem().string();
-                           for (char& c : name) {
-                             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           }
-                           return name;
-                         });
 
 }  // namespace

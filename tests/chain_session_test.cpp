@@ -5,10 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chain/LevelLoader.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
+#include "chain/TemplateKinds.h"
 #include "engine/Log.h"
-#include "scenes/Snapshot.h"
+#include "inspect/Snapshot.h"
+#include "session/BallShooter.h"
 #include "session/MainController.h"
 #include "support/PlayHarness.h"
 #include "support/TempDir.h"
@@ -16,23 +19,6 @@
 namespace {
 
 using Json = nlohmann::json;
-
-// Collects error messages while alive.
-class ErrorCapture {
- public:
-  ErrorCapture() {
-    previous_ = Log::SetSink([this](Log::Level level, std::string_view message) {
-      if (level == Log::Level::Error) {
-        errors.emplace_back(message);
-      }
-    });
-  }
-  ~ErrorCapture() { Log::SetSink(std::move(previous_)); }
-  std::vector<std::string> errors;
-
- private:
-  Log::Sink previous_;
-};
 
 TEST(PlaySession, LevelOneChainsEnterRollAndFallInTheHole) {
   PlayHarness play;
@@ -48,12 +34,12 @@ TEST(PlaySession, LevelOneChainsEnterRollAndFallInTheHole) {
   ASSERT_FALSE(path["balls"].empty());
   EXPECT_EQ(path["balls"][0]["isHeader"], true);
   EXPECT_EQ(path["balls"][0]["status"], "Moving");
-  EXPECT_EQ(path["balls"][0]["speed"], 0.5);
+  EXPECT_EQ(path["balls"][0]["speed"], LoadLevelRecord(1).attacks->speed);
   // The front ball rolled on along the path during those ten seconds.
   EXPECT_GT(path["balls"][0]["pathIndex"].get<int>(),
             early["paths"][0]["balls"][0]["pathIndex"].get<int>());
 
-  // At 0.5 units a second the first ball needs about a minute and a half to reach the hole.
+  // At under half a unit a second the first ball needs more than a minute to reach the hole.
   MainController& session = *MainController::instance;
   ASSERT_TRUE(play.StepUntil([&] { return session.numBallFallHoles > 0; }, 60 * 60));
   EXPECT_GT(play.world.FrameCount(), 3600);
@@ -61,12 +47,13 @@ TEST(PlaySession, LevelOneChainsEnterRollAndFallInTheHole) {
 }
 
 TEST(PlaySession, EveryPathOfTheShippedLevelsFillsWithBalls) {
-  for (const int level : {2, 3}) {
+  // Level 8 is the first with two paths.
+  for (const int level : {2, 8}) {
     PlayHarness play;
     ASSERT_TRUE(play.LaunchLevel(level)) << play.error;
     play.Step(60 * 15);
     const int paths = MainController::instance->numPaths;
-    EXPECT_EQ(paths, level == 3 ? 2 : 1);
+    EXPECT_EQ(paths, level == 8 ? 2 : 1);
     for (int i = 0; i < paths; ++i) {
       EXPECT_GT(play.Path(i)->spheres.size(), 5u) << "level " << level << " path " << i;
     }
@@ -120,15 +107,59 @@ TEST(PlaySession, LaunchRefusesRecordsItCannotPlay) {
   EXPECT_EQ(play.world.ActiveScene(), -1);  // nothing was loaded
 }
 
-TEST(PlaySession, PathMissingFromThePathSetStaysEmptyWithAnError) {
-  ErrorCapture capture;
+// Copying a template of another kind runs its behaviours (a path set takes over the scene's
+// paths and the chains then read an empty way-point list), so the launch refuses it.
+TEST(PlaySession, TemplateFieldsTakeOnlyTheirOwnKind) {
+  struct Case {
+    const char* fields;  // added to a record that plays otherwise
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {R"("cannonPosition": "ChainLine")",
+       R"(field "cannonPosition": "ChainLine" is a one-path set, not a marker)"},
+      {R"("PositionB10": "ChainTwoLines")",
+       R"(field "PositionB10": "ChainTwoLines" is a two-path set, not a marker)"},
+      {R"("newBoss": "ChainShort")",
+       R"(field "newBoss": "ChainShort" is a one-path set, not a boss)"},
+      {R"("newBlockChar": "Board1")",
+       R"(field "newBlockChar": "Board1" is a board, not a block character)"},
+      {R"("quad": "ChainLine")", R"(field "quad": "ChainLine" is a one-path set, not a board)"},
+      {R"("quad": "Pusher")",
+       R"(field "quad": "Pusher" is a template no level may name, not a board)"},
+      {R"("paths": "Board1")", R"(field "paths": "Board1" is a board, not a one-path set)"},
+      {R"("numPaths": 2)", R"(field "numPaths": is 2 but the path set "ChainLine" has one path)"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    const std::filesystem::path file = dir / "level.json";
+    WriteText(file, std::string(R"({"paths": "ChainLine", "attacks": [{"listBalls": "1"}], )") +
+                        c.fields + "}");
+    PlayHarness play;
+    EXPECT_FALSE(play.Launch(file));
+    EXPECT_EQ(play.error.find(file.string() + ": " + c.message), 0u) << play.error;
+    EXPECT_EQ(play.world.ActiveScene(), -1);  // nothing was copied
+  }
+}
+
+// A placement takes a marker template's position from the registry; nothing is copied.
+TEST(PlaySession, MarkerTemplatePlacesTheCannonWithoutBeingCopied) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "level.json";
+  WriteText(file, R"({"paths": "ChainLine", "attacks": [{"listBalls": "1"}],
+                      "cannonPosition": "CannonSpot"})");
   PlayHarness play;
-  ASSERT_TRUE(play.Launch("chain_missing_second_path.json")) << play.error;
-  play.Step(60 * 10);
-  ASSERT_EQ(capture.errors.size(), 1u);
-  EXPECT_NE(capture.errors[0].find("has no path 1"), std::string::npos) << capture.errors[0];
-  EXPECT_FALSE(play.Path(0)->spheres.empty());
-  EXPECT_TRUE(play.Path(1)->spheres.empty());
+  int copies = 0;
+  play.world.templates().Register("CannonSpot",
+                                  [&copies](World& w) {
+                                    ++copies;
+                                    return w.CreateObject("CannonSpot");
+                                  },
+                                  {TemplateKinds::MARKER, {1.5f, -7, 0}});
+  ASSERT_TRUE(play.LaunchAndSetUp(file)) << play.error;
+  ASSERT_TRUE(BallShooter::instance);
+  EXPECT_EQ(BallShooter::instance->Root().Position(), Vec3(1.5f, -7, 0));
+  EXPECT_EQ(copies, 0);
 }
 
 }  // namespace

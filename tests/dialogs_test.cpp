@@ -11,6 +11,8 @@
 #include "session/MainController.h"
 #include "session/PauseDialog.h"
 #include "session/VideoBack.h"
+#include "shell/AdsLink.h"
+#include "shell/ControlNames.h"
 #include "shell/CurrencyController.h"
 #include "shell/Dialog.h"
 #include "shell/DialogController.h"
@@ -314,7 +316,7 @@ TEST_F(PlayDialogs, SecondChanceForExactlySixRubiesPlaysOn) {
   EXPECT_FALSE(offer->IsShowing());
 }
 
-TEST_F(PlayDialogs, SecondChanceWithTooFewRubiesOnlyToasts) {
+TEST_F(PlayDialogs, SecondChanceWithTooFewRubiesToastsAndOpensTheShop) {
   CurrencyController::SetBalance(5);
   auto* offer = Show<VideoBack>(DialogType::PromoteQuit);
   Steps(0.6f);
@@ -322,7 +324,8 @@ TEST_F(PlayDialogs, SecondChanceWithTooFewRubiesOnlyToasts) {
   EXPECT_EQ(CurrencyController::GetBalance(), 5);
   EXPECT_TRUE(toast->isShowing);
   EXPECT_EQ(toast->messageText, "Not enough rubies, please buy more.");
-  EXPECT_TRUE(offer->IsShowing());
+  EXPECT_FALSE(offer->IsShowing());
+  EXPECT_TRUE(ui.dialogs->IsDialogShowing(DialogType::Shop));
   EXPECT_TRUE(GameState::pauseGame);
 }
 
@@ -346,7 +349,7 @@ TEST_F(PlayDialogs, ButtonsOnTheScreenReachTheirDialogs) {
   ASSERT_TRUE(dialog->message);
   EXPECT_EQ(dialog->message->text, "Do you want to replay the game ?");
   // Press "No" where it is drawn: interface units map onto the 540 x 960 screen at 0.5 px.
-  const Vec3 no = dialog->gameObject()->Find("Button_No")->Position() * 100;
+  const Vec3 no = FindControl(world, "YesNo/No")->center * 100;
   const float x = 270 + no.x * 0.5f, y = 480 - no.y * 0.5f;
   world.input.PointerDown(x, y);
   world.Step();

@@ -195,6 +195,49 @@ TEST_F(Impact, ShotThroughAPusherLandingAtTheFrontOfTheNextWaveStartsAReplacemen
   EXPECT_EQ(shots.Ball(0)->speed, 0);
 }
 
+TEST_F(Impact, ShotThroughAPusherThatJoinsBesideALeaderReplacesNothingWhenItGoes) {
+  ASSERT_TRUE(shots.Start("impact_pusher.json"));
+  Sphere* pusher = shots.Ball(2);
+  Sphere* rearHead = shots.Ball(3);
+  shots.PlaceBehind(*rearHead, *pusher, 1.0f, 0);
+  const Vec3 between =
+      (pusher->gameObject()->Position() + rearHead->gameObject()->Position()) * 0.5f;
+  Sphere* shot = shots.Shoot(*pusher, Type::Sphere5,
+                             between - pusher->gameObject()->Position() + Vec3{0, 0.15f, 0});
+  shots.play.Step(1);
+  ASSERT_TRUE(shot->pendingReplacingPusher);
+  // While it slides in, the pusher goes and the wave ahead touches it: it joins behind that
+  // wave's last ball and there is no pusher left for it to replace.
+  pusher->MyDestroy();
+  Sphere* frontTail = shots.Ball(1);
+  shot->OnTriggerEnter(*frontTail->gameObject());
+  ASSERT_EQ(shot->jointLeader.Get(), frontTail);
+  ASSERT_TRUE(shots.Settle());
+  ASSERT_EQ(shots.Chain(), "4 4 5 1 2 P");
+  EXPECT_FALSE(shot->pendingReplacingPusher);
+
+  // Leaving later, it hands the balls behind its own speed, not one lowered by a replacement.
+  const float chainSpeed = shot->speed;
+  shot->MyDestroy();
+  EXPECT_EQ(rearHead->speed, chainSpeed);
+}
+
+TEST_F(Impact, GapCheckDuringASlideLeavesThePushedSegmentToTheJoin) {
+  ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
+  Sphere* head = shots.Ball(0);
+  shots.Shoot(*shots.Ball(2), Type::Sphere5, BEHIND);
+  shots.play.Step(1);
+  ASSERT_TRUE(head->pushing);
+  // Something elsewhere on the path looks at every gap while the shot slides in: the slot is
+  // no gap to stop at, so the pushed segment is neither stopped nor left with a push to undo.
+  shots.path->ArrangeSpheres(false);
+  EXPECT_EQ(head->speed, 0.5f + Sphere::PUSH_SPEED);
+  ASSERT_TRUE(shots.Settle());
+  EXPECT_EQ(shots.Chain(), "1 2 3 5 4 5 P");
+  EXPECT_FALSE(head->pushing);
+  EXPECT_EQ(head->speed, 0.5f);
+}
+
 // ---- special shots ----------------------------------------------------------------------------
 
 TEST_F(Impact, ColourShotRecoloursTwoEitherSideButNotObstaclesAndMatchesNothing) {

@@ -15,8 +15,8 @@ namespace {
 
 const std::filesystem::path LEVELS = std::filesystem::path(ORB_TEST_DATA_DIR) / "levels";
 
-TEST(LevelRecord, EmptyObjectKeepsEveryDefault) {
-  const LevelLoadResult result = ParseLevelRecord("{}", "inline");
+TEST(LevelRecord, AbsentFieldsKeepEveryDefault) {
+  const LevelLoadResult result = ParseLevelRecord(R"({"attacks": [{}]})", "inline");
   ASSERT_TRUE(result.Ok()) << result.error;
   const Attacks& a = *result.attacks;
   EXPECT_FLOAT_EQ(a.speed, 0.5f);
@@ -34,7 +34,9 @@ TEST(LevelRecord, EmptyObjectKeepsEveryDefault) {
   EXPECT_EQ(a.minBallBetween2ColorBall, 0);
   EXPECT_FLOAT_EQ(a.changeColorRate, 0);
   EXPECT_FLOAT_EQ(a.chanceSpawnChangeColorBall, 0.1f);
-  EXPECT_TRUE(a.attacks.empty());
+  ASSERT_EQ(a.attacks.size(), 1u);
+  EXPECT_TRUE(a.attacks[0].listBalls.empty());
+  EXPECT_EQ(a.attacks[0].ballTo, 0);
   EXPECT_EQ(a.shooterType, ShooterType::Rotate);
   EXPECT_FALSE(a.cannonPosition.IsSet());
   EXPECT_TRUE(a.quad.empty());
@@ -289,7 +291,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"zero_speed.json", "speed", "must be above 0"},
         Refusal{"negative_speed.json", "speed", "must be above 0"},
         Refusal{"change_color_rate.json", "changeColorRate", "numberChangeColorBallMax"},
-        Refusal{"block_char_rate.json", "changeColorRate", "AutoChangeColor"}),
+        Refusal{"block_char_rate.json", "changeColorRate", "AutoChangeColor"},
+        // Levels that could never end.
+        Refusal{"no_waves.json", "attacks", "no waves and no boss"},
+        Refusal{"blank_last_wave.json", "attacks[1].listBalls", "lists no balls"},
+        // Points the chains and bosses could not compute with.
+        Refusal{"point_beyond_float.json", "boss1_Position[0]", "out of range"},
+        Refusal{"point_far_away.json", "worldMovingPoints[1][0]", "too far away"}),
     [](const testing::TestParamInfo<Refusal>& info) {
       std::string name = std::filesystem::path(info.param.file).stem().string();
       std::erase(name, '_');
@@ -300,6 +308,42 @@ TEST(LevelRecord, FolderIsNotAFile) {
   const LevelLoadResult result = LoadLevelFile(LEVELS);
   ASSERT_FALSE(result.Ok());
   EXPECT_NE(result.error.find("not a file"), std::string::npos) << result.error;
+}
+
+// A level may still rely on its boss to end it.
+TEST(LevelRecord, BossLevelNeedsNoWaves) {
+  const LevelLoadResult result = ParseLevelRecord(R"({"boss2": true})", "inline");
+  EXPECT_TRUE(result.Ok()) << result.error;
+}
+
+TEST(LevelRecord, CountsBeyondTheLimitsAreRefused) {
+  const auto repeated = [](const std::string& item, int times) {
+    std::string list;
+    for (int i = 0; i < times; ++i) {
+      list += (i == 0 ? "" : ",") + item;
+    }
+    return list;
+  };
+  std::string tokens;
+  for (int i = 0; i < 1001; ++i) {
+    tokens += "1 ";
+  }
+  struct Case {
+    std::string text, field, problem;
+  };
+  const std::vector<Case> cases = {
+      {R"({"attacks": [)" + repeated("{}", 1001) + "]}", "attacks", "more than 1000 waves"},
+      {R"({"attacks": [{"listBalls": ")" + tokens + R"("}]})", "attacks[0].listBalls",
+       "more than 1000 balls"},
+      {R"({"attacks": [{}], "boss2_Positions": [)" + repeated("[0, 0]", 1001) + "]}",
+       "boss2_Positions", "more than 1000 points"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const LevelLoadResult result = ParseLevelRecord(c.text, "limits.json");
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(result.error, "limits.json: field \"" + c.field + "\": " + c.problem);
+  }
 }
 
 TEST(WaveTokens, TableMapsEveryKey) {

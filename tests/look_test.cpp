@@ -67,7 +67,8 @@ TEST(Palette, BallColoursStayApartForColourBlindPlayers) {
 // ---- the spinning band ------------------------------------------------------------------------
 
 TEST(BallArt, BandFrameFollowsTheBandAxis) {
-  NullCanvas canvas;
+  ImageStore images;
+  NullCanvas canvas(images);
   const BallArt& art = BallArt::For(canvas);
   auto band = [&](Vec3 axis) { return art.Band(canvas, BallArt::BandShade::Dark, axis).id; };
   // Either end of the axis gives the same band.
@@ -93,7 +94,7 @@ class OneBall : public testing::Test {
   }
   OffscreenImage Render() {
     OffscreenImage image;
-    EXPECT_TRUE(RenderOffscreen(world, 80, 80, image));
+    EXPECT_TRUE(RenderOffscreen(world, images, 80, 80, image));
     return image;
   }
   static int Brightness(std::uint32_t p) {
@@ -112,6 +113,7 @@ class OneBall : public testing::Test {
   }
 
   World world;
+  ImageStore images;
   GameObject* ball = nullptr;
 };
 

@@ -199,6 +199,31 @@ TEST_F(Matching, GroupExplodingDuringAReplacementSlowsTheBallsBehindItOnce) {
   EXPECT_EQ(closing->speed, 0.5f);
 }
 
+TEST_F(Matching, ReplacementKeepsItsStateEntryWhileAGroupBehindItsHeadGoes) {
+  ASSERT_TRUE(shots.Start("match_replacing_matching_ends.json"));
+  Sphere* pusher = shots.Ball(2);
+  Sphere* rearHead = shots.Ball(3);
+  shots.PlaceBehind(*rearHead, *pusher, 3.0f, 0.5f);
+  rearHead->BeginReplacingPusher(pusher);
+  shots.play.Step(1);
+
+  // 2 2 2 goes behind the replacing head while another roll-back is under way, so the gap
+  // between the ones is left alone and the head drives on to the wave ahead.
+  GameState::BeginReversing();
+  shots.path->OnListSpheresChanged(shots.Ball(3), 3);
+  GameState::EndReversing();
+  ASSERT_EQ(shots.Chain(), "4 4 | 1 | 1 P");
+  EXPECT_TRUE(rearHead->replacingPusher);
+  EXPECT_EQ(rearHead->speed, 0.5f + Sphere::REPLACE_SPEED);
+  EXPECT_TRUE(GameState::IsReplacingPusher());
+  EXPECT_EQ(shots.path->spheres.back()->speed, 0.5f);
+
+  // Its entry ends where the replacement does: on meeting the wave ahead.
+  ASSERT_TRUE(shots.play.StepUntil([&] { return rearHead->leader(); }, 60 * 3));
+  EXPECT_FALSE(GameState::IsReplacingPusher());
+  EXPECT_EQ(rearHead->speed, 0.5f);
+}
+
 TEST_F(Matching, PusherLeftAtTheFrontExplodes) {
   ASSERT_TRUE(shots.Start("match_front_pusher.json"));
   Sphere* pusher = shots.Ball(2);
@@ -224,8 +249,8 @@ TEST_F(Matching, CompletionBonusWalksOnWhereWayPointsAreFartherApartThanItsSpaci
   // 22.5 to the hole: the last ball's own point and one every 2 units, 0.2 s apart.
   const float now = shots.play.world.Time();
   EXPECT_NEAR(MainController::instance->completeTime - now, 1 + 0.2f * 12, 1e-4);
-  // Each point counts when its spark reaches the score, up to about 4.5 s from the far end.
-  shots.StepSeconds(8);
+  // Each bonus reaches the counter when its sparks have flown there from the far end.
+  shots.StepSeconds(10);
   EXPECT_EQ(score.Number() - before, 12 * 1000);
 }
 

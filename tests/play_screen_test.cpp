@@ -9,12 +9,16 @@
 #include "chain/SphereController.h"
 #include "engine/Canvas.h"
 #include "engine/World.h"
+#include "scenes/ExplosionFeedback.h"
 #include "scenes/InterfaceLooks.h"
 #include "scenes/InterfaceTemplates.h"
 #include "scenes/ItemTemplates.h"
+#include "scenes/Palette.h"
+#include "scenes/Particles.h"
 #include "scenes/ScreenSetup.h"
 #include "scenes/UiKit.h"
 #include "session/BallShooter.h"
+#include "session/MainController.h"
 #include "session/VideoBack.h"
 #include "shell/CurrencyController.h"
 #include "shell/DialogController.h"
@@ -33,6 +37,8 @@ constexpr const char* BOSS2_HINT = "Make the BLACK balls explode to kill the bos
 // Records the text a frame draws, in drawing order.
 class TextRecorder : public NullCanvas {
  public:
+  using NullCanvas::NullCanvas;
+
   struct Drawn {
     std::string text;
     float alpha;
@@ -64,7 +70,7 @@ class PlayOverlays : public ::testing::Test {
   std::vector<TextRecorder::Drawn> DrawFrame() {
     std::vector<Drawable*> drawables;
     play.world.CollectDrawables(drawables);
-    TextRecorder canvas;
+    TextRecorder canvas(images);
     for (Drawable* drawable : drawables) {
       drawable->Draw(canvas);
     }
@@ -91,9 +97,10 @@ class PlayOverlays : public ::testing::Test {
   }
 
   PlayHarness play;
+  ImageStore images;
 };
 
-TEST_F(PlayOverlays, TooFewRubiesForTheSecondChanceToastsInFrontOfTheDialogThenHides) {
+TEST_F(PlayOverlays, TooFewRubiesForTheSecondChanceToastsInFrontOfTheShopThenHides) {
   Launch("session_quiet.json");
   CurrencyController::SetBalance(5);
   DialogController::instance->ShowDialog(DialogType::PromoteQuit, DialogShow::REPLACE_CURRENT);
@@ -104,13 +111,14 @@ TEST_F(PlayOverlays, TooFewRubiesForTheSecondChanceToastsInFrontOfTheDialogThenH
   VideoBack::instance->RubiesClick();
   Steps(0.3f);
   const int toast = DrawnAt(NOT_ENOUGH_RUBIES);
-  EXPECT_GT(toast, DrawnAt("Second chance?"));
-  EXPECT_GE(DrawnAt("Second chance?"), 0);
+  // The shop has taken the offer's place by now.
+  EXPECT_GT(toast, DrawnAt("Shop"));
+  EXPECT_GE(DrawnAt("Shop"), 0);
   // The background fits the message.
   const auto* background = Toast::instance->gameObject()->GetComponentInChildren<ToastBackground>();
   ASSERT_NE(background, nullptr);
   EXPECT_FLOAT_EQ(background->width,
-                  NullCanvas().MeasureText(NOT_ENOUGH_RUBIES, background->message->size) +
+                  NullCanvas(images).MeasureText(NOT_ENOUGH_RUBIES, background->message->size) +
                       Toast::BACKGROUND_PADDING);
 
   Steps(1.5f + Toast::HIDE_TIME);
@@ -119,6 +127,9 @@ TEST_F(PlayOverlays, TooFewRubiesForTheSecondChanceToastsInFrontOfTheDialogThenH
 
 TEST_F(PlayOverlays, SwapHintStandsAtTheCannonUntilTheFirstSwapAndNeverReturns) {
   Guide::SetDone(Guide::Type::SwitchBalls, false);
+  // Past the first lessons of level 1, which the swap hint waits for.
+  Guide::SetDone(Guide::Type::ClickToShoot, true);
+  Guide::SetDone(Guide::Type::MatchThree, true);
   Launch("session_quiet.json");
   EXPECT_GE(DrawnAt(SWAP_HINT), 0);
   const GameObject* hint = play.world.FindByName(GUIDE_SWITCH_BALLS);
@@ -232,3 +243,109 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenShapes,
                          });
 
 }  // namespace
+
+// ---- desktop aiming ---------------------------------------------------------------------------
+
+TEST_F(PlayOverlays, AHoveringMouseTurnsTheCannonWithoutFiringAndTheOtherButtonOrSpaceSwaps) {
+  Launch("session_quiet.json");
+  BallShooter& cannon = *BallShooter::instance;
+  ASSERT_TRUE(play.StepUntil([&] { return cannon.slots[0].sphere && cannon.slots[1].sphere; }, 60));
+  const Vec3 pivot = cannon.Root().Position();
+  const Vec3 aim = Vec3{3, 4, 0}.Normalized();
+  const Vec3 screen = play.world.WorldToScreen(pivot + aim * 5);
+  play.world.input.PointerMove(screen.x, screen.y);
+  play.Step();
+  EXPECT_NEAR(cannon.Root().Up().x, aim.x, 1e-3);
+  EXPECT_NEAR(cannon.Root().Up().y, aim.y, 1e-3);
+  // Only the look: nothing flew and the last shot's aim is kept.
+  EXPECT_FALSE(cannon.flyingBall);
+  EXPECT_EQ(cannon.currentDirection, (Vec3{0, 1, 0}));
+
+  const Sphere* current = cannon.slots[0].sphere.Get();
+  play.world.input.SecondaryClick();
+  play.Step();
+  EXPECT_EQ(cannon.slots[1].sphere.Get(), current);
+  Steps(BallShooter::EXCHANGE_TIME + 0.1f);
+  play.world.input.KeyPress(BallShooter::SWAP_KEY);
+  play.Step();
+  EXPECT_EQ(cannon.slots[0].sphere.Get(), current);
+  EXPECT_FALSE(cannon.flyingBall);
+}
+
+// ---- explosion feedback -----------------------------------------------------------------------
+
+struct BurstCase {
+  const char* name;
+  int balls;
+  int explosionsOfTheShot;  // this group is the last of a chain reaction this long
+  bool shakeAllowed;
+  bool shakes;
+};
+
+class GroupFeedback : public PlayOverlays, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(GroupFeedback, BurstsInTheGroupsColourShowsItsPointsAndShakesWhenBigAndAllowed) {
+  const BurstCase& c = GetParam();
+  ASSERT_TRUE(play.LaunchAndSetUp("chain_manual_line.json")) << play.error;
+  ScreenShake::SetEnabled(c.shakeAllowed);
+  SphereController* path = play.Path();
+  ASSERT_NE(path, nullptr);
+  Sphere* head = play.PlaceChain(*path, 120, c.balls, 0);
+  std::vector<Sphere*> group;
+  for (Sphere* s = head; s; s = s->follower()) {
+    group.push_back(s);
+  }
+  const auto* feedback = play.world.FindObjectsOfType<ExplosionFeedback>().front();
+  for (int i = 0; i < c.explosionsOfTheShot; ++i) {
+    SphereController::onGroupExploded.Invoke(group);
+  }
+  EXPECT_EQ(feedback->ChainStep(), c.explosionsOfTheShot);
+  EXPECT_EQ(feedback->ShakeLeft() > 0, c.shakes);
+
+  const auto bursts = play.world.FindObjectsOfType<ParticleSystem>();
+  ASSERT_FALSE(bursts.empty());
+  EXPECT_EQ(bursts.back()->tint, Palette::Ball(int(SphereType::Sphere1)));
+  EXPECT_GE(DrawnAt("+" + std::to_string(SphereController::GroupScore(c.balls))), 0);
+  // The shake is the drawing's alone and dies away.
+  Steps(ExplosionFeedback::SHAKE_SECONDS + 0.1f);
+  EXPECT_EQ(play.world.drawShake, Vec3{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, GroupFeedback,
+                         ::testing::Values(BurstCase{"ThreeBalls", 3, 1, true, false},
+                                           BurstCase{"FiveBalls", 5, 1, true, true},
+                                           BurstCase{"FiveBallsStill", 5, 1, false, false},
+                                           BurstCase{"ChainReaction", 3, 2, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the first lessons ------------------------------------------------------------------------
+
+TEST_F(PlayOverlays, LevelOneTeachesShootingMatchingAndSwappingOneAtATimeAndOnlyOnce) {
+  for (const Guide::Type type :
+       {Guide::Type::ClickToShoot, Guide::Type::MatchThree, Guide::Type::SwitchBalls}) {
+    Guide::SetDone(type, false);
+  }
+  ASSERT_TRUE(play.LaunchLevel(1)) << play.error;
+  auto press = [this] {
+    play.world.input.KeyPress(BallShooter::SWAP_KEY);
+    play.Step();
+  };
+  ASSERT_TRUE(play.StepUntil([&] { return DrawnAt("Click to shoot") >= 0; }, 60));
+  EXPECT_EQ(DrawnAt(SWAP_HINT), -1);
+  press();
+  EXPECT_TRUE(Guide::IsDone(Guide::Type::ClickToShoot));
+  // The next lesson waits for a pair on the board to point at.
+  ASSERT_TRUE(play.StepUntil([&] { return DrawnAt("Match three of a colour") >= 0; }, 60 * 20));
+  EXPECT_EQ(DrawnAt("Click to shoot"), -1);
+  press();
+  EXPECT_TRUE(Guide::IsDone(Guide::Type::MatchThree));
+  ASSERT_TRUE(play.StepUntil([&] { return DrawnAt(SWAP_HINT) >= 0; }, 10));
+  press();
+  EXPECT_TRUE(Guide::IsDone(Guide::Type::SwitchBalls));
+
+  ASSERT_TRUE(play.LaunchLevel(1)) << play.error;
+  play.Step(60 * 3);
+  for (const char* lesson : {"Click to shoot", "Match three of a colour", SWAP_HINT}) {
+    EXPECT_EQ(DrawnAt(lesson), -1) << lesson;
+  }
+}

@@ -86,11 +86,8 @@ TEST(PrefStore, BrokenFileIsKeptAsideAndTheStoreStartsEmpty) {
   const std::string valid =
       R"({"format":"orbchain-prefs","version":1,"values":{"a":{"type":"int","value":1}}})";
   const std::vector<std::string> broken = {
-      "",
-      "not json at all",
-      valid.substr(0, valid.size() / 2),  // torn write
-      "[1, 2]",
-      R"({"format":"other","version":1,"values":{}})",
+      "", "not json at all", valid.substr(0, valid.size() / 2),  // torn write
+      "[1, 2]", R"({"format":"other","version":1,"values":{}})",
       R"({"format":"orbchain-prefs","version":2,"values":{}})",
       R"({"format":"orbchain-prefs","version":1})",
       R"({"format":"orbchain-prefs","version":1,"values":[]})",
@@ -100,6 +97,10 @@ TEST(PrefStore, BrokenFileIsKeptAsideAndTheStoreStartsEmpty) {
       R"({"format":"orbchain-prefs","version":1,"values":{"a":{"type":"int","value":1.5}}})",
       R"({"format":"orbchain-prefs","version":1,"values":{"a":{"type":"float","value":1e300}}})",
       R"({"format":"orbchain-prefs","version":1,"values":{"a":{"type":"string","value":3}}})",
+      // Printing or copying a value this deep would recurse once per bracket.
+      R"({"format":"orbchain-prefs","version":1,"values":{"a":{"type":"int","value":)" +
+          std::string(100000, '[') + std::string(100000, ']') + "}}}",
+      valid + std::string(5 << 20, ' '),  // no save of ours is this large
   };
   for (const std::string& text : broken) {
     SCOPED_TRACE(text);
@@ -112,6 +113,7 @@ TEST(PrefStore, BrokenFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(store.Keys().empty());
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_NE(log.messages[0].find("corrupt-"), std::string::npos) << log.messages[0];
+    EXPECT_LT(log.messages[0].size(), 400u) << log.messages[0];
     // Never deleted: the player's data stays recoverable by hand.
     const auto copies = CorruptCopies(dir);
     ASSERT_EQ(copies.size(), 1u);
@@ -120,6 +122,43 @@ TEST(PrefStore, BrokenFileIsKeptAsideAndTheStoreStartsEmpty) {
     store.SetInt("fresh", 1);
     EXPECT_TRUE(store.Save());
   }
+}
+
+// A player who keeps the save in a synced folder through a link keeps the link.
+TEST(PrefStore, SaveThroughASymbolicLinkReplacesTheFileItLeadsTo) {
+  TempDir dir;
+  fs::create_directories(dir / "synced/deeper");
+  const fs::path target = dir / "synced/deeper/prefs.json";
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(target));
+    store.SetInt("coins", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  const fs::path link = dir / "prefs.json";
+  const fs::path hop = dir / "synced/hop.json";
+  fs::create_symlink("deeper/prefs.json", hop);  // relative to the link's own folder
+  fs::create_symlink(hop, link);
+
+  PrefStore store;
+  ASSERT_TRUE(store.Open(link));
+  EXPECT_EQ(store.GetInt("coins"), 1);
+  store.SetInt("coins", 2);
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_symlink(hop));
+  EXPECT_FALSE(fs::exists(PrefStore::TempFileOf(target)));
+  PrefStore reread;
+  ASSERT_TRUE(reread.Open(target));
+  EXPECT_EQ(reread.GetInt("coins"), 2);
+
+  // Links that go round in a loop lead to no file: nothing is read or written.
+  fs::create_symlink(dir / "loop-b", dir / "loop-a");
+  fs::create_symlink(dir / "loop-a", dir / "loop-b");
+  LogCapture log;
+  EXPECT_FALSE(PrefStore().Open(dir / "loop-a"));
+  ASSERT_EQ(log.messages.size(), 1u);
+  EXPECT_NE(log.messages[0].find("loop"), std::string::npos) << log.messages[0];
 }
 
 TEST(PrefStore, SecondBrokenFileInTheSameSecondGetsItsOwnName) {

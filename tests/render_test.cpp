@@ -21,6 +21,7 @@
 #include "platform/Offscreen.h"
 #include "platform/SdlApp.h"
 #include "platform/SdlCanvas.h"
+#include "scenes/BallArt.h"
 #include "scenes/BallView.h"
 #include "scenes/BoardView.h"
 #include "scenes/Palette.h"
@@ -79,11 +80,12 @@ class OffscreenRender : public testing::Test {
   OffscreenImage Render() {
     OffscreenImage image;
     std::string error;
-    EXPECT_TRUE(RenderOffscreen(world, 100, 200, image, &error)) << error;
+    EXPECT_TRUE(RenderOffscreen(world, images, 100, 200, image, &error)) << error;
     return image;
   }
 
   World world;
+  ImageStore images;
 };
 
 constexpr Color RED = Color::Rgb(0xFF0000), GREEN = Color::Rgb(0x00FF00),
@@ -171,7 +173,8 @@ TEST(SdlCanvasCopies, RepeatedDrawsLookLikeTheFirst) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   ASSERT_NE(renderer, nullptr);
   {
-    SdlCanvas canvas(renderer);
+    ImageStore images;
+    SdlCanvas canvas(renderer, images);
     CameraState camera;
     camera.orthographicSize = 3.2f;  // 10 pixels per unit
     canvas.SetView(camera, 1, 64, 64);
@@ -215,6 +218,51 @@ TEST(SdlCanvasCopies, RepeatedDrawsLookLikeTheFirst) {
   SDL_FreeSurface(surface);
 }
 
+// ---- the image store ------------------------------------------------------------------------
+
+// Canvases handed one store share its art (a window and a screenshot); another store paints
+// its own, and a picture that does not fit its size is refused.
+TEST(ImageStore, CanvasesOfOneStoreShareItsArt) {
+  ImageStore one, other;
+  NullCanvas a(one), b(one), c(other);
+  EXPECT_EQ(&BallArt::For(a), &BallArt::For(b));
+  EXPECT_NE(&BallArt::For(a), &BallArt::For(c));
+  EXPECT_NE(one.Find(BallArt::For(a).highlight), nullptr);
+  LogCapture log;
+  EXPECT_FALSE(a.CreateImage(2, 2, {0xFFFFFFFFu}).Valid());
+  EXPECT_EQ(log.messages.size(), 1u);
+}
+
+// An image released behind a canvas's back and its slot given a new image: the canvas draws
+// the new one, not its copy of the old.
+TEST(ImageStore, AReusedSlotDrawsItsNewImage) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    ImageStore images;
+    SdlCanvas canvas(renderer, images);
+    CameraState camera;
+    camera.orthographicSize = 0.4f;  // 10 pixels per unit
+    canvas.SetView(camera, 1, 8, 8);
+    auto middle = [&](ImageId image) {
+      canvas.Clear({0, 0, 0, 1});
+      canvas.DrawImage(image, {0, 0}, 0.8f, 0.8f, 0, {1, 1, 1, 1});
+      SDL_RenderFlush(renderer);
+      return static_cast<const std::uint32_t*>(surface->pixels)[4 * 8 + 4];
+    };
+    const ImageId red = images.Add(8, 8, std::vector<std::uint32_t>(64, 0xFF0000FFu));
+    EXPECT_EQ(middle(red), 0xFFFF0000u);
+    images.Release(red);
+    EXPECT_EQ(middle(red), 0xFF000000u) << "a released image still draws";
+    const ImageId green = images.Add(8, 8, std::vector<std::uint32_t>(64, 0x00FF00FFu));
+    ASSERT_EQ(green.id, red.id);
+    EXPECT_EQ(middle(green), 0xFF00FF00u);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 TEST_F(OffscreenRender, TextShowsAroundItsPosition) {
   Add([](Canvas& c) { c.DrawText("HI", {0, 0}, 3, {1, 1, 1, 1}); });
   const OffscreenImage image = Render();
@@ -246,7 +294,8 @@ TEST(GameFont, NoFontInstalledTurnsTextOffWithOneMessage) {
   ASSERT_NE(renderer, nullptr);
   {
     LogCapture log;
-    SdlCanvas canvas(renderer);
+    ImageStore images;
+    SdlCanvas canvas(renderer, images);
     EXPECT_FALSE(canvas.HasFont());
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_NE(log.messages[0].find("no font for \"DejaVu Sans:bold\""), std::string::npos)
@@ -264,7 +313,7 @@ TEST_F(OffscreenRender, PngHoldsTheSameFrame) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("orb_render_" + std::to_string(getpid()) + ".png");
   std::string error;
-  ASSERT_TRUE(RenderToPng(world, 100, 200, file.string(), &error)) << error;
+  ASSERT_TRUE(RenderToPng(world, images, 100, 200, file.string(), &error)) << error;
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
@@ -284,9 +333,9 @@ TEST_F(OffscreenRender, PngHoldsTheSameFrame) {
 TEST_F(OffscreenRender, RefusesBadSizesAndPaths) {
   OffscreenImage image;
   std::string error;
-  EXPECT_FALSE(RenderOffscreen(world, 0, 200, image, &error));
+  EXPECT_FALSE(RenderOffscreen(world, images, 0, 200, image, &error));
   EXPECT_NE(error.find("out of range"), std::string::npos) << error;
-  EXPECT_FALSE(RenderToPng(world, 100, 200, "/nonexistent-folder/shot.png", &error));
+  EXPECT_FALSE(RenderToPng(world, images, 100, 200, "/nonexistent-folder/shot.png", &error));
   EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
 }
 
@@ -350,6 +399,7 @@ TEST_F(OffscreenRender, BoardCutsADarkGrooveAlongThePath) {
 
 TEST(ScreenFitting, BarsHideTheMarginsOfAWideScreen) {
   World world;
+  ImageStore images;
   world.screenWidth = 150;  // 4:3, wider than the design: margins at both sides
   world.screenHeight = 200;
   AddScreenFitting(world);
@@ -360,7 +410,7 @@ TEST(ScreenFitting, BarsHideTheMarginsOfAWideScreen) {
   // The design area is 10.8 of the 14.4 units shown: 112.5 of the 150 pixels.
   EXPECT_NEAR(world.mainCamera.orthographicSize, 9.6f, 1e-4);
   OffscreenImage image;
-  ASSERT_TRUE(RenderOffscreen(world, 150, 200, image));
+  ASSERT_TRUE(RenderOffscreen(world, images, 150, 200, image));
   const Color bar = Color::Rgb(0x07090C);
   ExpectNear(image.At(5, 100), bar, "left margin");
   ExpectNear(image.At(144, 100), bar, "right margin");
@@ -399,11 +449,21 @@ class EventScript : public Behaviour {
       e.type = SDL_KEYDOWN;
       e.key.keysym.sym = SDLK_ESCAPE;
       SDL_PushEvent(&e);
-      e.key.keysym.sym = SDLK_SPACE;
+      e.key.keysym.sym = SDLK_PAGEDOWN;
       SDL_PushEvent(&e);
+      SDL_Event wheel{};
+      wheel.type = SDL_MOUSEWHEEL;
+      wheel.wheel.y = 2;
+      wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      SDL_PushEvent(&wheel);
       stage_ = 3;
     } else if (stage_ == 3 && in.BackPressed()) {
-      seen.push_back(in.KeyPressed(SDLK_SPACE) ? "back, space" : "back");
+      std::string got = "back";
+      if (in.KeyPressed(Input::Key::PageDown)) {
+        got += ", page down";
+      }
+      got += ", wheel " + std::to_string(int(in.WheelNotches()));
+      seen.push_back(got);
       Application::Quit();
       stage_ = 4;
     }
@@ -416,14 +476,15 @@ class EventScript : public Behaviour {
 TEST(Window, RunsTheWorldWithInputUntilTheGameQuits) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   World world;
+  ImageStore images;
   auto* script = world.CreateObject("script")->AddComponent<EventScript>();
   RunOptions options;
   options.width = 270;
   options.height = 480;
   options.maxFrames = 600;
   RunStats stats;
-  EXPECT_EQ(RunWindowed(world, options, &stats), 0);
-  const std::vector<std::string> expected = {"down 30,40", "up 31", "back, space"};
+  EXPECT_EQ(RunWindowed(world, images, options, &stats), 0);
+  const std::vector<std::string> expected = {"down 30,40", "up 31", "back, page down, wheel 2"};
   EXPECT_EQ(script->seen, expected);
   // The quit ends the run at once, long before the frame limit.
   EXPECT_LT(stats.steps, 100);
@@ -438,19 +499,20 @@ TEST(Window, RunsTheWorldWithInputUntilTheGameQuits) {
 TEST(Window, StopsAtTheFrameLimitAndAScreenshotStillWorks) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   World world;
+  ImageStore images;
   world.CreateObject("red")->AddComponent<Sketch>([](Canvas& c) {
     c.FillRect({0, 0}, 30, 30, 0, RED);
   });
   RunOptions options;
   options.maxFrames = 5;
   RunStats stats;
-  EXPECT_EQ(RunWindowed(world, options, &stats), 0);
+  EXPECT_EQ(RunWindowed(world, images, options, &stats), 0);
   EXPECT_EQ(stats.steps, 5);
   EXPECT_EQ(world.FrameCount(), 5);
   EXPECT_NE(stats.Format().find("peak memory"), std::string::npos);
 
   OffscreenImage image;
-  ASSERT_TRUE(RenderOffscreen(world, 54, 96, image));
+  ASSERT_TRUE(RenderOffscreen(world, images, 54, 96, image));
   ExpectNear(image.At(27, 48), RED, "after the window closed");
 }
 

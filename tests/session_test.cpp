@@ -12,12 +12,11 @@
 #include "chain/MonoUtils.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
-#include "chain/Trace.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "inspect/Snapshot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/InterfaceTemplates.h"
-#include "scenes/Snapshot.h"
 #include "session/BackgroundChanger.h"
 #include "session/Boss2Link.h"
 #include "session/CProgress.h"
@@ -334,11 +333,10 @@ TEST_F(Session, RealChainsFloodingTheHoleBringTheOfferAndGivingUpLosesTheLevel) 
 TEST_F(Session, PayingSixRubiesRollsTheChainsBackForThreeSecondsAndPlayGoesOn) {
   CurrencyController::SetBalance(6);
   Launch("session_quiet.json");
-  // The path-trace marker runs the path first.
+  // Ten balls at the path's own speed, the first close to the hole, placed before the level's
+  // one wave may start, so the wave waits out its long delay behind them.
   ASSERT_TRUE(
-      play.StepUntil([&] { return play.Path(0) && play.Path(0)->completeSpawning; }, 60 * 5));
-  ASSERT_TRUE(play.StepUntil([&] { return !play.world.FindObjectOfType<Trace>(); }, 60 * 10));
-  // Ten balls at the path's own speed, the first close to the hole.
+      play.StepUntil([&] { return play.Path(0) && !play.Path(0)->waypoints().empty(); }, 60));
   SphereController& path = *play.Path(0);
   play.PlaceChain(path, int(path.waypoints().size()) - 3, 10, path.defaultSpeed);
   ASSERT_TRUE(play.StepUntil([&] { return session->numBallFallHoles == 5; }, 60 * 10));
@@ -804,16 +802,17 @@ TEST_F(Session, SnapshotShowsTheSessionAndTheDialogsCurrentFirst) {
   EXPECT_EQ(s["numCompletePaths"], 0);
   EXPECT_EQ(s["numContinuousExplode"], 1);
   EXPECT_EQ(s["numItems"], 0);
-  EXPECT_EQ(state["dialogs"], Json::array({"PromoteQuit"}));
+  EXPECT_EQ(state["dialogs"], Json::parse(R"([{"type": "PromoteQuit"}])"));
 
   // The pause dialog over the offer: both are on the stack, the pause current.
   DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::STACK);
-  EXPECT_EQ(Snapshot(play.world)["dialogs"], Json::array({"Pause", "PromoteQuit"}));
+  EXPECT_EQ(Snapshot(play.world)["dialogs"],
+            Json::parse(R"([{"type": "Pause"}, {"type": "PromoteQuit"}])"));
 
   session->OnComplete();
   state = Snapshot(play.world);
   EXPECT_EQ(state["session"]["status"], "Completed");
-  EXPECT_EQ(state["dialogs"][0], "Complete");
+  EXPECT_EQ(state["dialogs"][0]["type"], "Complete");
 }
 
 TEST(SessionEnd, IsFalseWithoutASession) {

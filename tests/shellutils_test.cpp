@@ -18,6 +18,9 @@ TEST(WeightedChoice, ZeroWeightIsNeverChosenAndTheTopGoesToTheLast) {
   EXPECT_EQ(CUtils::ChooseWithProbs(probs, 0.2499f), 0);
   EXPECT_EQ(CUtils::ChooseWithProbs(probs, 0.25f), 2);
   EXPECT_EQ(CUtils::ChooseWithProbs(probs, 1), 2);
+  // The top of the range passes every weight: it must not land on a trailing weight of 0.
+  EXPECT_EQ(CUtils::ChooseWithProbs(std::vector<float>{1, 3, 0}, 1), 1);
+  EXPECT_EQ(CUtils::ChooseWithProbs(std::vector<float>{2, 0, 0}, 1), 0);
   // All weights zero: nothing is below the draw, so the last index.
   EXPECT_EQ(CUtils::ChooseWithProbs(std::vector<float>{0, 0}, 0.5f), 1);
   EXPECT_EQ(CUtils::ChooseWithProbs(std::vector<float>{}, 0.5f), -1);

@@ -7,26 +7,33 @@
 
 #include "app/Script.h"
 #include "engine/Application.h"
+#include "engine/ImageStore.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
+#include "inspect/AutoPlayer.h"
+#include "inspect/Snapshot.h"
 #include "platform/DataDir.h"
+#include "platform/LinkOpener.h"
 #include "platform/Offscreen.h"
 #include "platform/SdlApp.h"
 #include "platform/SdlAudio.h"
-#include "scenes/AutoPlayer.h"
+#include "scenes/ExplosionFeedback.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/MenuLooks.h"
 #include "scenes/Palette.h"
-#include "scenes/Snapshot.h"
+#include "scenes/ServiceTemplates.h"
 #include "scenes/SoundBank.h"
 #include "session/MainController.h"
 #include "shell/CPlayerPrefs.h"
+#include "shell/CUtils.h"
 #include "shell/GameSettings.h"
+#include "shell/SwitchButtons.h"
 
 namespace {
 
-constexpr const char* COLOUR_SYMBOLS_KEY = "colour_symbols";
+constexpr const char* COLOUR_SYMBOLS_KEY = ButtonSymbolsToggle::COLOUR_SYMBOLS_KEY;
 
 // Where save data lives for this run: the folder asked for, else the user's data folder for
 // a windowed game. A headless run without --data-dir keeps everything in memory, so scripted
@@ -61,7 +68,7 @@ bool OpenSaveData(const Options& options) {
   return true;
 }
 
-void WriteOutputs(World& world, const Options& options) {
+void WriteOutputs(World& world, ImageStore& images, const Options& options) {
   std::string error;
   if (!options.dumpState.empty() && !WriteSnapshot(world, options.dumpState, &error)) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
@@ -70,7 +77,7 @@ void WriteOutputs(World& world, const Options& options) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
   }
   if (!options.screenshot.empty() &&
-      !RenderToPng(world, options.width, options.height, options.screenshot, &error)) {
+      !RenderToPng(world, images, options.width, options.height, options.screenshot, &error)) {
     std::fprintf(stderr, "orbchain: screenshot: %s\n", error.c_str());
   }
 }
@@ -83,8 +90,8 @@ void ApplyScript(World& world, Script& script, std::int64_t frame) {
       if (!WriteSnapshot(world, action.path, &error)) {
         std::fprintf(stderr, "orbchain: %s\n", error.c_str());
       }
-    } else {
-      QueueInput(world, action);
+    } else if (std::string error; !QueueInput(world, action, error)) {
+      std::fprintf(stderr, "orbchain: %s\n", error.c_str());
     }
   }
 }
@@ -178,6 +185,9 @@ int RunGame(const Options& options) {
     CPlayerPrefs::SetBool(COLOUR_SYMBOLS_KEY, *options.colourSymbols);
   }
   ColourSymbols::enabled = CPlayerPrefs::GetBool(COLOUR_SYMBOLS_KEY, false);
+  if (options.screenShake) {
+    ScreenShake::SetEnabled(*options.screenShake);
+  }
 
   World world(options.seed);
   world.screenWidth = options.width;
@@ -185,39 +195,47 @@ int RunGame(const Options& options) {
   RegisterGameTemplates(world.templates());
   RegisterScenes(world.scenes());
 
-  // The services outlive scene loads: sound effects and music.
-  GameObject* services = world.CreateObject("Services");
-  services->dontDestroyOnLoad = true;
-  const SoundBank bank = SoundBank::Synthesize();
-  bank.AddServicesTo(*services);
+  // The services outlive scene loads: sound, music, the event hub and the screen fader.
+  RegisterServiceTemplate(world.templates(),
+                          std::make_shared<const SoundBank>(SoundBank::Synthesize()));
+  world.Instantiate(SERVICES);
 
-  PlayLaunch launch;
-  launch.level = options.level;
-  launch.levelFile = options.levelFile;
-  if (!LaunchPlayScene(world, launch, &error)) {
-    std::fprintf(stderr, "orbchain: %s\n", error.c_str());
-    return 1;
+  // A level asked for on the command line starts at once; otherwise the game opens at home.
+  if (options.level || !options.levelFile.empty()) {
+    PlayLaunch launch;
+    launch.level = options.level;
+    launch.levelFile = options.levelFile;
+    if (!LaunchPlayScene(world, launch, &error)) {
+      std::fprintf(stderr, "orbchain: %s\n", error.c_str());
+      return 1;
+    }
+  } else {
+    world.LoadSceneNow(HOME_SCENE);
   }
 
+  // The game's art, painted once and shared by the window and the screenshot.
+  ImageStore images;
   int status = 0;
   StepDriver driver(options, script);
   if (options.headless) {
     status = RunHeadless(world, options, driver);
   } else {
+    // Only a player at a window can be sent to a web page.
+    CUtils::linkOpener = OpenWebLink;
     // The audio device lives only as long as the window and goes before the world.
     SdlAudio audio(world.audio);
     RunOptions run;
     run.width = options.width;
     run.height = options.height;
-    run.fullscreen = options.fullscreen;
+    run.fullscreen = options.fullscreen || ButtonFullScreenToggle::Stored();
     run.printStats = options.stats;
     run.maxFrames = options.frames ? *options.frames : -1;
     run.beforeStep = [&driver](World& w) { driver.Before(w); };
     run.afterStep = [&driver](World& w) { return driver.After(w); };
-    status = RunWindowed(world, run);
+    status = RunWindowed(world, images, run);
   }
   driver.PrintSummary(world);
-  WriteOutputs(world, options);
+  WriteOutputs(world, images, options);
   PrefStore::Instance().Save();
   return status;
 }

@@ -21,16 +21,18 @@ std::string HelpText() {
 Plays orbchain, a marble-chain shooter. Without options it opens the window at the home scene.
 
 options:
-  --level N            start straight in level N
+  --level N            start straight in level N instead of at home
   --level-file PATH    play the level record in PATH instead of Level_N
   --data-dir DIR       keep save data in DIR (default: the user's data folder; headless runs
                        without it keep nothing)
   --seed N             seed of the random source (default 1)
   --headless           run without a window or sound, at a fixed 1/60 s step
   --frames N           stop after N frames
-  --until-end          stop when the level ends (or at the --frames limit, default 36000)
+  --until-end          stop when the level played ends (or at the --frames limit, default
+                       36000)
   --script FILE        timed input: lines "FRAME ACTION ..." (down X Y, move X Y, up, back,
-                       dump PATH), coordinates in world units
+                       tap NAME, dump PATH), coordinates in world units, control names as
+                       in docs/controls.md
   --autoplay           let the built-in player play
   --dump-state FILE    write a JSON snapshot of the session when the run ends
   --dump-waypoints FILE
@@ -41,6 +43,8 @@ options:
   --fullscreen         start in full screen (F11 or Alt+Enter toggles it)
   --symbols on|off     draw a symbol on each ball colour (for colour-blind players); the
                        choice is stored with the save data
+  --shake on|off       shake the screen a little on big explosions and chain reactions
+                       (default on); the choice is stored with the save data
   --version            print the version
   --help               print this help
 )";
@@ -148,6 +152,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return result;
     } else if (a == "--symbols") {
       if (!onOff(a, o.colourSymbols))
+        return result;
+    } else if (a == "--shake") {
+      if (!onOff(a, o.screenShake))
         return result;
     } else {
       return fail("unknown option \"" + a + "\" (see --help)");

@@ -27,6 +27,8 @@ struct Options {
   int height = 960;
   bool fullscreen = false;
   std::optional<bool> colourSymbols;
+  // --shake: the screen shake on big explosions, stored like the symbols.
+  std::optional<bool> screenShake;
 };
 
 struct ParseResult {

@@ -1,10 +1,19 @@
 #include "app/Script.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
+#include "engine/ContentRead.h"
 #include "engine/World.h"
+#include "shell/ControlNames.h"
+#include "shell/UiRect.h"
+
+namespace {
+
+// A line is about 20 bytes: hours of scripted play fit many times over.
+constexpr std::size_t MAX_SCRIPT_BYTES = 16 << 20;
+
+}  // namespace
 
 bool Script::Parse(const std::string& text, Script& out, std::string& error) {
   out = {};
@@ -27,10 +36,10 @@ bool Script::Parse(const std::string& text, Script& out, std::string& error) {
       std::size_t used = 0;
       action.frame = std::stoll(frameText, &used);
       if (used != frameText.size() || action.frame < 0) {
-        return bad("\"" + frameText + "\" is not a frame number");
+        return bad(TextExcerpt(frameText) + " is not a frame number");
       }
     } catch (const std::exception&) {
-      return bad("\"" + frameText + "\" is not a frame number");
+      return bad(TextExcerpt(frameText) + " is not a frame number");
     }
     std::string verb;
     if (!(words >> verb)) {
@@ -45,17 +54,22 @@ bool Script::Parse(const std::string& text, Script& out, std::string& error) {
       action.kind = ScriptAction::Kind::Up;
     } else if (verb == "back") {
       action.kind = ScriptAction::Kind::Back;
+    } else if (verb == "tap") {
+      action.kind = ScriptAction::Kind::Tap;
+      if (!(words >> action.path)) {
+        return bad("tap needs a control name (see docs/controls.md)");
+      }
     } else if (verb == "dump") {
       action.kind = ScriptAction::Kind::Dump;
       if (!(words >> action.path)) {
         return bad("dump needs a file path");
       }
     } else {
-      return bad("unknown action \"" + verb + "\" (down, move, up, back, dump)");
+      return bad("unknown action " + TextExcerpt(verb) + " (down, move, up, back, tap, dump)");
     }
     std::string extra;
     if (words >> extra) {
-      return bad("unexpected \"" + extra + "\" after the action");
+      return bad("unexpected " + TextExcerpt(extra) + " after the action");
     }
     out.actions.push_back(action);
   }
@@ -65,14 +79,12 @@ bool Script::Parse(const std::string& text, Script& out, std::string& error) {
 }
 
 bool Script::Load(const std::string& file, Script& out, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot read script " + file;
+  const FileText read = ReadFileText(file, MAX_SCRIPT_BYTES);
+  if (!read.Ok()) {
+    error = file + ": cannot read the script: " + read.problem;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!Parse(text.str(), out, error)) {
+  if (!Parse(read.text, out, error)) {
     error = file + ": " + error;
     return false;
   }
@@ -87,7 +99,7 @@ std::vector<ScriptAction> Script::TakeDue(std::int64_t frame) {
   return due;
 }
 
-void QueueInput(World& world, const ScriptAction& action) {
+bool QueueInput(World& world, const ScriptAction& action, std::string& error) {
   const Vec3 screen = world.WorldToScreen(action.point);
   switch (action.kind) {
     case ScriptAction::Kind::Down:
@@ -102,7 +114,20 @@ void QueueInput(World& world, const ScriptAction& action) {
     case ScriptAction::Kind::Back:
       world.input.BackKey();
       break;
+    case ScriptAction::Kind::Tap: {
+      const std::optional<Control> control = FindControl(world, action.path);
+      if (!control) {
+        error = "frame " + std::to_string(action.frame) + ": tap: no control " +
+                TextExcerpt(action.path) + " on screen";
+        return false;
+      }
+      const Vec3 at = world.InterfaceToScreen(control->center * UI_UNITS_PER_WORLD_UNIT);
+      world.input.PointerDown(at.x, at.y);
+      world.input.PointerUp(at.x, at.y);
+      break;
+    }
     case ScriptAction::Kind::Dump:
       break;
   }
+  return true;
 }

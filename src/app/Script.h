@@ -9,15 +9,16 @@
 class World;
 
 // Timed input for tests, tools and bug reports: one action per line, "FRAME ACTION ...".
-// Actions: down X Y, move X Y, up, back, dump PATH. Coordinates are world units; they go
-// through the same input path as a real pointer. Blank lines and lines starting with # are
-// ignored.
+// Actions: down X Y, move X Y, up, back, tap NAME, dump PATH. Coordinates are world units;
+// `tap` presses and releases at the centre of the on-screen control of that name
+// (docs/controls.md). Everything goes through the same input path as a real pointer. Blank
+// lines and lines starting with # are ignored.
 struct ScriptAction {
-  enum class Kind { Down, Move, Up, Back, Dump };
+  enum class Kind { Down, Move, Up, Back, Tap, Dump };
   std::int64_t frame = 0;
   Kind kind = Kind::Up;
   Vec3 point;
-  std::string path;
+  std::string path;  // dump: the file; tap: the control's name
 };
 
 struct Script {
@@ -34,4 +35,5 @@ struct Script {
 };
 
 // Queues a pointer or key action into the world's input (the dump action is the caller's).
-void QueueInput(World& world, const ScriptAction& action);
+// False, with the reason in `error`, for a tap on a control that is not on screen.
+bool QueueInput(World& world, const ScriptAction& action, std::string& error);

@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "chain/JsonErrors.h"
-
 #include "chain/Const.h"
+#include "chain/ContentLimits.h"
+#include "chain/TemplateKinds.h"
+#include "engine/ContentRead.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 
 namespace {
 
@@ -24,8 +23,6 @@ using Json = nlohmann::json;
 // Change-colour balls and colour-changing projectiles run on a repeating call, which refuses
 // periods this short.
 constexpr float MIN_CHANGE_COLOR_RATE = 0.00001f;
-// Most balls a random wave may ask for (a wave of 1000 balls is over 500 units of chain).
-constexpr int MAX_WAVE_BALLS = 1000;
 
 // A bad value; thrown while reading and turned into the one message of the result.
 struct FieldError {
@@ -49,16 +46,16 @@ std::string Indexed(const std::string& field, std::size_t index) {
                             const Json& value) {
   std::string got;
   if (value.is_number()) {
-    got = "the number " + value.dump();
+    got = "the number " + Excerpt(value);
   } else if (value.is_string()) {
-    got = "the text " + value.dump();
+    got = "the text " + Excerpt(value);
   } else if (value.is_array()) {
     got = value.size() == 1 ? "a list of one value"
                             : "a list of " + std::to_string(value.size()) + " values";
   } else if (value.is_object()) {
     got = "an object";
   } else {
-    got = value.dump();  // true, false or null
+    got = Excerpt(value);  // true, false or null
   }
   Fail(field, "expected " + std::string(expected) + ", got " + got);
 }
@@ -94,7 +91,7 @@ class RecordReader {
     VisitFields(record, [&](std::string_view name, const auto&) { known.emplace_back(name); });
     for (const auto& item : object.items()) {
       if (std::find(known.begin(), known.end(), item.key()) == known.end()) {
-        Log::Warn(source_ + ": unknown field " + Quoted(prefix + item.key()) + " is ignored");
+        Log::Warn(source_ + ": unknown field " + TextExcerpt(prefix + item.key()) + " is ignored");
       }
     }
     VisitFields(record, [&](std::string_view name, auto& member) {
@@ -116,7 +113,7 @@ class RecordReader {
                           ? value.get<std::uint64_t>() <= std::uint64_t{MAX}
                           : value.get<std::int64_t>() >= MIN && value.get<std::int64_t>() <= MAX;
     if (!fits) {
-      Fail(field, value.dump() + " is out of range");
+      Fail(field, Excerpt(value) + " is out of range");
     }
     out = value.get<int>();
   }
@@ -125,11 +122,12 @@ class RecordReader {
     if (!value.is_number()) {
       WrongType(field, "a number", value);
     }
-    const auto number = static_cast<float>(value.get<double>());
-    if (!std::isfinite(number)) {
-      Fail(field, value.dump() + " is out of range");
+    // Checked before the conversion: a double beyond float's range does not convert.
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+      Fail(field, Excerpt(value) + " is out of range");
     }
-    out = number;
+    out = static_cast<float>(number);
   }
 
   void Read(const Json& value, const std::string& field, bool& out) const {
@@ -168,6 +166,10 @@ class RecordReader {
     float coords[3] = {0, 0, 0};
     for (std::size_t i = 0; i < value.size(); ++i) {
       Read(value[i], Indexed(field, i), coords[i]);
+      if (std::fabs(coords[i]) > MAX_COORDINATE) {
+        Fail(Indexed(field, i), Excerpt(value[i]) + " is too far away (at most " +
+                                    std::to_string(int(MAX_COORDINATE)) + " from the origin)");
+      }
     }
     out = {coords[0], coords[1], coords[2]};
   }
@@ -175,6 +177,9 @@ class RecordReader {
   void Read(const Json& value, const std::string& field, std::vector<Vec3>& out) const {
     if (!value.is_array()) {
       WrongType(field, "a list of points", value);
+    }
+    if (value.size() > MAX_POINTS) {
+      Fail(field, "more than " + std::to_string(MAX_POINTS) + " points");
     }
     out.assign(value.size(), Vec3{});
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -204,6 +209,9 @@ class RecordReader {
     if (!value.is_array()) {
       WrongType(field, "a list of waves", value);
     }
+    if (value.size() > MAX_WAVES) {
+      Fail(field, "more than " + std::to_string(MAX_WAVES) + " waves");
+    }
     out.assign(value.size(), Attack{});
     for (std::size_t i = 0; i < value.size(); ++i) {
       ReadRecord(value[i], Indexed(field, i), out[i]);
@@ -219,13 +227,20 @@ class RecordReader {
     const auto& name = value.get_ref<const std::string&>();
     const std::optional<E> parsed = parse(name);
     if (!parsed) {
-      Fail(field, "unknown value " + Quoted(name) + " (expected one of " + EnumNames<E>() + ")");
+      Fail(field,
+           "unknown value " + TextExcerpt(name) + " (expected one of " + EnumNames<E>() + ")");
     }
     out = *parsed;
   }
 
   std::string source_;
 };
+
+// Bosses whose defeat wins the level (the first and the tower boss are hazards).
+bool AsksForABossToBeat(const Attacks& record) {
+  return !record.newBoss.empty() || record.boss1plus || record.boss2 || record.boss4 ||
+         record.boss5 || record.boss6 || record.boss7 || record.boss8 || record.boss10;
+}
 
 void ValidateWave(const Attack& wave, const std::string& field) {
   if (wave.ballFrom < 0) {
@@ -242,14 +257,18 @@ void ValidateWave(const Attack& wave, const std::string& field) {
            "must be at most " + std::to_string(MAX_WAVE_BALLS) + ", got " + std::to_string(count));
     }
   }
-  for (const std::string_view token : Const::SplitListBalls(wave.listBalls)) {
+  const std::vector<std::string_view> tokens = Const::SplitListBalls(wave.listBalls);
+  if (tokens.size() > std::size_t{MAX_WAVE_BALLS}) {
+    Fail(field + ".listBalls", "more than " + std::to_string(MAX_WAVE_BALLS) + " balls");
+  }
+  for (const std::string_view token : tokens) {
     std::string problem;
     const std::optional<WaveToken> read = Const::ParseToken(token, &problem);
     if (!read) {
       Fail(field + ".listBalls", problem);
     }
     if (read->iceLayer > Const::MAX_COVER_LAYERS || read->protectLayer > Const::MAX_COVER_LAYERS) {
-      Fail(field + ".listBalls", "token " + Quoted(token) + " asks for more than " +
+      Fail(field + ".listBalls", "token " + TextExcerpt(token) + " asks for more than " +
                                      std::to_string(Const::MAX_COVER_LAYERS) +
                                      " ice or protective layers");
     }
@@ -279,6 +298,19 @@ void Validate(const Attacks& record) {
   }
   for (std::size_t i = 0; i < record.attacks.size(); ++i) {
     ValidateWave(record.attacks[i], Indexed("attacks", i));
+  }
+  // A path is cleared only when it has spawned every wave and lost its last ball to play: with
+  // nothing to spawn after the last wave, only a boss can end the level.
+  if (!AsksForABossToBeat(record)) {
+    if (record.attacks.empty()) {
+      Fail("attacks", "the level has no waves and no boss, so it can never end");
+    }
+    const Attack& last = record.attacks.back();
+    if (!last.listBalls.empty() && Const::SplitListBalls(last.listBalls).empty()) {
+      Fail(Indexed("attacks", record.attacks.size() - 1) + ".listBalls",
+           "lists no balls (only blanks), so the last wave spawns nothing and the level can "
+           "never end");
+    }
   }
 }
 
@@ -314,34 +346,83 @@ LevelLoadResult LoadLevelRecord(int level) {
 
 LevelLoadResult LoadLevelFile(const std::filesystem::path& file) {
   const std::string source = file.string();
-  std::error_code status;
-  if (!std::filesystem::exists(file, status)) {
+  const FileText read = ReadFileText(file, MAX_RECORD_BYTES);
+  if (read.failure == ReadFailure::Missing) {
     return Failure(source, "no such level record");
   }
-  if (!std::filesystem::is_regular_file(file, status)) {
-    return Failure(source, "not a file");
+  if (!read.Ok()) {
+    return Failure(source, read.problem);
   }
-  std::ifstream in(file, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.is_open() || in.bad()) {
-    return Failure(source, "cannot be read");
-  }
-  return ParseLevelRecord(text, source);
+  return ParseLevelRecord(read.text, source);
 }
 
 LevelLoadResult ParseLevelRecord(std::string_view text, std::string_view source) {
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    return Failure(source, JsonParseProblem(error));
+  const JsonDocument document = ParseJsonText(text);
+  if (!document.Ok()) {
+    return Failure(source, document.problem);
   }
   Attacks record;
   try {
-    RecordReader(std::string(source)).ReadRecord(document, "", record);
+    RecordReader(std::string(source)).ReadRecord(document.value, "", record);
     Validate(record);
   } catch (const FieldError& error) {
     return Failure(source, "field " + Quoted(error.field) + ": " + error.problem);
   }
   return {std::move(record), ""};
+}
+
+namespace {
+
+std::string KindPhrase(const std::string& kind) {
+  return kind.empty() ? "a template no level may name" : "a " + kind;
+}
+
+// A template field: `name` must be a template of one of `kinds`. An unknown name is refused
+// unless `unknownIsLeftOut` (bosses the game does not have yet are left out of the level).
+void CheckTemplate(const TemplateRegistry& templates, const std::string& field,
+                   const std::string& name, std::initializer_list<const char*> kinds,
+                   bool unknownIsLeftOut) {
+  if (name.empty()) {
+    return;
+  }
+  const TemplateInfo* info = templates.Info(name);
+  if (!info) {
+    if (!unknownIsLeftOut) {
+      Fail(field, "no template named " + TextExcerpt(name));
+    }
+    return;
+  }
+  if (std::find(kinds.begin(), kinds.end(), info->kind) == kinds.end()) {
+    Fail(field, TextExcerpt(name) + " is " + KindPhrase(info->kind) + ", not " +
+                    KindPhrase(*kinds.begin()));
+  }
+}
+
+}  // namespace
+
+std::string CheckRecordTemplates(const Attacks& record, const TemplateRegistry& templates) {
+  using namespace TemplateKinds;
+  try {
+    if (record.paths.empty()) {
+      Fail("paths", "the level names no path set");
+    }
+    CheckTemplate(templates, "paths", record.paths, {ONE_PATH_SET, TWO_PATH_SET}, false);
+    if (record.numPaths == 2 && templates.Info(record.paths)->kind != TWO_PATH_SET) {
+      Fail("numPaths", "is 2 but the path set " + TextExcerpt(record.paths) +
+                           " has one path, so the second path could never be cleared");
+    }
+    CheckTemplate(templates, "quad", record.quad, {BOARD}, false);
+    CheckTemplate(templates, "newBoss", record.newBoss, {BOSS}, true);
+    CheckTemplate(templates, "SpawnOtherBoss", record.SpawnOtherBoss, {BOSS}, true);
+    CheckTemplate(templates, "newBlockChar", record.newBlockChar, {BLOCK_CHARACTER}, true);
+    // A placement may also name an object of the scene, found when the level starts.
+    VisitFields(record, [&](std::string_view name, const auto& member) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(member)>, Placement>) {
+        CheckTemplate(templates, std::string(name), member.name, {MARKER}, true);
+      }
+    });
+  } catch (const FieldError& error) {
+    return "field " + Quoted(error.field) + ": " + error.problem;
+  }
+  return "";
 }

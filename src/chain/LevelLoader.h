@@ -7,6 +7,8 @@
 
 #include "chain/Attacks.h"
 
+class TemplateRegistry;
+
 // Level records are JSON files named "Level_" + the level number (decimal, no padding) +
 // ".json". The keys are the field names of Attacks ("itemConfig" an object with the
 // ItemConfig names, "attacks" an array of wave objects with the Attack names); enumerations
@@ -35,3 +37,9 @@ LevelLoadResult LoadLevelRecord(int level);
 LevelLoadResult LoadLevelFile(const std::filesystem::path& file);
 // Reads a record from JSON text; `source` names it in messages.
 LevelLoadResult ParseLevelRecord(std::string_view text, std::string_view source);
+
+// Checks the record's template fields against the templates of the game: each must name a
+// template of its own kind (a path set for "paths", a marker for a placement, ...), and two paths
+// need a two-path set. Returns "" or the problem as `field "name": ...`, for the caller to prefix
+// with the file. Copies nothing.
+std::string CheckRecordTemplates(const Attacks& record, const TemplateRegistry& templates);

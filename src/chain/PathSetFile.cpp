@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
-#include "chain/JsonErrors.h"
-
+#include "chain/ContentLimits.h"
 #include "chain/Paths.h"
+#include "engine/ContentRead.h"
 #include "engine/Log.h"
 
 namespace {
@@ -33,14 +30,20 @@ PathSetLoadResult Failure(std::string_view source, const std::string& message) {
 
 Vec3 ReadPoint(const Json& value, const std::string& field) {
   if (!value.is_array() || value.size() < 2 || value.size() > 3) {
-    Fail(field, "expected a point [x, y] or [x, y, z], got " + value.dump());
+    Fail(field, "expected a point [x, y] or [x, y, z], got " + Excerpt(value));
   }
   float xyz[3] = {0, 0, 0};
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (!value[i].is_number() || !std::isfinite(value[i].get<double>())) {
-      Fail(field, "expected numbers, got " + value.dump());
+      Fail(field, "expected numbers, got " + Excerpt(value));
     }
-    xyz[i] = float(value[i].get<double>());
+    // Checked in double: beyond float's range the conversion itself is undefined.
+    const double coordinate = value[i].get<double>();
+    if (std::fabs(coordinate) > MAX_COORDINATE) {
+      Fail(field, Excerpt(value[i]) + " is too far away (at most " +
+                      std::to_string(int(MAX_COORDINATE)) + " from the origin)");
+    }
+    xyz[i] = float(coordinate);
   }
   return {xyz[0], xyz[1], xyz[2]};
 }
@@ -49,7 +52,8 @@ void WarnUnknown(const Json& object, std::string_view source, const std::string&
                  std::initializer_list<std::string_view> known) {
   for (const auto& item : object.items()) {
     if (std::find(known.begin(), known.end(), item.key()) == known.end()) {
-      Log::Warn(std::string(source) + ": unknown field \"" + prefix + item.key() + "\" is ignored");
+      Log::Warn(std::string(source) + ": unknown field " + TextExcerpt(prefix + item.key()) +
+                " is ignored");
     }
   }
 }
@@ -81,6 +85,10 @@ PathSetRecord ReadPathSet(const Json& document, std::string_view source) {
     if (points == path.end() || !points->is_array() || points->size() < 2) {
       Fail(field + ".controlPoints", "expected a list of at least 2 points");
     }
+    if (points->size() > MAX_CONTROL_POINTS) {
+      Fail(field + ".controlPoints",
+           "more than " + std::to_string(MAX_CONTROL_POINTS) + " control points");
+    }
     std::vector<Vec3>& out = record.paths.emplace_back();
     for (std::size_t k = 0; k < points->size(); ++k) {
       out.push_back(ReadPoint((*points)[k], field + ".controlPoints[" + std::to_string(k) + "]"));
@@ -93,27 +101,23 @@ PathSetRecord ReadPathSet(const Json& document, std::string_view source) {
 
 PathSetLoadResult LoadPathSetFile(const std::filesystem::path& file) {
   const std::string source = file.string();
-  std::error_code status;
-  if (!std::filesystem::is_regular_file(file, status)) {
+  const FileText read = ReadFileText(file, MAX_PATH_SET_BYTES);
+  if (read.failure == ReadFailure::Missing) {
     return Failure(source, "no such path set file");
   }
-  std::ifstream in(file, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.is_open() || in.bad()) {
-    return Failure(source, "cannot be read");
+  if (!read.Ok()) {
+    return Failure(source, read.problem);
   }
-  return ParsePathSet(text, source, file.stem().string());
+  return ParsePathSet(read.text, source, file.stem().string());
 }
 
 PathSetLoadResult ParsePathSet(std::string_view text, std::string_view source, std::string name) {
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    return Failure(source, JsonParseProblem(error));
+  const JsonDocument document = ParseJsonText(text);
+  if (!document.Ok()) {
+    return Failure(source, document.problem);
   }
   try {
-    PathSetRecord record = ReadPathSet(document, source);
+    PathSetRecord record = ReadPathSet(document.value, source);
     record.name = std::move(name);
     return {std::move(record), ""};
   } catch (const FieldError& error) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "chain/CoverLook.h"
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
+#include "chain/MultiColorGroup.h"
 #include "chain/SessionLinks.h"
 #include "chain/SphereController.h"
 #include "engine/World.h"
@@ -37,12 +39,12 @@ void Sphere::SetFollower(Sphere* b) {
 
 Sphere* Sphere::newLeader() const {
   Sphere* l = leader();
-  return l && l->type != Type::Hidden ? l : nullptr;
+  return l && ReachedAhead(l->type) ? l : nullptr;
 }
 
 Sphere* Sphere::newFollower() const {
   Sphere* f = follower();
-  return f && f->type != Type::Hidden && f->type != Type::Pusher ? f : nullptr;
+  return f && ReachedBehind(f->type) ? f : nullptr;
 }
 
 void Sphere::SetDirection(int d) {
@@ -292,13 +294,15 @@ void Sphere::FinishJoining(const Vec3& target) {
   Sphere* jf = jointFollower.Get();
   Sphere* jl = jointLeader.Get();
   SetLeader(jl);
+  // Only a ball that ends up leading its segment drives into a pusher; one that joined behind
+  // a leader must not keep the flag, or leaving later would slow the balls behind it.
+  const bool replacesPusher = std::exchange(pendingReplacingPusher, false);
   if (!jl) {
     // The ball became a segment head.
     gameObject()->SetPosition(target);
     tweeningTo = jf->tweeningTo;
     SetSpeed(jf->speed);
-    if (pendingReplacingPusher) {
-      pendingReplacingPusher = false;
+    if (replacesPusher) {
       if (Sphere* next = GetNext(); next && next->type == Type::Pusher) {
         BeginReplacingPusher(next);
       }

@@ -31,6 +31,9 @@ inline constexpr int ENUM_VALUE_COUNT<BallBoosterType> = NUM_BALL_BOOSTER_TYPES;
 // balls and moves them every frame, and keeps the class-wide registry of colours on the board.
 class SphereController : public Behaviour {
  public:
+  // What a group of `balls` balls scores when it explodes.
+  static constexpr int GroupScore(int balls) { return 13 * balls * (balls + 1); }
+
   // ---- per path -----------------------------------------------------------------------------
   // The balls on this path in path order: element 0 is nearest the end hole.
   std::vector<Sphere*> spheres;

@@ -18,8 +18,7 @@ namespace {
 
 // A segment stopped by an explosion waits this long before it rolls back.
 constexpr float REVERSE_DELAY = 0.3f;
-// A group of n balls scores GROUP_SCORE × n × (n + 1); a pusher exploding at the front more.
-constexpr int GROUP_SCORE = 13;
+// A pusher exploding at the front scores more than any group.
 constexpr int FRONT_PUSHER_SCORE = 10000;
 // Multicolour balls look for runs of at least this many.
 constexpr int MIN_GROUP = 3;
@@ -93,13 +92,17 @@ void SphereController::ExplodeGroup(const std::vector<Sphere*>& group) {
     BreakIceSphere(back->follower());
   }
   // Every leaving ball carries its head's pusher replacement, so the balls behind the group
-  // lose the replacement's extra speed when they carry on.
+  // lose the replacement's extra speed when they carry on. Only the head owns the replacement
+  // and its state entry: a head ahead of the group drives on, and its entry stays until its
+  // replacement ends.
   const Sphere* head = front->GetHead();
+  const bool replacing = head->replacingPusher || head->pendingReplacingPusher;
   for (Sphere* s : group) {
     if (!HasLayers(*s)) {
       s->status = SphereStatus::Exploding;
-      s->replacingPusher = head->replacingPusher;
-      s->pendingReplacingPusher = head->pendingReplacingPusher;
+      if (s != head) {
+        s->pendingReplacingPusher = replacing;
+      }
     }
   }
   // Layered balls stay and lose one layer.
@@ -120,7 +123,7 @@ void SphereController::ExplodeGroup(const std::vector<Sphere*>& group) {
   }
   const int n = int(group.size());
   if (ScoreLink* score = ScoreLink::instance.Get()) {
-    score->AddScore(GROUP_SCORE * n * (n + 1));
+    score->AddScore(GroupScore(n));
   }
   onGroupExploded.Invoke(group);
   Sound::PlayIfPresent(Sound::Others::Match);

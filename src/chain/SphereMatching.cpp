@@ -9,6 +9,7 @@
 #include "chain/EffectFollower.h"
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
+#include "chain/MultiColorGroup.h"
 #include "chain/SphereController.h"
 #include "engine/Contacts.h"
 #include "engine/World.h"
@@ -19,18 +20,14 @@ namespace {
 constexpr Vec3 CRACK_OFFSET{0, 0, -0.3f};
 constexpr float CRACK_TIME = 1;
 
-bool Contains(const std::vector<Sphere*>& balls, const Sphere* ball) {
-  return std::find(balls.begin(), balls.end(), ball) != balls.end();
-}
-
-// Appends the balls of `run` not already in `group` (bomb marks can make runs overlap).
-void AppendNew(std::vector<Sphere*>& group, const std::vector<Sphere*>& run) {
-  for (Sphere* ball : run) {
-    if (!Contains(group, ball)) {
-      group.push_back(ball);
-    }
-  }
-}
+// A path's balls as the multicolour rule sees them.
+struct LinkedBalls {
+  using Ball = Sphere*;
+  static constexpr Sphere* NONE = nullptr;
+  Sphere* NewLeader(const Sphere* b) const { return b->newLeader(); }
+  Sphere* NewFollower(const Sphere* b) const { return b->newFollower(); }
+  std::vector<Sphere*> Run(Sphere* b) const { return b->GetTheSames(); }
+};
 
 }  // namespace
 
@@ -61,37 +58,7 @@ std::vector<Sphere*> Sphere::GetTheSames() {
 }
 
 std::vector<Sphere*> Sphere::GetTheSamesOfMultiColor() {
-  Sphere* l = newLeader();
-  Sphere* f = newFollower();
-  std::vector<std::vector<Sphere*>> candidates;
-  if (l && f) {
-    // Two runs of any colours joined by this ball.
-    std::vector<Sphere*> both = l->GetTheSames();
-    AppendNew(both, {this});
-    AppendNew(both, f->GetTheSames());
-    candidates.push_back(std::move(both));
-  } else if (f) {
-    std::vector<Sphere*> run{this};
-    AppendNew(run, f->GetTheSames());
-    candidates.push_back(std::move(run));
-    if (Sphere* ff = f->follower(); ff && ff->type != Type::Hidden && ff->type != Type::Pusher) {
-      candidates.push_back({this, f, ff});
-    }
-  } else if (l) {
-    std::vector<Sphere*> run = l->GetTheSames();
-    AppendNew(run, {this});
-    candidates.push_back(std::move(run));
-    if (Sphere* ll = l->leader(); ll && ll->type != Type::Hidden) {
-      candidates.push_back({ll, l, this});  // front first, like every group
-    }
-  }
-  std::vector<Sphere*> longest;
-  for (std::vector<Sphere*>& candidate : candidates) {
-    if (candidate.size() > longest.size()) {
-      longest = std::move(candidate);
-    }
-  }
-  return longest;
+  return MultiColorGroup(LinkedBalls{}, this);
 }
 
 std::vector<Sphere*> Sphere::GetAroundSpheres(int radius) {
@@ -162,9 +129,17 @@ void Sphere::MyDestroy() {
     DestroyDecorations(EXPLODE_TIME);
     GameObject* obj = gameObject();
     const Vec3 size = obj->LocalScale();
+    // The shadow shrinks with its ball, so no shadow is ever left without one.
+    const Ref<GameObject> shade = shadow;
+    const Vec3 shadeSize = shade ? shade->LocalScale() : Vec3{};
     TweenArgs shrink;
     shrink.time = EXPLODE_TIME;
-    w.tweens.Value(*obj, 1, 0, shrink, [obj, size](float f) { obj->SetLocalScale(size * f); });
+    w.tweens.Value(*obj, 1, 0, shrink, [obj, size, shade, shadeSize](float f) {
+      obj->SetLocalScale(size * f);
+      if (GameObject* s = shade.Get()) {
+        s->SetLocalScale(shadeSize * f);
+      }
+    });
   } else {
     w.Destroy(gameObject());
     DestroyDecorations(0);

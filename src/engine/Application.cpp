@@ -8,6 +8,8 @@ namespace {
 
 bool quitRequested = false;
 Application::UrlOpener urlOpener;
+bool fullscreenOn = false;
+Application::FullscreenSwitcher fullscreenSwitcher;
 
 }  // namespace
 
@@ -32,4 +34,19 @@ void Application::OpenUrl(const std::string& url) {
 
 void Application::SetUrlOpener(UrlOpener opener) {
   urlOpener = std::move(opener);
+}
+
+void Application::SetFullscreen(bool fullscreen) {
+  fullscreenOn = fullscreen;
+  if (fullscreenSwitcher) {
+    fullscreenSwitcher(fullscreen);
+  }
+}
+
+bool Application::IsFullscreen() {
+  return fullscreenOn;
+}
+
+void Application::SetFullscreenSwitcher(FullscreenSwitcher switcher) {
+  fullscreenSwitcher = std::move(switcher);
 }

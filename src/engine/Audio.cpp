@@ -39,12 +39,13 @@ void AudioChannel::Play(bool loop) {
   const std::lock_guard lock(mixer_.mutex_);
   main_ = Voice{};
   if (CanPlay(clip_)) {
-    main_ = Voice{clip_, 0, 1, loop, true};
+    main_ = Voice{clip_, 0, 1, 1, loop, true};
     ++mixer_.started_;
   }
 }
 
-void AudioChannel::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
+void AudioChannel::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale,
+                               float pitch) {
   if (!CanPlay(clip)) {
     return;
   }
@@ -56,7 +57,7 @@ void AudioChannel::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volu
   Voice* slot = &*std::max_element(
       overlays_.begin(), overlays_.end(),
       [&progress](const Voice& a, const Voice& b) { return progress(a) < progress(b); });
-  *slot = Voice{std::move(clip), 0, volumeScale, false, true};
+  *slot = Voice{std::move(clip), 0, volumeScale, pitch > 0 ? pitch : 1, false, true};
   ++mixer_.started_;
 }
 
@@ -100,7 +101,7 @@ void AudioChannel::MixInto(float* out, int frames, int outputRate) {
     const std::vector<float>& samples = voice.clip->samples;
     const double length = double(samples.size());
     // Resampling step: clip samples per output sample.
-    const double step = double(voice.clip->sampleRate) / outputRate;
+    const double step = double(voice.clip->sampleRate) * voice.pitch / outputRate;
     const float gain = mute_ ? 0.0f : volume_ * voice.gain;
     if (gain == 0) {
       // Silent voices still move on, so a muted effect ends when it would have been heard.

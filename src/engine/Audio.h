@@ -35,7 +35,8 @@ class AudioChannel {
   void SetClip(std::shared_ptr<const AudioClip> clip);
   std::shared_ptr<const AudioClip> Clip() const;
   void Play(bool loop = false);  // starts the main clip from the beginning
-  void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1);
+  // `pitch` 2 plays an octave higher (and twice as fast).
+  void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1, float pitch = 1);
   void Stop();  // stops the main clip and every overlay
   bool IsPlaying() const;
 
@@ -51,6 +52,7 @@ class AudioChannel {
     std::shared_ptr<const AudioClip> clip;
     double position = 0;  // in samples of the clip
     float gain = 1;
+    float pitch = 1;  // playback rate
     bool loop = false;
     bool active = false;
   };

@@ -5,26 +5,31 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ImageStore.h"
 #include "engine/Math.h"
 
 // What a back end draws with. Coordinates are in the units of the space being drawn (world
 // units, or interface units at 100 per world unit); the back end maps them to pixels, y up.
-// Images are made once from pixels (procedural art) and then drawn many times.
-struct ImageId {
-  int id = -1;
-  bool Valid() const { return id >= 0; }
-};
+// Images live in the store the canvas is handed, which outlives it.
 
 enum class TextAlign { Left, Center, Right };
 
 class Canvas {
  public:
+  explicit Canvas(ImageStore& images) : images_(images) {}
   virtual ~Canvas() = default;
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
 
-  // Creates an image from straight-alpha pixels packed 0xRRGGBBAA, row 0 at the top.
-  virtual ImageId CreateImage(int width, int height, const std::vector<std::uint32_t>& rgba) = 0;
+  ImageStore& Images() const { return images_; }
+  // Creates an image in the store from straight-alpha pixels packed 0xRRGGBBAA, row 0 at the
+  // top.
+  ImageId CreateImage(int width, int height, const std::vector<std::uint32_t>& rgba) {
+    return images_.Add(width, height, rgba);
+  }
   // Frees an image that will not be drawn again (art made per level); its id may be reused.
-  virtual void ReleaseImage(ImageId /*image*/) {}
+  // A back end also drops its own copy.
+  virtual void ReleaseImage(ImageId image) { images_.Release(image); }
   // Draws an image centred at `center` with the given size, turned `degrees` counter-clockwise,
   // multiplied by `tint`.
   virtual void DrawImage(ImageId image, Vec3 center, float width, float height, float degrees,
@@ -42,12 +47,15 @@ class Canvas {
 
   // The number of pixels per unit of the current space (for level-of-detail decisions).
   virtual float PixelsPerUnit() const = 0;
+
+ private:
+  ImageStore& images_;
 };
 
-// A canvas that draws nothing: headless runs and tests.
+// A canvas that draws nothing: headless runs and tests. Its images are kept like any other.
 class NullCanvas : public Canvas {
  public:
-  ImageId CreateImage(int, int, const std::vector<std::uint32_t>&) override { return {next_++}; }
+  explicit NullCanvas(ImageStore& images) : Canvas(images) {}
   void DrawImage(ImageId, Vec3, float, float, float, Color) override {}
   void FillCircle(Vec3, float, Color) override {}
   void FillRect(Vec3, float, float, float, Color) override {}
@@ -58,7 +66,4 @@ class NullCanvas : public Canvas {
     return float(text.size()) * size * 0.6f;
   }
   float PixelsPerUnit() const override { return 50; }
-
- private:
-  int next_ = 0;
 };

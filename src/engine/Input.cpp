@@ -57,8 +57,10 @@ void CallAll(const std::vector<std::function<void()>>& handlers) {
 }  // namespace
 
 void Input::BeginFrame(World& world) {
-  pressed_ = released_ = back_ = backTaken_ = false;
+  pressed_ = released_ = back_ = backTaken_ = moved_ = secondaryClicked_ = false;
+  wheel_ = 0;
   keys_.clear();
+  const Vec3 before = pointer_;
   std::vector<Event> events;
   events.swap(queued_);
   for (const Event& e : events) {
@@ -92,14 +94,21 @@ void Input::BeginFrame(World& world) {
         pressedTarget_.Reset();
         break;
       }
+      case EventKind::SecondaryClick:
+        secondaryClicked_ = true;
+        break;
       case EventKind::Back:
         back_ = true;
         break;
       case EventKind::Key:
         keys_.insert(e.key);
         break;
+      case EventKind::Wheel:
+        wheel_ += e.y;
+        break;
     }
   }
+  moved_ = pointer_.x != before.x || pointer_.y != before.y;
   world_ = &world;
 }
 

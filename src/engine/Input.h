@@ -15,30 +15,40 @@ class World;
 // on an object is seen first.
 class Input {
  public:
-  enum class EventKind { PointerDown, PointerMove, PointerUp, Back, Key };
+  enum class EventKind { PointerDown, PointerMove, PointerUp, SecondaryClick, Back, Key, Wheel };
+  // The keys the game reacts to besides the back key; the platform maps its own codes to these.
+  enum class Key { PageUp, PageDown, Home, End, Space };
   struct Event {
     EventKind kind;
-    float x = 0, y = 0;  // screen pixels for pointer events
-    int key = 0;         // key code for Key events
+    float x = 0, y = 0;  // screen pixels for pointer events; y is the notches of a Wheel event
+    Key key = Key::PageUp;
   };
 
   void Queue(const Event& e) { queued_.push_back(e); }
   void PointerDown(float x, float y) { Queue({EventKind::PointerDown, x, y}); }
   void PointerMove(float x, float y) { Queue({EventKind::PointerMove, x, y}); }
   void PointerUp(float x, float y) { Queue({EventKind::PointerUp, x, y}); }
+  // The mouse's other button: a command of its own that neither holds nor moves the pointer.
+  void SecondaryClick() { Queue({EventKind::SecondaryClick}); }
   void BackKey() { Queue({EventKind::Back}); }
-  void KeyPress(int key) { Queue({EventKind::Key, 0, 0, key}); }
+  void KeyPress(Key key) { Queue({EventKind::Key, 0, 0, key}); }
+  // Mouse wheel notches: positive away from the user (the view goes up).
+  void Wheel(float notches) { Queue({EventKind::Wheel, 0, notches}); }
 
   // State of this frame.
   bool PointerHeld() const { return held_; }
   bool PointerPressedThisFrame() const { return pressed_; }
   bool PointerReleasedThisFrame() const { return released_; }
   Vec3 PointerScreen() const { return pointer_; }
+  // The pointer went somewhere new this frame (a mouse hovering, a finger dragging).
+  bool PointerMovedThisFrame() const { return moved_; }
+  bool SecondaryClickedThisFrame() const { return secondaryClicked_; }
   bool BackPressed() const { return back_; }
   // One press of the back key has one taker: true for the first to ask in the frame of the
   // press, false for everyone after. Lets an open dialog keep the press from the scene.
   bool TakeBackPress();
-  bool KeyPressed(int key) const { return keys_.count(key) > 0; }
+  bool KeyPressed(Key key) const { return keys_.count(key) > 0; }
+  float WheelNotches() const { return wheel_; }
 
   // Whether the pointer is over an active interface element (a pointer target marked as
   // interface). Used to keep a press on a button from also firing the cannon.
@@ -53,11 +63,13 @@ class Input {
 
   std::vector<Event> queued_;
   bool held_ = false, pressed_ = false, released_ = false, back_ = false, backTaken_ = false;
+  bool moved_ = false, secondaryClicked_ = false;
   World* world_ = nullptr;
   mutable std::int64_t overInterfaceFrame_ = -1;
   mutable bool overInterface_ = false;
   Vec3 pointer_;
-  std::set<int> keys_;
+  float wheel_ = 0;
+  std::set<Key> keys_;
   Ref<GameObject> pressedTarget_;
 };
 

@@ -9,11 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/ContentRead.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +21,10 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* FORMAT_NAME = "orbchain-prefs";
+// A save holds a few hundred short values; anything this large is not one of ours.
+constexpr std::size_t MAX_FILE_BYTES = 4 << 20;
+// Links followed to reach the real file, as the system does before it gives up.
+constexpr int MAX_LINKS = 40;
 
 std::string Quoted(const fs::path& path) {
   return "'" + path.string() + "'";
@@ -31,26 +34,22 @@ std::string ErrnoText() {
   return std::strerror(errno);
 }
 
-// Reads a whole regular file; false with `problem` set when it cannot be read.
-bool ReadWholeFile(const fs::path& file, std::string& text, std::string& problem) {
+// The file a chain of symbolic links ends at (the path itself when it is no link), so a save
+// kept elsewhere through a link is read and replaced where it lives. The end may not exist
+// yet. Empty when the links go round in a loop.
+fs::path FollowLinks(fs::path file) {
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    problem = ec ? ec.message() : "not a regular file";
-    return false;
+  for (int hops = 0; hops < MAX_LINKS; ++hops) {
+    if (!fs::is_symlink(file, ec)) {
+      return file;
+    }
+    const fs::path target = fs::read_symlink(file, ec);
+    if (ec) {
+      return file;
+    }
+    file = target.is_absolute() ? target : file.parent_path() / target;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    problem = ErrnoText();
-    return false;
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    problem = ErrnoText();
-    return false;
-  }
-  text = std::move(buffer).str();
-  return true;
+  return {};
 }
 
 json FloatToJson(float value) {
@@ -137,57 +136,80 @@ fs::path PrefStore::TempFileOf(const fs::path& file) {
 bool PrefStore::Open(const fs::path& file, OpenMode mode) {
   values_.clear();
   file_.clear();
+  diskFile_.clear();
   mode_ = mode;
   dirty_ = false;
 
+  const fs::path diskFile = FollowLinks(file);
+  if (diskFile.empty()) {
+    Log::Error("cannot read the preference file " + Quoted(file) +
+               ": its symbolic links go round in a loop; preferences will not be saved");
+    return false;
+  }
   std::error_code ec;
-  const fs::path temp = TempFileOf(file);
+  const fs::path temp = TempFileOf(diskFile);
   // A save that died before its rename leaves its copy behind; the main file is still whole.
   if (mode == OpenMode::ReadWrite && fs::remove(temp, ec)) {
     Log::Info("removed " + Quoted(temp) + " left by an interrupted save");
   }
 
-  const fs::file_status status = fs::status(file, ec);
-  if (status.type() == fs::file_type::not_found) {
+  const FileText read = ReadFileText(diskFile, MAX_FILE_BYTES);
+  if (read.failure == ReadFailure::Missing) {
     file_ = file;
+    diskFile_ = diskFile;
     return true;
   }
-  std::string text;
   std::string problem;
-  if (ec || !ReadWholeFile(file, text, problem)) {
-    Log::Error("cannot read the preference file " + Quoted(file) + ": " +
-               (ec ? ec.message() : problem) + "; preferences will not be saved");
+  if (read.failure == ReadFailure::TooLarge) {
+    // Not a save of ours: set aside like any other broken file, unread.
+    problem = read.problem;
+  } else if (!read.Ok()) {
+    Log::Error("cannot read the preference file " + Quoted(file) + ": " + read.problem +
+               "; preferences will not be saved");
     return false;
+  } else {
+    try {
+      values_ = ParseValues(read.text);
+    } catch (const std::exception& error) {
+      problem = error.what();
+    }
   }
-
-  try {
-    values_ = ParseValues(text);
-  } catch (const std::exception& error) {
+  if (!problem.empty()) {
+    values_.clear();
     if (mode == OpenMode::ReadOnly) {
-      Log::Warn(Quoted(file) + " is not a valid preference file (" + error.what() +
+      Log::Warn(Quoted(file) + " is not a valid preference file (" + problem +
                 "); reading it as empty and leaving it in place");
-    } else if (!MoveAside(file, error.what())) {
+    } else if (!MoveAside(diskFile, problem)) {
       return false;
     }
   }
   file_ = file;
+  diskFile_ = diskFile;
   return true;
 }
 
 std::map<std::string, PrefStore::Value> PrefStore::ParseValues(const std::string& text) {
-  const json root = json::parse(text);
-  if (!root.is_object() || root.value("format", json()) != FORMAT_NAME) {
+  const JsonDocument document = ParseJsonText(text);
+  if (!document.Ok()) {
+    throw std::runtime_error(document.problem);
+  }
+  const json& root = document.value;
+  const auto field = [&root](const char* name) {
+    const auto found = root.find(name);
+    return found == root.end() ? json() : *found;
+  };
+  if (!root.is_object() || field("format") != FORMAT_NAME) {
     throw std::runtime_error(std::string("missing \"format\": \"") + FORMAT_NAME + "\"");
   }
-  if (root.value("version", json()) != FORMAT_VERSION) {
-    throw std::runtime_error("unsupported \"version\" " + root.value("version", json()).dump());
+  if (field("version") != FORMAT_VERSION) {
+    throw std::runtime_error("unsupported \"version\" " + Excerpt(field("version")));
   }
-  const json& values = root.at("values");
-  if (!values.is_object()) {
+  const auto values = root.find("values");
+  if (values == root.end() || !values->is_object()) {
     throw std::runtime_error("\"values\" is not an object");
   }
   std::map<std::string, Value> parsed;
-  for (const auto& [key, entry] : values.items()) {
+  for (const auto& [key, entry] : values->items()) {
     const std::string type = entry.is_object() ? entry.value("type", "") : "";
     const json value = entry.is_object() ? entry.value("value", json()) : json();
     std::optional<Value> read;
@@ -203,7 +225,7 @@ std::map<std::string, PrefStore::Value> PrefStore::ParseValues(const std::string
       read = value.get<std::string>();
     }
     if (!read) {
-      throw std::runtime_error("bad entry \"" + key + "\": " + entry.dump());
+      throw std::runtime_error("bad entry " + TextExcerpt(key) + ": " + Excerpt(entry));
     }
     parsed.emplace(key, std::move(*read));
   }
@@ -323,11 +345,12 @@ bool PrefStore::Save() {
   const std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 
   std::error_code ec;
-  const fs::path dir = file_.parent_path();
+  // Beside the file itself, which a symbolic link may keep in another folder.
+  const fs::path dir = diskFile_.parent_path();
   if (!dir.empty()) {
     fs::create_directories(dir, ec);
   }
-  const fs::path temp = TempFileOf(file_);
+  const fs::path temp = TempFileOf(diskFile_);
   const auto fail = [&](const std::string& what) {
     Log::Error("cannot save preferences to " + Quoted(file_) + ": " + what);
     return false;
@@ -373,7 +396,7 @@ bool PrefStore::Save() {
   if (Crashes(SaveStep::TempSynced)) {
     return false;
   }
-  fs::rename(temp, file_, ec);
+  fs::rename(temp, diskFile_, ec);
   if (ec) {
     const std::string why = ec.message();
     fs::remove(temp, ec);

@@ -42,7 +42,8 @@ class PrefStore {
   // with a warning and the store starts empty. A stale "<file>.tmp" from an interrupted save is
   // removed. Returns false only when the file exists but cannot be read (or a broken file
   // cannot be moved aside); the store is then empty and detached, so Save() cannot overwrite
-  // data it never saw.
+  // data it never saw. When `file` is a symbolic link, everything happens where the link
+  // leads: the link stays and keeps pointing at the saved file.
   bool Open(const std::filesystem::path& file, OpenMode mode = OpenMode::ReadWrite);
 
   void SetInt(const std::string& key, std::int32_t value);
@@ -80,6 +81,7 @@ class PrefStore {
 
   std::map<std::string, Value> values_;
   std::filesystem::path file_;
+  std::filesystem::path diskFile_;  // file_ with its symbolic links followed
   OpenMode mode_ = OpenMode::ReadWrite;
   bool dirty_ = false;
   CrashHook crashHook_;

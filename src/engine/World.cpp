@@ -13,23 +13,28 @@ World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-void TemplateRegistry::Register(const std::string& name, Factory factory) {
-  factories_[name] = std::move(factory);
+void TemplateRegistry::Register(const std::string& name, Factory factory, TemplateInfo info) {
+  entries_[name] = {std::move(factory), std::move(info)};
 }
 
 bool TemplateRegistry::Has(std::string_view name) const {
-  return factories_.find(name) != factories_.end();
+  return entries_.find(name) != entries_.end();
 }
 
 const TemplateRegistry::Factory* TemplateRegistry::Find(std::string_view name) const {
-  auto it = factories_.find(name);
-  return it == factories_.end() ? nullptr : &it->second;
+  auto it = entries_.find(name);
+  return it == entries_.end() ? nullptr : &it->second.factory;
+}
+
+const TemplateInfo* TemplateRegistry::Info(std::string_view name) const {
+  auto it = entries_.find(name);
+  return it == entries_.end() ? nullptr : &it->second.info;
 }
 
 std::vector<std::string> TemplateRegistry::Names() const {
   std::vector<std::string> names;
-  for (const auto& [name, factory] : factories_) {
-    names.push_back(name);
+  for (const auto& entry : entries_) {
+    names.push_back(entry.first);
   }
   return names;
 }
@@ -647,4 +652,13 @@ Vec3 World::ScreenToInterface(const Vec3& screen) const {
   const float nx = screen.x / float(std::max(1, screenWidth)) * 2 - 1;
   const float ny = 1 - screen.y / float(std::max(1, screenHeight)) * 2;
   return {(uiCamera.position.x + nx * halfW) * 100, (uiCamera.position.y + ny * halfH) * 100, 0};
+}
+
+Vec3 World::InterfaceToScreen(const Vec3& interfacePoint) const {
+  const float aspect = float(screenWidth) / float(std::max(1, screenHeight));
+  const float halfH = uiCamera.orthographicSize;
+  const float halfW = halfH * aspect;
+  const float nx = (interfacePoint.x / 100 - uiCamera.position.x) / halfW;
+  const float ny = (interfacePoint.y / 100 - uiCamera.position.y) / halfH;
+  return {(nx + 1) * 0.5f * float(screenWidth), (1 - ny) * 0.5f * float(screenHeight), 0};
 }

@@ -18,18 +18,32 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 
+// What a template is, known without copying it: content that names templates checks the kind
+// ("path set", "boss", ...; empty for templates no content names) and reads a marker's
+// position from here.
+struct TemplateInfo {
+  std::string kind;
+  Vec3 position;  // where a copy stands unless placed
+};
+
 // Authored objects copied into a scene by name: each template is a function that builds the
 // object (and its children and components) in the given world.
 class TemplateRegistry {
  public:
   using Factory = std::function<GameObject*(World&)>;
-  void Register(const std::string& name, Factory factory);
+  void Register(const std::string& name, Factory factory, TemplateInfo info = {});
   bool Has(std::string_view name) const;
   const Factory* Find(std::string_view name) const;
+  // None for an unknown name.
+  const TemplateInfo* Info(std::string_view name) const;
   std::vector<std::string> Names() const;
 
  private:
-  std::map<std::string, Factory, std::less<>> factories_;
+  struct Entry {
+    Factory factory;
+    TemplateInfo info;
+  };
+  std::map<std::string, Entry, std::less<>> entries_;
 };
 
 // Scenes addressed by build index; a scene is a function that fills an empty world.
@@ -111,6 +125,7 @@ class World {
   TemplateRegistry& templates() { return *templates_; }
   void SetTemplates(std::shared_ptr<TemplateRegistry> templates) { templates_ = templates; }
   SceneRegistry& scenes() { return *scenes_; }
+  const SceneRegistry& scenes() const { return *scenes_; }
   void SetScenes(std::shared_ptr<SceneRegistry> scenes) { scenes_ = scenes; }
 
   // --- scenes ------------------------------------------------------------------------------
@@ -166,13 +181,18 @@ class World {
 
   CameraState mainCamera;
   CameraState uiCamera;
+  // Offset of the main camera in drawing only (a screen shake): what the pointer hits and
+  // where shots go never move with it.
+  Vec3 drawShake;
   int screenWidth = 540;
   int screenHeight = 960;
   // Screen pixels (y down) to world units through the main camera, z = 0.
   Vec3 ScreenToWorld(const Vec3& screen) const;
   Vec3 WorldToScreen(const Vec3& world) const;
-  // Screen pixels to interface units (100 per world unit) through the interface camera.
+  // Screen pixels to interface units (100 per world unit) through the interface camera, and
+  // back.
   Vec3 ScreenToInterface(const Vec3& screen) const;
+  Vec3 InterfaceToScreen(const Vec3& interfacePoint) const;
 
   // Objects in creation order (for inspection and tests).
   std::vector<GameObject*> Objects() const;

@@ -19,7 +19,7 @@ bool Fail(std::string* error, const std::string& what) {
 }
 
 // Draws the world into a fresh surface and hands the surface to `use` before freeing it.
-bool DrawToSurface(World& world, int width, int height, std::string* error,
+bool DrawToSurface(World& world, ImageStore& images, int width, int height, std::string* error,
                    const std::function<bool(SDL_Surface*)>& use) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
     if (error) {
@@ -40,7 +40,7 @@ bool DrawToSurface(World& world, int width, int height, std::string* error,
   }
   bool ok = true;
   {
-    SdlCanvas canvas(renderer);
+    SdlCanvas canvas(renderer, images);
     Renderer drawer;
     drawer.Draw(world, canvas, width, height);
     SDL_RenderFlush(renderer);
@@ -53,8 +53,9 @@ bool DrawToSurface(World& world, int width, int height, std::string* error,
 
 }  // namespace
 
-bool RenderOffscreen(World& world, int width, int height, OffscreenImage& out, std::string* error) {
-  return DrawToSurface(world, width, height, error, [&](SDL_Surface* surface) {
+bool RenderOffscreen(World& world, ImageStore& images, int width, int height, OffscreenImage& out,
+                     std::string* error) {
+  return DrawToSurface(world, images, width, height, error, [&](SDL_Surface* surface) {
     out.width = width;
     out.height = height;
     out.rgba.resize(std::size_t(width) * std::size_t(height));
@@ -72,8 +73,9 @@ bool RenderOffscreen(World& world, int width, int height, OffscreenImage& out, s
   });
 }
 
-bool RenderToPng(World& world, int width, int height, const std::string& path, std::string* error) {
-  return DrawToSurface(world, width, height, error, [&](SDL_Surface* surface) {
+bool RenderToPng(World& world, ImageStore& images, int width, int height, const std::string& path,
+                 std::string* error) {
+  return DrawToSurface(world, images, width, height, error, [&](SDL_Surface* surface) {
     if (IMG_SavePNG(surface, path.c_str()) != 0) {
       if (error) {
         *error = "cannot write " + path + ": " + IMG_GetError();

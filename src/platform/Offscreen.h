@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class ImageStore;
 class World;
 
 // One frame drawn off screen: straight-alpha 0xRRGGBBAA pixels, row 0 at the top.
@@ -18,9 +19,10 @@ struct OffscreenImage {
 // Draws the world as it stands with SDL's software renderer on a surface: no window and no
 // video driver are needed, so it works headless and after a windowed run. The cameras fit
 // world.screenWidth/Height, so give the world the same size (and step it once) before
-// drawing a screenshot of another shape. False with a message when SDL refuses.
-bool RenderOffscreen(World& world, int width, int height, OffscreenImage& out,
+// drawing a screenshot of another shape. The art comes from `images`, shared with any other
+// canvas drawing the same world. False with a message when SDL refuses.
+bool RenderOffscreen(World& world, ImageStore& images, int width, int height, OffscreenImage& out,
                      std::string* error = nullptr);
 // The same frame written as a PNG file.
-bool RenderToPng(World& world, int width, int height, const std::string& path,
+bool RenderToPng(World& world, ImageStore& images, int width, int height, const std::string& path,
                  std::string* error = nullptr);

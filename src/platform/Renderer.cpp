@@ -6,13 +6,15 @@
 void Renderer::Draw(World& world, SdlCanvas& canvas, int pixelWidth, int pixelHeight) {
   canvas.Clear(backdrop);
   world.CollectDrawables(drawables_);
+  CameraState shaken = world.mainCamera;
+  shaken.position += world.drawShake;
   bool viewSet = false;
   Drawable::Space space = Drawable::Space::World;
   for (Drawable* drawable : drawables_) {
     if (!viewSet || drawable->space != space) {
       space = drawable->space;
       if (space == Drawable::Space::World) {
-        canvas.SetView(world.mainCamera, 1, pixelWidth, pixelHeight);
+        canvas.SetView(shaken, 1, pixelWidth, pixelHeight);
       } else {
         canvas.SetView(world.uiCamera, 100, pixelWidth, pixelHeight);
       }

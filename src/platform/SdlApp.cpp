@@ -55,7 +55,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, const RunOptions& options) {
 // Turns SDL events into the world's input and the run's state.
 class EventPump {
  public:
-  EventPump(World& world, SDL_Window* window) : world_(world), window_(window) {}
+  explicit EventPump(World& world) : world_(world) {}
 
   bool quit = false;
   bool minimised = false;
@@ -101,13 +101,25 @@ class EventPump {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events; their copies as mouse events are dropped.
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        if (e.button.which == SDL_TOUCH_MOUSEID) {
+          break;
+        }
+        if (e.button.button == SDL_BUTTON_LEFT) {
           Press(e.type == SDL_MOUSEBUTTONDOWN, float(e.button.x), float(e.button.y));
+        } else if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN) {
+          FlushMove();
+          world_.input.SecondaryClick();
+        }
+        break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+          const float notches = float(e.wheel.y);
+          world_.input.Wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
         }
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
-          pendingMove_ = SDL_FPoint{float(e.motion.x), float(e.motion.y)};
+          Motion(SDL_FPoint{float(e.motion.x), float(e.motion.y)});
         }
         break;
       case SDL_FINGERDOWN:
@@ -172,13 +184,37 @@ class EventPump {
       return;
     }
     const SDL_Keycode key = k.keysym.sym;
-    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-      world_.input.BackKey();
-    } else if (key == SDLK_F11 || (key == SDLK_RETURN && (k.keysym.mod & KMOD_ALT))) {
-      const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else {
-      world_.input.KeyPress(int(key));
+    using Key = Input::Key;
+    switch (key) {
+      case SDLK_ESCAPE:
+      case SDLK_AC_BACK:
+        world_.input.BackKey();
+        return;
+      case SDLK_F11:
+        Application::SetFullscreen(!Application::IsFullscreen());
+        return;
+      case SDLK_RETURN:
+        if (k.keysym.mod & KMOD_ALT) {
+          Application::SetFullscreen(!Application::IsFullscreen());
+        }
+        return;
+      case SDLK_PAGEUP:
+        world_.input.KeyPress(Key::PageUp);
+        return;
+      case SDLK_PAGEDOWN:
+        world_.input.KeyPress(Key::PageDown);
+        return;
+      case SDLK_HOME:
+        world_.input.KeyPress(Key::Home);
+        return;
+      case SDLK_END:
+        world_.input.KeyPress(Key::End);
+        return;
+      case SDLK_SPACE:
+        world_.input.KeyPress(Key::Space);
+        return;
+      default:
+        return;
     }
   }
 
@@ -190,6 +226,19 @@ class EventPump {
     } else {
       SDL_CaptureMouse(SDL_FALSE);
       world_.input.PointerUp(x, y);
+    }
+  }
+
+  // The window reports where a resting mouse is when it opens under it; only a mouse that then
+  // moves is the player's.
+  void Motion(const SDL_FPoint& at) {
+    if (!restingMouse_) {
+      restingMouse_ = at;
+      return;
+    }
+    if (moved_ || at.x != restingMouse_->x || at.y != restingMouse_->y) {
+      moved_ = true;
+      pendingMove_ = at;
     }
   }
 
@@ -210,9 +259,10 @@ class EventPump {
   }
 
   World& world_;
-  SDL_Window* window_;
   std::optional<SDL_FingerID> finger_;
   std::optional<SDL_FPoint> pendingMove_;
+  std::optional<SDL_FPoint> restingMouse_;
+  bool moved_ = false;
   bool unfocused_ = false;
   bool background_ = false;
   bool paused_ = false;
@@ -224,7 +274,7 @@ double MillisecondsBetween(Clock::time_point a, Clock::time_point b) {
 
 }  // namespace
 
-int RunWindowed(World& world, const RunOptions& options, RunStats* statsOut) {
+int RunWindowed(World& world, ImageStore& images, const RunOptions& options, RunStats* statsOut) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -262,10 +312,16 @@ int RunWindowed(World& world, const RunOptions& options, RunStats* statsOut) {
       Log::Warn(std::string("cannot open the link: ") + SDL_GetError());
     }
   });
+  Application::SetFullscreen(options.fullscreen);
+  Application::SetFullscreenSwitcher([window](bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      Log::Warn(std::string("cannot change to full screen: ") + SDL_GetError());
+    }
+  });
   {
-    SdlCanvas canvas(renderer);
+    SdlCanvas canvas(renderer, images);
     Renderer drawer;
-    EventPump events(world, window);
+    EventPump events(world);
     SDL_GetWindowSize(window, &world.screenWidth, &world.screenHeight);
 
     // One step is due at once, so the first frame shows a started scene.
@@ -322,6 +378,7 @@ int RunWindowed(World& world, const RunOptions& options, RunStats* statsOut) {
     }
   }
   Application::SetUrlOpener({});
+  Application::SetFullscreenSwitcher({});
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
 

@@ -6,6 +6,7 @@
 
 #include "platform/RunStats.h"
 
+class ImageStore;
 class World;
 
 // Which SDL renderer draws the window. The game's art is cached so that nothing is rotated
@@ -39,5 +40,7 @@ struct RunOptions {
 // pointer in screen points, Escape and the Android back key as the back key; F11 or Alt+Enter
 // toggles full screen; minimising or losing focus pauses the application. Returns the exit
 // code: 0 when the window closed, the game quit or the frame limit was reached, 1 when SDL
-// could not open a window. `stats`, when given, receives the run's figures.
-int RunWindowed(World& world, const RunOptions& options, RunStats* stats = nullptr);
+// could not open a window. The window draws the art kept in `images`. `stats`, when given,
+// receives the run's figures.
+int RunWindowed(World& world, ImageStore& images, const RunOptions& options,
+                RunStats* stats = nullptr);

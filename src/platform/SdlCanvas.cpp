@@ -29,25 +29,6 @@ constexpr int PRESCALE_AFTER = 4;
 // Larger draws (the board while a window is resized) are left to SDL's scaling.
 constexpr int MAX_PRESCALED_SIZE = 512;
 
-// The game's images, shared by every canvas of the process. A released slot is reused; its
-// generation tells canvases that their texture of the old image is stale.
-struct StoredImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> argb;  // converted once for SDL's fast blitters
-  bool opaque = false;              // copied without blending when drawn untinted
-  std::uint64_t generation = 0;     // 0 while the slot is free
-};
-struct ImageStore {
-  std::vector<StoredImage> images;
-  std::vector<int> freeSlots;
-  std::uint64_t lastGeneration = 0;
-};
-ImageStore& Images() {
-  static ImageStore store;
-  return store;
-}
-
 SDL_Color ToSdl(Color c) {
   auto byte = [](float v) { return Uint8(std::lround(Clamp01(v) * 255)); };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
@@ -138,28 +119,27 @@ void SdlCanvas::Resample(const std::vector<std::uint32_t>& argb, int width, int 
   }
 }
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlCanvas::Discs::Discs(ImageStore& images) {
+  for (int level = 0; level < DISC_LEVELS; ++level) {
+    const int size = SMALLEST_DISC << level;
+    const float r = size * 0.5f;
+    std::vector<std::uint32_t> rgba(std::size_t(size) * size);
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+        rgba[std::size_t(y) * size + x] =
+            0xFFFFFF00u | std::uint32_t(std::lround(Clamp01(r - d) * 255));
+      }
+    }
+    levels[std::size_t(level)] = images.Add(size, size, rgba);
+  }
+}
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images)
+    : Canvas(images), renderer_(renderer), discs_(images.Shared<Discs>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   prescale_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-  // The discs are images like any other, made once for the process.
-  static std::array<ImageId, DISC_LEVELS> discs{};
-  if (!discs[0].Valid() || Images().images.size() <= std::size_t(discs[0].id)) {
-    for (int level = 0; level < DISC_LEVELS; ++level) {
-      const int size = SMALLEST_DISC << level;
-      const float r = size * 0.5f;
-      std::vector<std::uint32_t> rgba(std::size_t(size) * size);
-      for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-          const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
-          rgba[std::size_t(y) * size + x] =
-              0xFFFFFF00u | std::uint32_t(std::lround(Clamp01(r - d) * 255));
-        }
-      }
-      discs[std::size_t(level)] = CreateImage(size, size, rgba);
-    }
-  }
-  discs_ = discs;
   if (TTF_Init() != 0) {
     Log::Warn(std::string("text is off: ") + TTF_GetError());
     return;
@@ -219,40 +199,20 @@ SDL_FPoint SdlCanvas::ToPixels(Vec3 p) const {
   return {originX_ + p.x * pixelsPerUnit_, originY_ - p.y * pixelsPerUnit_};
 }
 
-ImageId SdlCanvas::CreateImage(int width, int height, const std::vector<std::uint32_t>& rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * std::size_t(height)) {
-    Log::Warn("image refused: its pixel count does not match its size");
-    return {};
+const std::vector<std::uint32_t>& SdlCanvas::ArgbOf(const ImageStore::Image& image) {
+  argb_.resize(image.rgba.size());
+  for (std::size_t i = 0; i < image.rgba.size(); ++i) {
+    const std::uint32_t p = image.rgba[i];
+    argb_[i] = (p >> 8) | (p << 24);
   }
-  ImageStore& store = Images();
-  StoredImage image;
-  image.width = width;
-  image.height = height;
-  image.argb.reserve(rgba.size());
-  image.opaque = true;
-  for (const std::uint32_t p : rgba) {
-    image.argb.push_back((p >> 8) | (p << 24));
-    image.opaque = image.opaque && (p & 0xFFu) == 0xFFu;
-  }
-  image.generation = ++store.lastGeneration;
-  if (!store.freeSlots.empty()) {
-    const int slot = store.freeSlots.back();
-    store.freeSlots.pop_back();
-    store.images[std::size_t(slot)] = std::move(image);
-    return {slot};
-  }
-  store.images.push_back(std::move(image));
-  return {int(store.images.size()) - 1};
+  return argb_;
 }
 
 void SdlCanvas::ReleaseImage(ImageId image) {
-  ImageStore& store = Images();
-  if (!image.Valid() || std::size_t(image.id) >= store.images.size() ||
-      store.images[std::size_t(image.id)].generation == 0) {
+  if (!Images().Find(image)) {
     return;
   }
-  store.images[std::size_t(image.id)] = StoredImage{};
-  store.freeSlots.push_back(image.id);
+  Canvas::ReleaseImage(image);
   if (std::size_t(image.id) < textures_.size()) {
     CanvasTexture& own = textures_[std::size_t(image.id)];
     if (own.texture) {
@@ -270,23 +230,20 @@ void SdlCanvas::ReleaseImage(ImageId image) {
 }
 
 SDL_Texture* SdlCanvas::TextureOf(ImageId image, bool& opaque) {
-  const ImageStore& store = Images();
-  if (!image.Valid() || std::size_t(image.id) >= store.images.size()) {
+  const ImageStore::Image* found = Images().Find(image);
+  if (!found) {
     return nullptr;
   }
-  const StoredImage& stored = store.images[std::size_t(image.id)];
-  if (stored.generation == 0) {
-    return nullptr;
-  }
+  const ImageStore::Image& stored = *found;
   if (textures_.size() <= std::size_t(image.id)) {
-    textures_.resize(store.images.size());
+    textures_.resize(std::size_t(image.id) + 1);
   }
   CanvasTexture& own = textures_[std::size_t(image.id)];
   if (own.generation != stored.generation) {
     if (own.texture) {
       SDL_DestroyTexture(own.texture);
     }
-    own.texture = MakeTexture(renderer_, stored.width, stored.height, stored.argb.data());
+    own.texture = MakeTexture(renderer_, stored.width, stored.height, ArgbOf(stored).data());
     own.generation = stored.generation;
   }
   opaque = stored.opaque;
@@ -295,14 +252,11 @@ SDL_Texture* SdlCanvas::TextureOf(ImageId image, bool& opaque) {
 
 SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Color tint,
                                         bool& opaque) {
-  const ImageStore& store = Images();
-  if (!image.Valid() || std::size_t(image.id) >= store.images.size()) {
+  const ImageStore::Image* found = Images().Find(image);
+  if (!found) {
     return nullptr;
   }
-  const StoredImage& stored = store.images[std::size_t(image.id)];
-  if (stored.generation == 0) {
-    return nullptr;
-  }
+  const ImageStore::Image& stored = *found;
   ++scaledUses_;
   const SDL_Color t = ToSdl(tint);
   const std::uint32_t packedTint = std::uint32_t(t.r) << 24 | std::uint32_t(t.g) << 16 |
@@ -328,7 +282,7 @@ SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Co
     while (scaledBytes_ + bytes > MAX_SCALED_BYTES && scaledBytes_ > 0) {
       DropOldestScaled();
     }
-    Resample(stored.argb, stored.width, stored.height, width, height,
+    Resample(ArgbOf(stored), stored.width, stored.height, width, height,
              {t.r / 255.0f, t.g / 255.0f, t.b / 255.0f, t.a / 255.0f}, resampled_);
     entry.texture = MakeTexture(renderer_, width, height, resampled_.data());
     if (entry.texture) {
@@ -383,9 +337,8 @@ void SdlCanvas::DrawImage(ImageId image, Vec3 center, float width, float height,
   bool exact = false, baked = false, opaque = false;
   SDL_Texture* texture = nullptr;
   if (upright) {
-    const ImageStore& store = Images();
-    if (image.Valid() && std::size_t(image.id) < store.images.size()) {
-      const StoredImage& stored = store.images[std::size_t(image.id)];
+    if (const ImageStore::Image* found = Images().Find(image)) {
+      const ImageStore::Image& stored = *found;
       if (stored.width == iw && stored.height == ih && untinted) {
         texture = TextureOf(image, opaque);
       } else if (prescale_ && iw <= MAX_PRESCALED_SIZE && ih <= MAX_PRESCALED_SIZE) {
@@ -434,7 +387,7 @@ void SdlCanvas::FillCircle(Vec3 center, float radius, Color color) {
   while (level + 1 < DISC_LEVELS && (SMALLEST_DISC << level) < r * 2) {
     ++level;
   }
-  DrawImage(discs_[std::size_t(level)], center, 2 * radius, 2 * radius, 0, color);
+  DrawImage(discs_.levels[std::size_t(level)], center, 2 * radius, 2 * radius, 0, color);
 }
 
 void SdlCanvas::FillRect(Vec3 center, float width, float height, float degrees, Color color) {

@@ -16,13 +16,12 @@
 struct CameraState;
 
 // The canvas on an SDL renderer: a window's or a software renderer on a surface. Images are
-// kept process-wide as pixels, so an image made through one canvas draws through any other
-// (a window and a screenshot share the game's art); each canvas turns them into its own
-// textures on first use. Circles are drawn from pre-smoothed discs, rotated rectangles,
-// polylines and polygons as triangles, and text through SDL2_ttf with cached strings.
+// kept as pixels in the store it is handed; each canvas turns them into its own textures on
+// first use. Circles are drawn from pre-smoothed discs, rotated rectangles, polylines and
+// polygons as triangles, and text through SDL2_ttf with cached strings.
 class SdlCanvas : public Canvas {
  public:
-  explicit SdlCanvas(SDL_Renderer* renderer);
+  SdlCanvas(SDL_Renderer* renderer, ImageStore& images);
   ~SdlCanvas() override;
   SdlCanvas(const SdlCanvas&) = delete;
   SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -34,7 +33,6 @@ class SdlCanvas : public Canvas {
   // True when the text font could be opened; without it text is skipped.
   bool HasFont() const { return font_ != nullptr; }
 
-  ImageId CreateImage(int width, int height, const std::vector<std::uint32_t>& rgba) override;
   void ReleaseImage(ImageId image) override;
   void DrawImage(ImageId image, Vec3 center, float width, float height, float degrees,
                  Color tint) override;
@@ -79,7 +77,16 @@ class SdlCanvas : public Canvas {
     std::uint64_t lastUsed = 0;
   };
 
+  // Smoothed white discs, 8 to 256 pixels across: images of the store like any other.
+  static constexpr int DISC_LEVELS = 6;
+  struct Discs {
+    explicit Discs(ImageStore& images);
+    std::array<ImageId, DISC_LEVELS> levels{};
+  };
+
   SDL_FPoint ToPixels(Vec3 p) const;
+  // The image's pixels in SDL's order, converted into a scratch buffer.
+  const std::vector<std::uint32_t>& ArgbOf(const ImageStore::Image& image);
   SDL_Texture* TextureOf(ImageId image, bool& opaque);
   struct ScaledTexture {
     SDL_Texture* texture = nullptr;  // none until the pair has been drawn often enough
@@ -104,11 +111,11 @@ class SdlCanvas : public Canvas {
 
   SDL_Renderer* renderer_;
   std::vector<CanvasTexture> textures_;  // by image id; made on first draw here
-  static constexpr int DISC_LEVELS = 6;
-  std::array<ImageId, DISC_LEVELS> discs_{};  // smoothed white discs, 8 to 256 pixels across
+  const Discs& discs_;
   ScaledMap scaled_;
   std::size_t scaledBytes_ = 0;
   std::uint64_t scaledUses_ = 0;
+  std::vector<std::uint32_t> argb_;       // scratch
   std::vector<std::uint32_t> resampled_;  // scratch
   bool prescale_ = false;
   std::vector<SDL_Vertex> vertices_;  // scratch, reused every call

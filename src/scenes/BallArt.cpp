@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
-#include <memory>
-#include <typeindex>
 
 #include "scenes/PixelArt.h"
 
@@ -72,8 +69,8 @@ PixelArt PaintBall(int size, const std::function<Color(const BallPixel&)>& surfa
   return art;
 }
 
-ImageId Upload(Canvas& canvas, const PixelArt& art) {
-  return canvas.CreateImage(art.width(), art.height(), art.ToRgba());
+ImageId Upload(ImageStore& images, const PixelArt& art) {
+  return images.Add(art.width(), art.height(), art.ToRgba());
 }
 
 // The specular highlight and a broad sheen; stays put while the ball spins.
@@ -424,48 +421,42 @@ PixelArt PaintWheel(int size) {
 }  // namespace
 
 const BallArt& BallArt::For(Canvas& canvas) {
-  // Every canvas of one kind shares its images (an SDL window and an SDL screenshot do).
-  static std::map<std::type_index, std::unique_ptr<BallArt>> sets;
-  std::unique_ptr<BallArt>& set = sets[std::type_index(typeid(canvas))];
-  if (!set) {
-    set.reset(new BallArt(canvas));
-  }
-  return *set;
+  return canvas.Images().Shared<BallArt>();
 }
 
-BallArt::BallArt(Canvas& canvas) {
+BallArt::BallArt(ImageStore& images) {
   for (int i = 0; i < Palette::BALL_COLOURS; ++i) {
     const Color albedo = Palette::Ball(i);
     colourBody[std::size_t(i)] = Upload(
-        canvas, PaintBall(BALL_PIXELS, [&](const BallPixel& p) { return ShadeBody(albedo, p); }));
+        images, PaintBall(BALL_PIXELS, [&](const BallPixel& p) { return ShadeBody(albedo, p); }));
     symbol[std::size_t(i)] =
-        Upload(canvas, PaintEmblem(40, [i](float x, float y) { return SymbolDistance(i, x, y); }));
+        Upload(images, PaintEmblem(40, [i](float x, float y) { return SymbolDistance(i, x, y); }));
   }
-  multiColourBody = Upload(canvas, PaintBall(BALL_PIXELS, [](const BallPixel& p) {
+  multiColourBody = Upload(images, PaintBall(BALL_PIXELS, [](const BallPixel& p) {
                              return ShadeBody(MultiColourAlbedo(p), p);
                            }));
-  blackBody = Upload(canvas, PaintBall(BALL_PIXELS, [](const BallPixel& p) {
+  blackBody = Upload(images, PaintBall(BALL_PIXELS, [](const BallPixel& p) {
                        return ShadeBody(Color::Rgb(0x1B1B22), p, 0.2f);
                      }));
-  hiddenBody = Upload(canvas, PaintHidden(BALL_PIXELS));
-  bombBody = Upload(canvas, PaintBomb(BALL_PIXELS));
-  stoneBody = Upload(canvas, PaintStone(BALL_PIXELS));
-  highlight = Upload(canvas, PaintHighlight(BALL_PIXELS));
-  shadow = Upload(canvas, PaintShadow(48));
-  glow = Upload(canvas, PaintGlow(48));
-  stud = Upload(canvas, PaintEmblem(
+  hiddenBody = Upload(images, PaintHidden(BALL_PIXELS));
+  bombBody = Upload(images, PaintBomb(BALL_PIXELS));
+  stoneBody = Upload(images, PaintStone(BALL_PIXELS));
+  highlight = Upload(images, PaintHighlight(BALL_PIXELS));
+  shadow = Upload(images, PaintShadow(48));
+  glow = Upload(images, PaintGlow(48));
+  stud = Upload(images, PaintEmblem(
                             16, [](float x, float y) { return SdCircle(x, y, 0.7f); },
                             {1, 1, 1, 0.6f}, false));
-  ring = Upload(canvas, PaintRing(96));
-  questionMark = Upload(canvas, PaintEmblem(40, QuestionMarkDistance, Color::Rgb(0xEDE7FF)));
+  ring = Upload(images, PaintRing(96));
+  questionMark = Upload(images, PaintEmblem(40, QuestionMarkDistance, Color::Rgb(0xEDE7FF)));
   paintStar = Upload(
-      canvas, PaintEmblem(40, [](float x, float y) { return SdStar(x, y, 4, 0.86f, 0.36f); }));
+      images, PaintEmblem(40, [](float x, float y) { return SdStar(x, y, 4, 0.86f, 0.36f); }));
   for (int layers = 1; layers <= COVER_LOOKS; ++layers) {
-    iceCover[std::size_t(layers - 1)] = Upload(canvas, PaintIce(80, layers));
-    protectCover[std::size_t(layers - 1)] = Upload(canvas, PaintProtect(80, layers));
+    iceCover[std::size_t(layers - 1)] = Upload(images, PaintIce(80, layers));
+    protectCover[std::size_t(layers - 1)] = Upload(images, PaintProtect(80, layers));
   }
-  pusherBody = Upload(canvas, PaintPusherBody(72));
-  pusherWheel = Upload(canvas, PaintWheel(40));
+  pusherBody = Upload(images, PaintPusherBody(72));
+  pusherWheel = Upload(images, PaintWheel(40));
 
   darkBands_.resize(BAND_TILTS * BAND_TURNS);
   lightBands_.resize(BAND_TILTS * BAND_TURNS);
@@ -493,8 +484,8 @@ ImageId BallArt::Band(Canvas& canvas, BandShade shade, const Vec3& axis) const {
                          std::sin(frameTheta) * std::sin(framePhi), -std::cos(frameTheta)};
     PixelArt dark(BAND_PIXELS, BAND_PIXELS), light(BAND_PIXELS, BAND_PIXELS);
     PaintBands(BAND_PIXELS, frameAxis, dark, light);
-    darkBands_[frame] = Upload(canvas, dark);
-    lightBands_[frame] = Upload(canvas, light);
+    darkBands_[frame] = Upload(canvas.Images(), dark);
+    lightBands_[frame] = Upload(canvas.Images(), light);
   }
   return (shade == BandShade::Dark ? darkBands_ : lightBands_)[frame];
 }

@@ -7,10 +7,10 @@
 #include "engine/Math.h"
 #include "scenes/Palette.h"
 
-// The pre-rendered look of every ball kind and its decorations, painted once per kind of
-// canvas when first asked for. A ball is drawn as layers so that nothing is rotated per
-// frame: its shaded body, a band whose pre-rendered frame follows the ball's 3-D spin, the
-// fixed highlight on top, and an optional emblem.
+// The pre-rendered look of every ball kind and its decorations, painted into a canvas's image
+// store when first asked for and shared by every canvas of that store. A ball is drawn as layers so
+// that nothing is rotated per frame: its shaded body, a band whose pre-rendered frame follows the
+// ball's 3-D spin, the fixed highlight on top, and an optional emblem.
 class BallArt {
  public:
   static constexpr int BALL_PIXELS = 64;
@@ -22,8 +22,11 @@ class BallArt {
   static constexpr float BAND_HALF_WIDTH = 0.26f;
   static constexpr int COVER_LOOKS = 3;
 
-  // The art for this canvas (canvases of one kind share their images).
+  // The art in this canvas's store.
   static const BallArt& For(Canvas& canvas);
+
+  // Paints every look but the band frames into `images`.
+  explicit BallArt(ImageStore& images);
 
   // Bodies: shaded without highlight, so a band can lie between body and highlight.
   std::array<ImageId, Palette::BALL_COLOURS> colourBody{};
@@ -47,11 +50,10 @@ class BallArt {
   // painted in, because tinting at draw time is slow with the software renderer.
   enum class BandShade { Dark, Light };
   // The band frame for a band whose axis points along `axis` (world space, any length). Each
-  // frame is painted the first time it is needed, through `canvas`.
+  // frame is painted into the canvas's store the first time it is needed.
   ImageId Band(Canvas& canvas, BandShade shade, const Vec3& axis) const;
 
  private:
-  explicit BallArt(Canvas& canvas);
   // Tilt-major; invalid until painted.
   mutable std::vector<ImageId> darkBands_, lightBands_;
 };

@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <typeindex>
 #include <vector>
 
 #include "chain/Paths.h"
+#include "chain/SphereController.h"
 #include "engine/World.h"
 #include "scenes/BallArt.h"
 #include "scenes/PixelArt.h"
@@ -21,7 +21,8 @@ constexpr float HOLE_RADIUS = 0.48f;
 constexpr float HOLE_GLOW = 0.75f;  // reach of the hole's red glow past its rim
 constexpr float ENTRY_RADIUS = 0.5f;
 constexpr float HOLE_PULSE_SIZE = 1.8f;
-// Boards kept painted per kind of canvas: the level's and the one before.
+constexpr float HOLE_ALARM_SIZE = 3.2f;  // the glow while a chain is near the hole
+// Boards kept painted per image store: the level's and the one before.
 constexpr std::size_t KEPT_BOARDS = 2;
 
 // Light comes from the upper left (toward the light, y up).
@@ -261,18 +262,17 @@ std::uint64_t Mix64(std::uint64_t h, std::uint64_t v) {
   return h;
 }
 
-// Painted boards, shared by every board view of the process.
 struct CachedBoard {
-  std::type_index canvas;
   std::uint64_t key;
   BoardArea area;
   ImageId image;
   std::uint64_t lastUse;
 };
-std::vector<CachedBoard>& BoardCache() {
-  static std::vector<CachedBoard> cache;
-  return cache;
-}
+// Painted boards, kept with the image store and shared by every board view drawing into it.
+struct PaintedBoards {
+  std::vector<CachedBoard> cache;
+  std::uint64_t uses = 0;  // board draws so far, to find the board used longest ago
+};
 
 // The visible part of the board at the screen's own resolution, so that the image is copied
 // pixel for pixel without scaling. Snapped to whole pixels from the view's centre.
@@ -295,37 +295,30 @@ BoardArea VisibleArea(const World& world, float ppu) {
   return area;
 }
 
-CachedBoard* FindBoard(std::type_index kind, std::uint64_t key) {
-  for (CachedBoard& entry : BoardCache()) {
-    if (entry.canvas == kind && entry.key == key) {
+CachedBoard* FindBoard(PaintedBoards& boards, std::uint64_t key) {
+  for (CachedBoard& entry : boards.cache) {
+    if (entry.key == key) {
       return &entry;
     }
   }
   return nullptr;
 }
 
-// Paints a board and keeps it, with the newest few of this canvas kind: an old level's board
-// is not coming back.
-CachedBoard& PaintBoardOnce(Canvas& canvas, std::type_index kind, std::uint64_t key, int look,
-                            const BoardArea& area, std::uint64_t use) {
-  std::vector<CachedBoard>& cache = BoardCache();
+// Paints a board and keeps it, with the newest few: an old level's board is not coming back.
+CachedBoard& PaintBoardOnce(Canvas& canvas, PaintedBoards& boards, std::uint64_t key, int look,
+                            const BoardArea& area) {
+  std::vector<CachedBoard>& cache = boards.cache;
   const ImageId image =
       canvas.CreateImage(area.width, area.height, PaintBoard(look, Paths::instance.Get(), area));
-  cache.push_back({kind, key, area, image, use});
-  std::vector<std::size_t> same;
-  for (std::size_t i = 0; i < cache.size(); ++i) {
-    if (cache[i].canvas == kind) {
-      same.push_back(i);
-    }
+  cache.push_back({key, area, image, boards.uses});
+  if (cache.size() > KEPT_BOARDS) {
+    const auto oldest =
+        std::min_element(cache.begin(), cache.end(),
+                         [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+    canvas.ReleaseImage(oldest->image);
+    cache.erase(oldest);
   }
-  if (same.size() > KEPT_BOARDS) {
-    const std::size_t oldest = *std::min_element(same.begin(), same.end(), [&](auto a, auto b) {
-      return cache[a].lastUse < cache[b].lastUse;
-    });
-    canvas.ReleaseImage(cache[oldest].image);
-    cache.erase(cache.begin() + std::ptrdiff_t(oldest));
-  }
-  return *FindBoard(kind, key);
+  return *FindBoard(boards, key);
 }
 
 }  // namespace
@@ -349,9 +342,8 @@ std::uint64_t BoardView::PathsKey() {
 }
 
 void BoardView::Draw(Canvas& canvas) {
-  static std::uint64_t uses = 0;
-  ++uses;
-  const std::type_index kind(typeid(canvas));
+  PaintedBoards& boards = canvas.Images().Shared<PaintedBoards>();
+  ++boards.uses;
   const BoardArea wanted =
       VisibleArea(world(), std::min(canvas.PixelsPerUnit(), MAX_PIXELS_PER_UNIT));
   std::uint64_t key = Mix64(PathsKey(), std::uint64_t(look));
@@ -366,14 +358,14 @@ void BoardView::Draw(Canvas& canvas) {
   // once the size has settled.
   stableDraws_ = key == pendingKey_ ? stableDraws_ + 1 : 0;
   pendingKey_ = key;
-  CachedBoard* shown = FindBoard(kind, key);
+  CachedBoard* shown = FindBoard(boards, key);
   if (!shown) {
-    CachedBoard* previous = FindBoard(kind, shownKey_);
+    CachedBoard* previous = FindBoard(boards, shownKey_);
     shown = previous && stableDraws_ < SETTLE_DRAWS
                 ? previous
-                : &PaintBoardOnce(canvas, kind, key, look, wanted, uses);
+                : &PaintBoardOnce(canvas, boards, key, look, wanted);
   }
-  shown->lastUse = uses;
+  shown->lastUse = boards.uses;
   shownKey_ = shown->key;
   const BoardArea& area = shown->area;
   const float w = float(area.width) / area.ppu, h = float(area.height) / area.ppu;
@@ -381,13 +373,30 @@ void BoardView::Draw(Canvas& canvas) {
                    {area.left + w * 0.5f, area.top - h * 0.5f, gameObject()->Position().z}, w, h, 0,
                    {1, 1, 1, 1});
 
-  // The holes pulse, a warning that never lets up.
+  // The holes pulse, a warning that never lets up; a hole a chain is about to reach glows
+  // bright red and fast.
   if (const Paths* paths = Paths::instance.Get()) {
     const BallArt& art = BallArt::For(canvas);
-    const float pulse = 0.5f + 0.5f * std::sin(float(world().FrameCount()) * 0.08f);
+    const float frame = float(world().FrameCount());
+    std::vector<bool> warned(std::size_t(paths->Count()), false);
+    for (const SphereController* controller : SphereController::All()) {
+      if (controller->smokeHole && controller->index >= 0 && controller->index < paths->Count()) {
+        warned[std::size_t(controller->index)] = true;
+      }
+    }
     for (int i = 0; i < paths->Count(); ++i) {
       const std::vector<Vec3>& waypoints = paths->waypoints[std::size_t(i)];
-      if (!waypoints.empty()) {
+      if (waypoints.empty()) {
+        continue;
+      }
+      if (warned[std::size_t(i)]) {
+        const float alarm = 0.5f + 0.5f * std::sin(frame * 0.25f);
+        canvas.DrawImage(art.glow, waypoints.back(), HOLE_ALARM_SIZE, HOLE_ALARM_SIZE, 0,
+                         Color::Rgb(0xFF2010, 0.55f + 0.4f * alarm));
+        canvas.DrawImage(art.glow, waypoints.back(), HOLE_PULSE_SIZE, HOLE_PULSE_SIZE, 0,
+                         Color::Rgb(0xFF6040, 0.6f + 0.3f * alarm));
+      } else {
+        const float pulse = 0.5f + 0.5f * std::sin(frame * 0.08f);
         canvas.DrawImage(art.glow, waypoints.back(), HOLE_PULSE_SIZE, HOLE_PULSE_SIZE, 0,
                          Color::Rgb(0xFF3A1A, 0.15f + 0.3f * pulse));
       }

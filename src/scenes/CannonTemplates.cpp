@@ -13,17 +13,12 @@
 
 namespace {
 
-// Where a level without a cannon position has it: low in the middle of the board.
-constexpr Vec3 DEFAULT_CANNON_POSITION{0, -6.5f, 0};
 // The current ball sits in the mouth, the next one in the breech behind the hub.
 constexpr Vec3 MOUTH_SEAT{0, 0.95f, 0};
 constexpr Vec3 BREECH_SEAT{0, -0.45f, 0};
 // Presses this near the cannon's centre swap the balls instead of firing.
 constexpr float BODY_TOUCH_RADIUS = 0.8f;
 constexpr float HIT_AREA_RADIUS = 0.7f;
-// The visible board is 10.8 × 19.2; the bound reaches a little beyond it so a shot has
-// wholly left the screen before it goes.
-constexpr Vec3 BOUND_HALF_SIZE{5.9f, 10.1f, 0};
 // Behind the cannon and the balls.
 constexpr float RAIL_DEPTH = 0.2f;
 constexpr Vec3 CREW_OFFSET{-1.45f, -0.3f, 0};
@@ -62,7 +57,7 @@ GameObject* BuildCannonRoot(World& world) {
 GameObject* BuildBound(World& world) {
   GameObject* obj = world.CreateObject(CANNON_BOUND);
   obj->tag = "Bound";
-  Collider::AddBox(*obj, BOUND_HALF_SIZE);
+  Collider::AddBox(*obj, Bound::HALF_SIZE);
   obj->AddComponent<Bound>();
   return obj;
 }

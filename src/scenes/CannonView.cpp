@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "scenes/Palette.h"
 #include "session/BallShooter.h"
+#include "session/ShotFlight.h"
 
 namespace {
 
@@ -31,9 +32,10 @@ constexpr Color PUPIL = Color::Rgb(0x15191F);
 
 // Distance from the cannon's centre to its mouth, where the aiming guide starts.
 constexpr float MOUTH = 1.15f;
-constexpr float GUIDE_SPACING = 0.36f;
-constexpr float GUIDE_DOT = 0.055f;
-constexpr float GUIDE_ALPHA = 0.5f;
+constexpr float GUIDE_SPACING = 0.5f;
+constexpr float GUIDE_DOT = 0.035f;
+constexpr float GUIDE_WIDTH = 0.07f;
+constexpr float GUIDE_ALPHA = 0.75f;
 
 constexpr float TWO_PI = 6.2831853f;
 // Lengths the character's motion is paced by (its idle cycle and its recoil).
@@ -91,36 +93,57 @@ void CannonView::Draw(Canvas& canvas) {
 
 void CannonView::DrawAimingGuide(Canvas& canvas) const {
   const BallShooter* shooter = gameObject()->GetComponent<BallShooter>();
-  const World& w = gameObject()->world();
-  if (!shooter || !w.input.PointerHeld() || shooter->isCannonPointerDown ||
-      w.input.PointerOverInterface()) {
+  World& w = gameObject()->world();
+  // A mouse shows its aim all the time; a finger only while it is down.
+  const bool aiming = w.input.PointerHeld() || (shooter && shooter->pointerHovers);
+  if (!shooter || !aiming || shooter->isCannonPointerDown || w.input.PointerOverInterface() ||
+      !shooter->slots[0].sphere) {
     return;
   }
   const Vec3 target = w.ScreenToWorld(w.input.PointerScreen());
-  const Vec3 center = shooter->Root().Position();
-  Vec3 from;
+  const Board board = ReadBoard(w);
+  const ShotFlight planner(board);
+  const CannonReading& cannon = board.cannon;
   Vec3 direction{0, 1, 0};
-  float length = 0;
+  Vec3 from;
   if (IsRailCannon(*shooter)) {
-    // The carriage jumps under the finger and fires straight up.
-    from = {target.x, center.y + MOUTH, 0};
-    length = target.y - from.y;
+    from = planner.StartFor(direction, target.x);
+    DrawRailGhost(canvas, {target.x, cannon.root.y, 0});
   } else {
-    const Vec3 toTarget = Vec3{target.x - center.x, target.y - center.y, 0};
+    const Vec3 toTarget{target.x - cannon.root.x, target.y - cannon.root.y, 0};
     const float distance = toTarget.Length();
     if (distance <= MOUTH) {
-      return;
+      return;  // on the cannon itself: a press there swaps
     }
     direction = toTarget / distance;
-    from = Vec3{center.x, center.y, 0} + direction * MOUTH;
-    length = distance - MOUTH;
+    from = planner.StartFor(direction, 0);
   }
+  // Where the shot would be when it first touches something, by the same flight cast the
+  // built-in player trusts; a shot that touches nothing runs to the edge of the board.
+  const ShotHit hit = planner.Cast(from, direction);
+  const Vec3 end = hit.kind == ShotHit::Kind::None
+                       ? from + direction * (hit.time * cannon.shotSpeed)
+                       : hit.shotAt;
   const Color colour = GuideColour(*shooter);
-  for (float s = 0; s <= length; s += GUIDE_SPACING) {
-    // Fades out toward the finger.
-    const float alpha = GUIDE_ALPHA * (1 - 0.7f * s / length);
-    canvas.FillCircle(from + direction * s, GUIDE_DOT, colour.WithAlpha(alpha));
+  const float length = Distance(from, end);
+  canvas.DrawPolyline({from, end}, GUIDE_WIDTH * 2.2f, IRON.WithAlpha(GUIDE_ALPHA * 0.5f));
+  canvas.DrawPolyline({from, end}, GUIDE_WIDTH, colour.WithAlpha(GUIDE_ALPHA));
+  for (float s = GUIDE_SPACING; s < length; s += GUIDE_SPACING) {
+    canvas.FillCircle(from + direction * s, GUIDE_DOT, WHITE.WithAlpha(GUIDE_ALPHA));
   }
+  if (hit.kind != ShotHit::Kind::None) {
+    // The marker: a ring the size of the shot where it lands.
+    const float r = ShotFlight::SHOT_RADIUS;
+    canvas.FillCircle(end, r + 0.05f, IRON.WithAlpha(0.55f));
+    canvas.FillCircle(end, r, colour.WithAlpha(0.9f));
+    canvas.FillCircle(end, r * 0.55f, WHITE.WithAlpha(0.85f));
+  }
+}
+
+void CannonView::DrawRailGhost(Canvas& canvas, const Vec3& at) const {
+  const Color ghost = STEEL_LIGHT.WithAlpha(0.35f);
+  canvas.FillRect(at + Vec3{0, -0.1f, 0}, 1.3f, 0.46f, 0, ghost);
+  canvas.FillRect(at + Vec3{0, 0.52f, 0}, 0.56f, 0.84f, 0, ghost);
 }
 
 void CannonView::DrawBarrel(Canvas& canvas) const {

@@ -6,7 +6,8 @@
 // are ordinary balls and draw themselves.
 
 // On the cannon body: the turning barrel along the root's up axis (or, for a cannon on the
-// rail, the sliding carriage), and while the player aims, a dotted line toward the pointer.
+// rail, the sliding carriage), and while the player aims, a line in the current ball's colour
+// that ends where the shot would first touch a ball, with a marker there.
 class CannonView : public Drawable {
  public:
   CannonView() { sortOffset = 0.2f; }
@@ -14,6 +15,8 @@ class CannonView : public Drawable {
 
  private:
   void DrawAimingGuide(Canvas& canvas) const;
+  // A faint carriage where a rail cannon would jump to for the shot.
+  void DrawRailGhost(Canvas& canvas, const Vec3& at) const;
   void DrawBarrel(Canvas& canvas) const;
   void DrawCarriage(Canvas& canvas) const;
 };

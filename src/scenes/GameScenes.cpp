@@ -5,17 +5,24 @@
 #include "chain/LevelLoader.h"
 #include "chain/MonoUtils.h"
 #include "scenes/CannonTemplates.h"
+#include "scenes/ExplosionFeedback.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/InterfaceTemplates.h"
 #include "scenes/ItemTemplates.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/ScreenSetup.h"
+#include "scenes/TeachingGuides.h"
 #include "session/CProgress.h"
 #include "session/Compliment.h"
+#include "session/FooterBooster.h"
 #include "session/MainController.h"
+#include "session/ShopDialog.h"
 #include "shell/GuideController.h"
 #include "shell/LevelController.h"
 
 void RegisterScenes(SceneRegistry& scenes) {
+  scenes.Register(HOME_SCENE, "Home", BuildHomeScene);
+  scenes.Register(MAP_SCENE, "Map", BuildMapScene);
   scenes.Register(PLAY_SCENE, "Play", BuildPlayScene);
 }
 
@@ -31,11 +38,18 @@ void BuildPlayScene(World& world) {
   const PlayInterface hud = BuildPlayInterface(world, *controller);
   session->progress.Reset(hud.progress);
   session->compliment.Reset(hud.compliment);
+  // An empty booster's button sells more.
+  FooterBooster::openShop = [] { ShopDialog::Open(ShopDialog::BOOSTER_TAB); };
   world.Instantiate(CANNON_ROOT);
   world.Instantiate(CANNON_BOUND);
   world.Instantiate(CANNON_CREW);
+  world.CreateObject("ExplosionFeedback")->AddComponent<ExplosionFeedback>();
   world.CreateObject("Guides")->AddComponent<GuideController>();
   world.Instantiate(GUIDE_SWITCH_BALLS);
+  for (const char* lesson : {GUIDE_CLICK_TO_SHOOT, GUIDE_MATCH_THREE, GUIDE_USE_BOOSTERS}) {
+    world.Instantiate(lesson);
+  }
+  world.CreateObject("Tutor")->AddComponent<Tutor>();
   // The bars and what stands under the score bar keep to the screen's top and bottom edges on
   // every screen shape.
   for (auto [name, edge] :
@@ -64,16 +78,9 @@ bool LaunchPlayScene(World& world, const PlayLaunch& launch, std::string* error)
   if (!loaded.Ok()) {
     return fail(loaded.error);
   }
-  const Attacks& attacks = *loaded.attacks;
-  for (const auto& [field, name] :
-       {std::pair{"paths", &attacks.paths}, std::pair{"quad", &attacks.quad}}) {
-    if (!name->empty() && !world.templates().Has(*name)) {
-      return fail(source.string() + ": field \"" + field + "\": no template named \"" + *name +
-                  "\"");
-    }
-  }
-  if (attacks.paths.empty()) {
-    return fail(source.string() + ": field \"paths\": the level names no path set");
+  if (const std::string problem = CheckRecordTemplates(*loaded.attacks, world.templates());
+      !problem.empty()) {
+    return fail(source.string() + ": " + problem);
   }
 
   world.LoadSceneNow(PLAY_SCENE);

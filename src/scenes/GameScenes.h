@@ -5,11 +5,14 @@
 #include <string>
 
 #include "engine/World.h"
+#include "shell/CUtils.h"
 
-// Build index of the play scene.
-inline constexpr int PLAY_SCENE = 2;
+// Build indexes of the game's scenes.
+inline constexpr int HOME_SCENE = CUtils::HOME_SCENE;
+inline constexpr int MAP_SCENE = CUtils::MAP_SCENE;
+inline constexpr int PLAY_SCENE = CUtils::PLAY_SCENE;
 
-// Registers the game's scenes by build index.
+// Registers the game's scenes by build index: 0 home, 1 the level map, 2 play.
 void RegisterScenes(SceneRegistry& scenes);
 // Fills an empty world with the play scene: the template registry, the session controller
 // and the parent of the path controllers. The level starts on the next frame.

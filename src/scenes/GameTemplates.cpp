@@ -11,6 +11,7 @@
 #include "chain/Paths.h"
 #include "chain/Pusher.h"
 #include "chain/Sphere.h"
+#include "chain/TemplateKinds.h"
 #include "chain/Trace.h"
 #include "engine/Animator.h"
 #include "engine/Contacts.h"
@@ -22,6 +23,8 @@
 #include "scenes/EffectTemplates.h"
 #include "scenes/InterfaceTemplates.h"
 #include "scenes/ItemTemplates.h"
+#include "scenes/MenuScenes.h"
+#include "scenes/ServiceTemplates.h"
 
 namespace {
 
@@ -181,12 +184,15 @@ void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::p
   templates.Register("ProtectCover", BuildProtectCover);
   for (int look = 0; look < int(std::size(BOARDS)); ++look) {
     const std::string name = BOARDS[look];
-    templates.Register(name, [name, look](World& w) { return BuildBoard(w, name, look); });
+    templates.Register(name, [name, look](World& w) { return BuildBoard(w, name, look); },
+                       {TemplateKinds::BOARD, {}});
   }
   RegisterEffectTemplates(templates);
   RegisterCannonTemplates(templates);
   RegisterInterfaceTemplates(templates);
   RegisterItemTemplates(templates);
+  RegisterMenuTemplates(templates);
+  RegisterServiceTemplate(templates);
   RegisterPathSetFolder(templates, pathSets);
 }
 
@@ -231,8 +237,15 @@ bool RegisterPathSetFile(TemplateRegistry& templates, const std::filesystem::pat
 
 void RegisterPathSet(TemplateRegistry& templates, PathSetRecord pathSet) {
   const std::string name = pathSet.name;
-  templates.Register(name,
-                     [record = std::move(pathSet)](World& w) { return BuildPathSet(w, record); });
+  const TemplateInfo info{
+      pathSet.paths.size() == 1 ? TemplateKinds::ONE_PATH_SET : TemplateKinds::TWO_PATH_SET,
+      pathSet.position};
+  templates.Register(
+      name, [record = std::move(pathSet)](World& w) { return BuildPathSet(w, record); }, info);
+}
+
+std::vector<std::string> BoardNames() {
+  return {std::begin(BOARDS), std::end(BOARDS)};
 }
 
 void FillMonoUtils(MonoUtils& utils) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "chain/PathSetFile.h"
 #include "engine/World.h"
@@ -9,7 +10,8 @@
 class MonoUtils;
 
 // Registers every authored object of the game: the balls, the pusher, the path-trace markers,
-// shadows and covers, the boards, and one path set per file of content/paths (named after the
+// shadows and covers, the boards, the interface, the map's pieces, a silent service object, and
+// one path set per file of content/paths (named after the
 // file's stem). A broken path set file is reported in the log and left out.
 void RegisterGameTemplates(TemplateRegistry& templates);
 // The same, with the path sets of another folder (tests, tools).
@@ -23,6 +25,9 @@ bool RegisterPathSetFile(TemplateRegistry& templates, const std::filesystem::pat
                          std::string* error);
 // Registers a path set under its record's name.
 void RegisterPathSet(TemplateRegistry& templates, PathSetRecord pathSet);
+
+// The names of the boards a level record may name in "quad".
+std::vector<std::string> BoardNames();
 
 // Fills the play scene's template registry with the names registered above.
 void FillMonoUtils(MonoUtils& utils);

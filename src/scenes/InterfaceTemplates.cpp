@@ -1,14 +1,19 @@
 #include "scenes/InterfaceTemplates.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "chain/MonoUtils.h"
 #include "engine/Animator.h"
 #include "engine/Input.h"
 #include "scenes/InterfaceLooks.h"
+#include "scenes/ShopTemplates.h"
+#include "scenes/TeachingGuides.h"
 #include "scenes/UiKit.h"
 #include "session/BonusText.h"
+#include "session/ButtonReplay.h"
 #include "session/CProgress.h"
 #include "session/CompleteDialog.h"
 #include "session/Compliment.h"
@@ -18,11 +23,14 @@
 #include "session/ScoreNumber.h"
 #include "session/SpawnAndMoveObjects.h"
 #include "session/VideoBack.h"
+#include "shell/ButtonOpenDialog.h"
 #include "shell/ButtonPause.h"
+#include "shell/ButtonRate.h"
 #include "shell/DialogController.h"
 #include "shell/DialogOverlay.h"
 #include "shell/Guide.h"
 #include "shell/OkDialog.h"
+#include "shell/QuitGameDialog.h"
 #include "shell/TimerText.h"
 #include "shell/Toast.h"
 #include "shell/UiGroup.h"
@@ -33,10 +41,9 @@
 namespace {
 
 // Interface depths: the score bar at 0, then the badge and the hints, the dim overlay, the
-// dialogs and the toast (it may speak for an open dialog), each nearer the viewer.
+// dialogs (DIALOG_Z) and the toast (it may speak for an open dialog), each nearer the viewer.
 constexpr float BADGE_Z = -0.5f;
 constexpr float OVERLAY_Z = -1;
-constexpr float DIALOG_Z = -2;
 constexpr float TOAST_Z = -3;
 // Bonus labels and sparks start at a ball (z about 0) and draw over the score bar.
 constexpr float FLYER_SORT = -0.3f;
@@ -49,20 +56,11 @@ constexpr float PAUSE_COUNTDOWN_Y = 705;
 constexpr float BOSS_HINT_Y = 540;
 // The swap hint stands this far above the cannon's centre, interface units.
 constexpr float SWAP_HINT_RISE = 200;
-constexpr float BAR_LEFT = -120, BAR_WIDTH = 620, BAR_Y = -12;
-
-std::shared_ptr<const AnimatorController> DialogAnimation() {
-  static const auto controller = [] {
-    auto c = std::make_shared<AnimatorController>();
-    c->AddState(Dialog::IDLE_STATE)
-        .AddState("Show", DialogPop::SHOW_SECONDS, Dialog::IDLE_STATE)
-        .AddState("Hide", DialogPop::HIDE_SECONDS, "Gone")
-        .AddState("Gone");
-    c->OnTrigger(Dialog::IDLE_STATE, "show", "Show").OnTrigger(Dialog::IDLE_STATE, "hide", "Hide");
-    return c;
-  }();
-  return controller;
-}
+constexpr float BAR_LEFT = -120, BAR_WIDTH = 480, BAR_Y = -12;
+// The replay button closes the bar's right end.
+constexpr float REPLAY_X = 455;
+// The stars on the progress bar fit within its height.
+constexpr float STAR_RADIUS = 19;
 
 std::shared_ptr<const AnimatorController> BadgeAnimation() {
   static const auto controller = [] {
@@ -96,29 +94,6 @@ std::shared_ptr<const AnimatorController> ScoreAnimation() {
   return controller;
 }
 
-// A button callback that reaches the dialog only while it exists.
-template <class D, class Method>
-std::function<void()> Calls(D* dialog, Method method) {
-  return [ref = Ref<D>(dialog), method] {
-    if (D* d = ref.Get()) {
-      std::invoke(method, d);
-    }
-  };
-}
-
-// The root of a dialog: animator, fade group, the dialog behaviour and its show/hide look.
-template <class D>
-D* AddDialogRoot(World& world, const char* name) {
-  GameObject* root = world.CreateObject(name);
-  root->SetLocalPosition(Ui(0, 0, DIALOG_Z));
-  root->AddComponent<UiGroup>();
-  root->AddComponent<Animator>(DialogAnimation());
-  auto* dialog = root->AddComponent<D>();
-  dialog->hidingAnimation = DialogPop::HIDE_SECONDS;
-  root->AddComponent<DialogPop>();
-  return dialog;
-}
-
 UiToggle* AddSwitchRow(World& world, GameObject* parent, const std::string& label, float y) {
   UiText* caption = AddText(world, parent, Ui(-250, y), label, 44, UiPalette::TEXT, 3);
   caption->align = TextAlign::Left;
@@ -135,16 +110,26 @@ UiToggle* AddSwitchRow(World& world, GameObject* parent, const std::string& labe
 GameObject* BuildPauseDialog(World& world) {
   auto* dialog = AddDialogRoot<PauseDialog>(world, DIALOG_PAUSE);
   GameObject* root = dialog->gameObject();
-  AddDialogFrame(world, root, 800, 1000, "Paused");
-  AddButton(world, root, "Continue", Ui(0, 270), 560, 130, UiPalette::GREEN,
+  AddDialogFrame(world, root, 800, 1160, "Paused");
+  AddButton(world, root, "Continue", Ui(0, 340), 560, 130, UiPalette::GREEN,
             Calls(dialog, &PauseDialog::OnNoClick));
-  AddButton(world, root, "Replay", Ui(0, 100), 560, 130, UiPalette::ORANGE,
+  AddButton(world, root, "Replay", Ui(0, 175), 560, 130, UiPalette::ORANGE,
             Calls(dialog, &PauseDialog::OnReplayClick));
-  AddButton(world, root, "Menu", Ui(0, -70), 560, 130, UiPalette::BLUE,
+  AddButton(world, root, "Menu", Ui(0, 10), 560, 130, UiPalette::BLUE,
             Calls(dialog, &PauseDialog::OnYesClick));
-  dialog->music.Reset(AddSwitchRow(world, root, "Music", -240));
-  dialog->sound.Reset(AddSwitchRow(world, root, "Sound", -360));
-  AddButton(world, root, "X", Ui(360, 470), 96, 96, UiPalette::RED,
+  dialog->music.Reset(AddSwitchRow(world, root, "Music", -150));
+  dialog->sound.Reset(AddSwitchRow(world, root, "Sound", -260));
+  // The shop takes the pause's place; the rating goes to the store page.
+  GameObject* shop = AddButton(world, root, "Shop", Ui(-145, -400), 270, 104, UiPalette::RUBY, {});
+  shop->name = "Shop";
+  auto* opener = shop->AddComponent<ButtonOpenDialog>();
+  opener->dialogType = DialogType::Shop;
+  opener->dialogShow = DialogShow::REPLACE_CURRENT;
+  GameObject* rate =
+      AddButton(world, root, "Rate us", Ui(145, -400), 270, 104, UiPalette::GOLD, {});
+  rate->name = "Rate";
+  rate->AddComponent<ButtonRate>();
+  AddButton(world, root, "X", Ui(360, 550), 96, 96, UiPalette::RED,
             Calls(dialog, &PauseDialog::OnCloseClick));
   return root;
 }
@@ -219,26 +204,41 @@ D* AddMessageDialog(World& world, const char* name, float height) {
   return dialog;
 }
 
-GameObject* BuildYesNoDialog(World& world) {
-  auto* dialog = AddMessageDialog<YesNoDialog>(world, DIALOG_YES_NO, 620);
+template <class D>
+D* AddYesNoDialog(World& world, const char* name) {
+  auto* dialog = AddMessageDialog<D>(world, name, 620);
   GameObject* root = dialog->gameObject();
   AddButton(world, root, "No", Ui(-180, -170), 290, 120, UiPalette::RED,
-            Calls(dialog, &YesNoDialog::OnNoClick));
+            Calls(dialog, &YesNoDialog::OnNoClick))
+      ->name = "No";
   AddButton(world, root, "Yes", Ui(180, -170), 290, 120, UiPalette::GREEN,
-            Calls(dialog, &YesNoDialog::OnYesClick));
-  return root;
+            Calls(dialog, &YesNoDialog::OnYesClick))
+      ->name = "Yes";
+  return dialog;
+}
+
+GameObject* BuildYesNoDialog(World& world) {
+  return AddYesNoDialog<YesNoDialog>(world, DIALOG_YES_NO)->gameObject();
+}
+
+GameObject* BuildQuitGameDialog(World& world) {
+  auto* dialog = AddYesNoDialog<QuitGameDialog>(world, DIALOG_QUIT_GAME);
+  dialog->title->text = "Quit";
+  dialog->message->text = "Do you want to quit the game?";
+  return dialog->gameObject();
 }
 
 GameObject* BuildOkDialog(World& world) {
   auto* dialog = AddMessageDialog<OkDialog>(world, DIALOG_OK, 560);
   AddButton(world, dialog->gameObject(), "OK", Ui(0, -150), 320, 120, UiPalette::GREEN,
-            Calls(dialog, &OkDialog::OnOkClick));
+            Calls(dialog, &OkDialog::OnOkClick))
+      ->name = "OK";
   return dialog->gameObject();
 }
 
-GameObject* BuildDialogManager(World& world) {
-  GameObject* root = world.CreateObject(PLAY_DIALOG_MANAGER);
-  root->AddComponent<DialogController>()->baseDialogs = PlayDialogTemplates();
+GameObject* BuildDialogManager(World& world, const char* name, std::vector<std::string> templates) {
+  GameObject* root = world.CreateObject(name);
+  root->AddComponent<DialogController>()->baseDialogs = std::move(templates);
   GameObject* dim = AddObject(world, root, "Overlay", Ui(0, 0, OVERLAY_Z));
   auto* shade = dim->AddComponent<UiPanel>();
   shade->width = 4000;
@@ -280,9 +280,15 @@ GameObject* BuildScoreBar(World& world) {
   cover->halfSize = {530, 75, 0};
 
   GameObject* pause = AddButton(world, root, "", Ui(-455, 2), 96, 96, UiPalette::BLUE, {});
+  pause->name = "Button_Pause";
   pause->AddComponent<ButtonPause>();
   AddPanel(world, pause, Ui(-15, 6), 16, 50, UiPalette::TEXT, 5);
   AddPanel(world, pause, Ui(15, 6), 16, 50, UiPalette::TEXT, 5);
+
+  GameObject* replay = AddButton(world, root, "", Ui(REPLAY_X, 2), 96, 96, UiPalette::ORANGE, {});
+  replay->name = "Replay";
+  replay->AddComponent<ButtonReplay>();
+  AddObject(world, replay, "Arrow", Ui(0, 6))->AddComponent<UiReplayArrow>();
 
   AddText(world, root, Ui(-380, 38), "SCORE", 26, UiPalette::TEXT_SOFT)->align = TextAlign::Left;
   UiText* number = AddText(world, root, Ui(-380, -18), "0", 50, UiPalette::TEXT, 4);
@@ -304,12 +310,14 @@ GameObject* BuildScoreBar(World& world) {
   auto* progress = fill->AddComponent<CProgress>();
   score->progress.Reset(progress);
   for (const float threshold : progress->targetsPercent) {
-    const Vec3 at = Ui(BAR_LEFT + threshold * BAR_WIDTH, BAR_Y);
+    // Inside the bar, the last one too: a star never hangs over the bar's ends.
+    const float x = std::clamp(threshold * BAR_WIDTH, STAR_RADIUS, BAR_WIDTH - STAR_RADIUS);
+    const Vec3 at = Ui(BAR_LEFT + x, BAR_Y);
     auto* slot = AddObject(world, root, "StarSlot", at)->AddComponent<UiStar>();
-    slot->radius = 26;
+    slot->radius = STAR_RADIUS - 3;
     slot->lit = false;
     GameObject* star = AddObject(world, root, "Star", at);
-    star->AddComponent<UiStar>()->radius = 30;
+    star->AddComponent<UiStar>()->radius = STAR_RADIUS;
     star->AddComponent<PopIn>();
     star->SetActive(false);
     progress->stars.emplace_back(star);
@@ -411,6 +419,17 @@ GameObject* BuildSwitchBallsGuide(World& world) {
   return guide->gameObject();
 }
 
+// A lesson's hint with an arrow toward what it is about; the tutor places and shows it.
+GameObject* BuildLessonGuide(World& world, const char* name, Guide::Type type, const char* message,
+                             bool arrowDown) {
+  Guide* guide = AddGuide(world, name, type, 640, 130);
+  guide->SetMessage(message);
+  GameObject* content = guide->content.Get();
+  GameObject* arrow = AddObject(world, content, "Arrow", Ui(0, arrowDown ? -70 : 70));
+  arrow->AddComponent<GuideArrow>()->down = arrowDown;
+  return guide->gameObject();
+}
+
 GameObject* BuildPauseCountdown(World& world) {
   GameObject* root = world.CreateObject(HUD_PAUSE_COUNTDOWN);
   root->SetLocalPosition(Ui(0, PAUSE_COUNTDOWN_Y, BADGE_Z));
@@ -435,8 +454,20 @@ std::vector<std::string> PlayDialogTemplates() {
   names[std::size_t(DialogType::Pause)] = DIALOG_PAUSE;
   names[std::size_t(DialogType::YesNo)] = DIALOG_YES_NO;
   names[std::size_t(DialogType::Ok)] = DIALOG_OK;
+  names[std::size_t(DialogType::Shop)] = DIALOG_SHOP;
   names[std::size_t(DialogType::PromoteQuit)] = DIALOG_PROMOTE_QUIT;
   names[std::size_t(DialogType::Complete)] = DIALOG_COMPLETE;
+  names[std::size_t(DialogType::Rate)] = DIALOG_RATE;
+  return names;
+}
+
+std::vector<std::string> MenuDialogTemplates() {
+  std::vector<std::string> names(DIALOG_TYPE_COUNT);
+  names[std::size_t(DialogType::QuitGame)] = DIALOG_QUIT_GAME;
+  names[std::size_t(DialogType::YesNo)] = DIALOG_YES_NO;
+  names[std::size_t(DialogType::Ok)] = DIALOG_OK;
+  names[std::size_t(DialogType::Shop)] = DIALOG_SHOP;
+  names[std::size_t(DialogType::Rate)] = DIALOG_RATE;
   return names;
 }
 
@@ -446,7 +477,14 @@ void RegisterInterfaceTemplates(TemplateRegistry& templates) {
   templates.Register(DIALOG_COMPLETE, BuildCompleteDialog);
   templates.Register(DIALOG_YES_NO, BuildYesNoDialog);
   templates.Register(DIALOG_OK, BuildOkDialog);
-  templates.Register(PLAY_DIALOG_MANAGER, BuildDialogManager);
+  templates.Register(DIALOG_QUIT_GAME, BuildQuitGameDialog);
+  RegisterShopTemplates(templates);
+  templates.Register(PLAY_DIALOG_MANAGER, [](World& world) {
+    return BuildDialogManager(world, PLAY_DIALOG_MANAGER, PlayDialogTemplates());
+  });
+  templates.Register(MENU_DIALOG_MANAGER, [](World& world) {
+    return BuildDialogManager(world, MENU_DIALOG_MANAGER, MenuDialogTemplates());
+  });
   templates.Register(HUD_SCORE, BuildScoreBar);
   templates.Register(HUD_COMPLIMENT, BuildComplimentBadge);
   templates.Register(BONUS_TEXT, BuildBonusText);
@@ -454,6 +492,18 @@ void RegisterInterfaceTemplates(TemplateRegistry& templates) {
   templates.Register(TOAST, BuildToast);
   templates.Register(GUIDE_BEAT_BOSS, BuildBeatBossGuide);
   templates.Register(GUIDE_SWITCH_BALLS, BuildSwitchBallsGuide);
+  templates.Register(GUIDE_CLICK_TO_SHOOT, [](World& w) {
+    return BuildLessonGuide(w, GUIDE_CLICK_TO_SHOOT, Guide::Type::ClickToShoot, "Click to shoot",
+                            true);
+  });
+  templates.Register(GUIDE_MATCH_THREE, [](World& w) {
+    return BuildLessonGuide(w, GUIDE_MATCH_THREE, Guide::Type::MatchThree,
+                            "Match three of a colour", true);
+  });
+  templates.Register(GUIDE_USE_BOOSTERS, [](World& w) {
+    return BuildLessonGuide(w, GUIDE_USE_BOOSTERS, Guide::Type::UseBoosters,
+                            "Boosters help when the chain gets close", true);
+  });
   templates.Register(HUD_PAUSE_COUNTDOWN, BuildPauseCountdown);
 }
 

@@ -24,6 +24,9 @@ constexpr float ITEM_COLLIDER_RADIUS = 0.34f;
 constexpr Vec3 COUNT_OFFSET = Ui(64, 46);
 constexpr float COUNT_SIZE = 58;
 constexpr float ICON_RADIUS = 46;
+// The booster's name shows this far above the middle of its button while a mouse rests there.
+constexpr float TOOLTIP_RISE = 112;
+constexpr float TOOLTIP_WIDTH = 330;
 
 template <class Kind>
 GameObject* BuildItem(World& world, const char* name, ItemGlyph glyph) {
@@ -95,6 +98,14 @@ void AddBoosterButton(World& world, GameObject* footer, BallBoosterType kind, fl
   AddObject(world, button, "Icon", Ui(0, 4))
       ->AddComponent<BoosterIconView>(GlyphOf(kind), ICON_RADIUS);
 
+  auto* state = button->AddComponent<BoosterButtonState>();
+  state->boosterID = kind;
+  // Over the face and icon, under the count: an empty button reads as out of use.
+  UiPanel* shade = AddPanel(world, button, {}, FOOTER_BUTTON_WIDTH, FOOTER_BUTTON_HEIGHT,
+                            UiPalette::PANEL_DARK.WithAlpha(0.65f), 36);
+  state->shade.Reset(shade->gameObject());
+  shade->gameObject()->SetActive(false);
+
   GameObject* count = AddObject(world, button, "Count", COUNT_OFFSET);
   auto* badge = count->AddComponent<UiPanel>();
   badge->width = badge->height = COUNT_SIZE;
@@ -108,6 +119,12 @@ void AddBoosterButton(World& world, GameObject* footer, BallBoosterType kind, fl
   auto* counter = count->AddComponent<BoosterNumber>();
   counter->boosterID = kind;
   counter->text.Reset(label);
+
+  GameObject* tooltip = AddObject(world, button, "Tooltip", Ui(0, TOOLTIP_RISE));
+  AddPanel(world, tooltip, {}, TOOLTIP_WIDTH, 64, UiPalette::PANEL_DARK, 20)->borderWidth = 3;
+  state->tooltipText.Reset(AddText(world, tooltip, {}, "", 28, UiPalette::TEXT));
+  state->tooltip.Reset(tooltip);
+  tooltip->SetActive(false);
 
   auto* booster = button->AddComponent<FooterBooster>();
   booster->boosterID = kind;

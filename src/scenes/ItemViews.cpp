@@ -5,14 +5,18 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "scenes/BallArt.h"
 #include "scenes/Palette.h"
+#include "session/BallShooter.h"
 #include "session/BoosterFollower.h"
 #include "session/Item.h"
 #include "session/SpriteDisplay.h"
+#include "shell/CorvaneUtils.h"
 #include "shell/UiGroup.h"
+#include "shell/UiText.h"
 
 namespace {
 
@@ -362,4 +366,39 @@ void BoosterIconView::Draw(Canvas& canvas) {
   }
   DrawItemToken(canvas, glyph_, at.center, radius_ * at.scale, gameObject()->world().Time(),
                 at.alpha);
+}
+
+std::string_view BoosterButtonState::Name(BallBoosterType kind) {
+  switch (kind) {
+    case BallBoosterType::Rain:
+      return "Rain of bombs";
+    case BallBoosterType::Bomb:
+      return "Bomb ball";
+    case BallBoosterType::MultiColor:
+      return "Multicolour ball";
+    case BallBoosterType::Color:
+      return "Colour ball";
+    case BallBoosterType::Backward:
+      return "Backward roll";
+  }
+  return {};
+}
+
+void BoosterButtonState::LateUpdate() {
+  const bool empty = Corvane::Utils::GetBoosterNumber(int(boosterID)) <= 0;
+  if (GameObject* s = shade.Get(); s && s->ActiveSelf() != empty) {
+    s->SetActive(empty);
+  }
+  // Only a mouse rests on a button without pressing it.
+  World& w = world();
+  const BallShooter* shooter = BallShooter::instance.Get();
+  const auto* target = gameObject()->GetComponent<PointerTarget>();
+  const bool hovered = shooter && shooter->pointerHovers && !w.input.PointerHeld() && target &&
+                       target->Contains(w.ScreenToInterface(w.input.PointerScreen()));
+  if (UiText* label = tooltipText.Get(); label && hovered) {
+    label->text = std::string(Name(boosterID)) + (empty ? ": none left" : "");
+  }
+  if (GameObject* t = tooltip.Get(); t && t->ActiveSelf() != hovered) {
+    t->SetActive(hovered);
+  }
 }

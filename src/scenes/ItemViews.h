@@ -11,6 +11,7 @@
 
 class BoosterFollower;
 class Item;
+class UiText;
 class SpriteDisplay;
 
 // The looks of the pick-up items, the booster markers on chain balls and the footer's booster
@@ -79,4 +80,18 @@ class BoosterIconView : public Drawable {
  private:
   ItemGlyph glyph_;
   float radius_;
+};
+
+// The state a booster button shows: greyed out while its stock is empty, and a label naming
+// the booster while a mouse rests on it. `shade` and `tooltip` are the button's children that
+// show those; this behaviour turns them on and off.
+class BoosterButtonState : public Behaviour {
+ public:
+  BallBoosterType boosterID = BallBoosterType::Rain;
+  Ref<GameObject> shade, tooltip;
+  Ref<UiText> tooltipText;
+
+  // The name the label gives the booster.
+  static std::string_view Name(BallBoosterType kind);
+  void LateUpdate() override;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <utility>
 
@@ -60,6 +61,19 @@ std::vector<Vec3> StarPoints(Vec3 center, float radius) {
     points.push_back(center + Vec3(std::cos(angle), std::sin(angle)) * r);
   }
   return points;
+}
+
+std::shared_ptr<const AnimatorController> DialogAnimation() {
+  static const auto controller = [] {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState(Dialog::IDLE_STATE)
+        .AddState("Show", DialogPop::SHOW_SECONDS, Dialog::IDLE_STATE)
+        .AddState("Hide", DialogPop::HIDE_SECONDS, "Gone")
+        .AddState("Gone");
+    c->OnTrigger(Dialog::IDLE_STATE, "show", "Show").OnTrigger(Dialog::IDLE_STATE, "hide", "Hide");
+    return c;
+  }();
+  return controller;
 }
 
 }  // namespace
@@ -237,6 +251,35 @@ void UiSwitch::Draw(Canvas& canvas) {
                   Faded(UiPalette::TEXT, at.alpha));
 }
 
+// ---- UiReplayArrow ----------------------------------------------------------------------------
+
+UiReplayArrow::UiReplayArrow() {
+  space = Space::Interface;
+}
+
+void UiReplayArrow::Draw(Canvas& canvas) {
+  const UiPlacement at = PlacementOf(*this);
+  if (at.alpha <= 0 || at.scale <= 0) {
+    return;
+  }
+  const float r = radius * at.scale;
+  // Three quarters of a circle, open at the upper right, with the head at its start.
+  constexpr int SEGMENTS = 18;
+  constexpr float FROM = PI * 0.35f, SWEEP = PI * 1.5f;
+  std::vector<Vec3> arc;
+  for (int i = 0; i <= SEGMENTS; ++i) {
+    const float a = FROM + SWEEP * float(i) / SEGMENTS;
+    arc.push_back(at.center + Vec3(std::cos(a), std::sin(a)) * r);
+  }
+  canvas.DrawPolyline(arc, thickness * at.scale, Faded(color, at.alpha));
+  const Vec3 tip = arc.front();
+  const Vec3 along(-std::sin(FROM), std::cos(FROM));  // the arc's direction at its start
+  const Vec3 out(std::cos(FROM), std::sin(FROM));
+  const float head = thickness * 1.5f * at.scale;
+  canvas.FillPolygon({tip - along * head * 1.4f, tip + out * head, tip - out * head},
+                     Faded(color, at.alpha));
+}
+
 // ---- PopIn, DialogPop, StatePulse -------------------------------------------------------------
 
 void PopIn::Start() {
@@ -361,4 +404,18 @@ DialogFrame AddDialogFrame(World& world, GameObject* root, float width, float he
   ribbon->shadow = true;
   frame.title = AddText(world, root, Ui(0, height * 0.5f + 4), title, 50, UiPalette::TEXT, 5);
   return frame;
+}
+
+GameObject* AddDialogObject(World& world, const char* name) {
+  GameObject* root = world.CreateObject(name);
+  root->SetLocalPosition(Ui(0, 0, DIALOG_Z));
+  root->AddComponent<UiGroup>();
+  root->AddComponent<Animator>(DialogAnimation());
+  return root;
+}
+
+void FinishDialogRoot(Dialog& dialog) {
+  // The clip is the hide state itself, so the dialog goes just as its fade ends.
+  dialog.hidingAnimation = DialogPop::HIDE_SECONDS;
+  dialog.gameObject()->AddComponent<DialogPop>();
 }

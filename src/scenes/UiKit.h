@@ -129,6 +129,18 @@ class UiSwitch : public Drawable {
   void Draw(Canvas& canvas) override;
 };
 
+// A circular arrow: the replay sign on a button.
+class UiReplayArrow : public Drawable {
+ public:
+  UiReplayArrow();
+
+  float radius = 26;
+  float thickness = 10;
+  Color color = UiPalette::TEXT;
+
+  void Draw(Canvas& canvas) override;
+};
+
 // Grows its object from nothing to full size the first time it becomes active.
 class PopIn : public Behaviour {
  public:
@@ -170,6 +182,9 @@ class StatePulse : public Behaviour {
 
 // ---- Builders ---------------------------------------------------------------------------------
 
+// Depth of the dialogs: in front of the screen and its dim overlay, behind the toast.
+inline constexpr float DIALOG_Z = -2;
+
 GameObject* AddObject(World& world, GameObject* parent, const std::string& name, Vec3 at);
 UiPanel* AddPanel(World& world, GameObject* parent, Vec3 at, float width, float height, Color color,
                   float radius);
@@ -185,3 +200,25 @@ struct DialogFrame {
 };
 DialogFrame AddDialogFrame(World& world, GameObject* root, float width, float height,
                            const std::string& title);
+
+// A button callback that reaches the dialog only while it exists.
+template <class D, class Method>
+std::function<void()> Calls(D* dialog, Method method) {
+  return [ref = Ref<D>(dialog), method] {
+    if (D* d = ref.Get()) {
+      std::invoke(method, d);
+    }
+  };
+}
+
+// The root of every dialog template: a fade group, the animator with the dialogs' show and
+// hide states, the dialog behaviour D with the matching hiding clip, and the look that plays
+// those states as a scale and a fade.
+GameObject* AddDialogObject(World& world, const char* name);
+void FinishDialogRoot(Dialog& dialog);
+template <class D>
+D* AddDialogRoot(World& world, const char* name) {
+  auto* dialog = AddDialogObject(world, name)->AddComponent<D>();
+  FinishDialogRoot(*dialog);
+  return dialog;
+}

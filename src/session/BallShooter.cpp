@@ -8,6 +8,7 @@
 #include "chain/MonoUtils.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
+#include "chain/TemplateKinds.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "session/Ctr_Green.h"
@@ -27,8 +28,8 @@ constexpr Vec3 UP{0, 1, 0};
 constexpr float MIN_AIM_LENGTH = 0.00001f;
 
 // The world position a level record names: a point written in place, an object of the scene
-// by name, or else the authored position of a template of that name. None when unset or
-// unknown.
+// by name, or else the authored position of a marker template of that name (read, not copied:
+// a copy would run the template's behaviours). None when unset or unknown.
 std::optional<Vec3> WorldPointOf(World& world, const Placement& placement) {
   if (placement.point) {
     return placement.point;
@@ -39,10 +40,9 @@ std::optional<Vec3> WorldPointOf(World& world, const Placement& placement) {
   if (const GameObject* marker = world.FindByName(placement.name)) {
     return marker->Position();
   }
-  if (GameObject* copy = world.Instantiate(placement.name)) {
-    const Vec3 p = copy->Position();
-    world.DestroyImmediate(copy);
-    return p;
+  const TemplateInfo* info = world.templates().Info(placement.name);
+  if (info && info->kind == TemplateKinds::MARKER) {
+    return info->position;
   }
   return std::nullopt;
 }
@@ -99,19 +99,36 @@ void BallShooter::Start() {
   SpawnBalls();
 }
 
-void BallShooter::Update() {
-  World& w = world();
+bool BallShooter::AcceptsInput() const {
   const MonoUtils* utils = MonoUtils::instance.Get();
   // A scene that only shows the cannon has no session: there the level counts as played.
   const MainController* session = MainController::instance.Get();
-  if (!w.input.PointerHeld() || isCannonPointerDown || CUtils::IsPointerOverUIObject() ||
-      DialogController::IsAnyDialogShowing() || (session && !session->IsPlaying()) ||
-      (utils && utils->numDroppingBomb != 0)) {
+  return !DialogController::IsAnyDialogShowing() && (!session || session->IsPlaying()) &&
+         (!utils || utils->numDroppingBomb == 0);
+}
+
+void BallShooter::Update() {
+  World& w = world();
+  const Input& input = w.input;
+  pointerHovers = pointerHovers || (!input.PointerHeld() && input.PointerMovedThisFrame());
+  if (!AcceptsInput()) {
     return;
   }
-  Vec3 touch = w.ScreenToWorld(w.input.PointerScreen());
+  if (input.SecondaryClickedThisFrame() || input.KeyPressed(SWAP_KEY)) {
+    SwapFromCommand();
+  }
+  const bool firing = input.PointerHeld() && !isCannonPointerDown;
+  const bool hovering = !input.PointerHeld() && input.PointerMovedThisFrame();
+  if ((!firing && !hovering) || CUtils::IsPointerOverUIObject()) {
+    return;
+  }
+  Vec3 touch = w.ScreenToWorld(input.PointerScreen());
   touch.z = 0;
-  Shoot(touch);
+  if (firing) {
+    Shoot(touch);
+  } else {
+    AimAt(touch);
+  }
 }
 
 GameObject& BallShooter::Root() const {
@@ -306,17 +323,35 @@ void BallShooter::CreateColor() {
   RequestPowerUp([this] { CreateColor(); }, Sphere::Type::Color, 1);
 }
 
-void BallShooter::OnCannonPointerDown() {
-  isCannonPointerDown = true;
-  ExchangeBalls();
+void BallShooter::CompleteSwapGuide() {
   if (GuideController* guides = GuideController::instance.Get();
       guides && guides->IsShowing(Guide::Type::SwitchBalls)) {
     guides->Done(Guide::Type::SwitchBalls);
   }
 }
 
+void BallShooter::OnCannonPointerDown() {
+  isCannonPointerDown = true;
+  ExchangeBalls();
+  CompleteSwapGuide();
+}
+
 void BallShooter::OnCannonPointerUp() {
   isCannonPointerDown = false;
+}
+
+void BallShooter::SwapFromCommand() {
+  ExchangeBalls();
+  CompleteSwapGuide();
+}
+
+void BallShooter::AimAt(const Vec3& point) {
+  if (type != Type::Rotate) {
+    return;  // a rail cannon moves only when it fires; its view shows where it would go
+  }
+  if (const std::optional<Vec3> aim = AimFrom(Root(), point)) {
+    Root().SetRotation(Quat::FromTo(UP, *aim));
+  }
 }
 
 void BallShooter::HitByFire(GameObject& fire) {

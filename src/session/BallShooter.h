@@ -7,6 +7,7 @@
 #include "chain/Attacks.h"
 #include "chain/SessionLinks.h"
 #include "chain/Sphere.h"
+#include "engine/Input.h"
 #include "engine/Instance.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -33,6 +34,8 @@ class BallShooter : public Behaviour, public BallShooterLink {
   // Largest jump of a ball toward a seat when balls move up or swap.
   static constexpr float SEAT_REACH = 2;
   static constexpr float EXCHANGE_TIME = 0.2f;
+  // The space bar swaps the balls (printable keys come as their characters).
+  static constexpr Input::Key SWAP_KEY = Input::Key::Space;
 
   static inline Instance<BallShooter> instance;
 
@@ -49,13 +52,16 @@ class BallShooter : public Behaviour, public BallShooterLink {
   bool isReplacing = false;
   bool isExchanging = false;
   bool slomotion = false;  // balls fired now fly slowly
+  // A mouse is in use: its pointer has moved without a press, so the aim is always shown.
+  bool pointerHovers = false;
   ApplyUpdate applyUpdate;
   int removeID = 0;  // fire hits so far; names the latest slow-motion period
 
   // Registers the instance and listens for boosters set off on the chains.
   void Awake() override;
   void Start() override;
-  // Fires toward the held pointer when nothing else claims it.
+  // Fires toward the held pointer when nothing else claims it; turns toward a hovering one;
+  // swaps on the mouse's other button and the space bar.
   void Update() override;
 
   void SetUp(const Attacks& levelAttacks) override;
@@ -79,6 +85,11 @@ class BallShooter : public Behaviour, public BallShooterLink {
   void CreateColor();
   void OnCannonPointerDown();
   void OnCannonPointerUp();
+  // A swap asked for without touching the cannon (the other mouse button, the space bar).
+  void SwapFromCommand();
+  // Turns a turning cannon toward a pointer that only hovers, so a mouse player sees the aim
+  // before pressing. Only the look: nothing is fired and the aim of the last shot is kept.
+  void AimAt(const Vec3& point);
   // A boss fire ball struck the cannon: shots fly slowly for a while.
   void HitByFire(GameObject& fire);
   Routine RemoveSlomotion(int id);
@@ -89,6 +100,10 @@ class BallShooter : public Behaviour, public BallShooterLink {
 
  private:
   bool IsBusy() const { return isReplacing || isExchanging; }
+  // Whether the player may act on the cannon now: playing, no dialog up, no bomb rain falling.
+  bool AcceptsInput() const;
+  // Marks the swap guide done once the player has swapped.
+  static void CompleteSwapGuide();
   // Runs the pending ball action, if any.
   void ApplyPending();
   // The power-up requests: pending until idle, then the change on the next frame.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "chain/GameState.h"
@@ -23,6 +24,7 @@
 #include "shell/DialogController.h"
 #include "shell/GuideController.h"
 #include "shell/LevelController.h"
+#include "shell/MapController.h"
 #include "shell/Music.h"
 #include "shell/PlainFlags.h"
 #include "shell/Sound.h"
@@ -36,6 +38,15 @@ constexpr const char* LEVEL40_HINT = "Make the black HIT the Boss to kill the bo
 
 bool HasTemplate(World& world, const std::string& name) {
   return !name.empty() && world.templates().Has(name);
+}
+
+// A load error names the record by its full path; the player is shown its file name.
+std::string MessageForPlayer(int level, std::string error) {
+  const std::filesystem::path file = LevelRecordPath(level);
+  if (error.starts_with(file.string())) {
+    error.replace(0, file.string().size(), file.filename().string());
+  }
+  return error;
 }
 
 }  // namespace
@@ -76,6 +87,8 @@ void MainController::Start() {
     if (!loaded.Ok()) {
       loadError = loaded.error;
       Log::Error(loadError);
+      // Back to the map with the reason, rather than an empty board with no way on.
+      MapController::ReturnWithMessage(MessageForPlayer(level, loadError));
       return;
     }
     attacks = std::move(*loaded.attacks);

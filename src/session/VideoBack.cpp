@@ -8,6 +8,7 @@
 #include "session/MainController.h"
 #include "session/PauseDialog.h"
 #include "session/SceneSwitch.h"
+#include "session/ShopDialog.h"
 #include "shell/CurrencyController.h"
 #include "shell/Sound.h"
 #include "shell/Toast.h"
@@ -38,6 +39,7 @@ void VideoBack::RubiesClick() {
   if (Toast* toast = Toast::instance.Get()) {
     toast->ShowMessage("Not enough rubies, please buy more.", TOAST_SECONDS);
   }
+  ShopDialog::OpenForSecondChance();
 }
 
 void VideoBack::DongOver() {

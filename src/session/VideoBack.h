@@ -22,8 +22,8 @@ class VideoBack : public YesNoDialog {
   void Awake() override;
   void Start() override;
 
-  // Pays RUBIES_PRICE: the chains roll back for a while and play goes on. Too few rubies only
-  // bring a toast.
+  // Pays RUBIES_PRICE: the chains roll back for a while and play goes on. With too few rubies
+  // the shop opens on its ruby tab in place of the offer.
   void RubiesClick();
   // Gives up: closes and ends the level as lost.
   void DongOver();

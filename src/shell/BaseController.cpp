@@ -4,6 +4,7 @@
 #include "shell/CPlayerPrefs.h"
 #include "shell/CUtils.h"
 #include "shell/DonotDestroyOnLoad.h"
+#include "shell/JobWorker.h"
 
 void BaseController::Awake() {
   if (!DonotDestroyOnLoad::instance && !donotDestroyOnLoad.empty()) {
@@ -15,6 +16,9 @@ void BaseController::Awake() {
 
 void BaseController::Start() {
   CPlayerPrefs::Save();
+  if (const JobWorker* hub = JobWorker::instance.Get(); hub && hub->onEnterScene) {
+    hub->onEnterScene(sceneName);
+  }
   if (Music* player = Music::instance.Get()) {
     player->Play(music);
   }

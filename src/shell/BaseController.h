@@ -20,7 +20,7 @@ class BaseController : public Behaviour {
 
   // Creation step: the service object, encrypted preferences, the visit count.
   void Awake() override;
-  // Start step: saves the preferences and plays the scene's track.
+  // Start step: saves the preferences, announces the scene and plays its track.
   void Start() override;
   // The process may be killed while paused, so progress is saved both ways.
   void OnApplicationPause(bool paused) override;

@@ -28,6 +28,34 @@ class CUtils {
   static void SetIOSVersion(const std::string& version);
   static void SetWindowsPhoneVersion(const std::string& version);
 
+  // ---- Scenes -----------------------------------------------------------------------------
+
+  // Build indexes of the game's scenes.
+  static constexpr int HOME_SCENE = 0;
+  static constexpr int MAP_SCENE = 1;
+  static constexpr int PLAY_SCENE = 2;
+
+  // Loads a scene at the end of this frame, or with the fader: fades out first and loads
+  // DURATION later. An index the game has no scene for is logged and ignored, so a button never
+  // leaves the screen empty.
+  static void LoadScene(int sceneIndex, bool useScreenFader);
+  // Loads at the end of this frame (the fader's last step).
+  static void DoLoadScene(int sceneIndex);
+  // Loads the active scene again.
+  static void ReloadScene(bool useScreenFader);
+
+  // ---- Links -------------------------------------------------------------------------------
+
+  // Opens a web address with the desktop's link opener; false with a message when it cannot.
+  // Set by the program when it runs in a window; unset, links are not opened.
+  static inline std::function<bool(const std::string& url, std::string& error)> linkOpener;
+
+  // Whether `url` is an http or https address that can be handed to the link opener as it is.
+  static bool IsWebLink(const std::string& url);
+  // Opens the game's store page (the store link of the settings) and remembers that the player
+  // was sent there. A link that cannot be used or opened is logged; nothing else fails.
+  static void RateGame();
+
   // ---- Time and timed actions -------------------------------------------------------------
 
   // Seconds from 1970-01-01 00:00:00 to the local date and time: the base of every stored time.
@@ -44,8 +72,9 @@ class CUtils {
 
   // ---- Random choice, geometry and objects --------------------------------------------------
 
-  // A weighted random index: index i is drawn with chance probs[i] / sum. A draw at the very
-  // top of the range gives the last index; an empty list gives -1.
+  // A weighted random index: index i is drawn with chance probs[i] / sum, so a weight of 0 is
+  // never drawn. A draw at the very top of the range gives the last index of positive weight;
+  // an empty list gives -1.
   static int ChooseRandomWithProbs(std::span<const float> probs);
   // The same choice for a given uniform value `unit` in [0, 1].
   static int ChooseWithProbs(std::span<const float> probs, float unit);

@@ -46,6 +46,8 @@ class Dialog : public Behaviour {
   bool IsIdle() const;
   bool IsShowing() const { return isShowing; }
   virtual void OnDialogCompleteClosed();
+  // The tab on show, for a dialog with tabs (the shop); -1 for one without.
+  virtual int ShownTab() const { return -1; }
 
   // The advertising part of Show: the banner comes up unless advertising was bought off.
   static void ShowBannerStep();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // The kinds of dialog; the value indexes the scene's list of dialog templates.
 enum class DialogType : std::int32_t {
@@ -16,6 +17,33 @@ enum class DialogType : std::int32_t {
   Rate = 9,
 };
 inline constexpr int DIALOG_TYPE_COUNT = 10;
+
+// The kind's name as written in snapshots and control names ("Pause", "PromoteQuit").
+constexpr std::string_view DialogTypeName(DialogType type) {
+  switch (type) {
+    case DialogType::QuitGame:
+      return "QuitGame";
+    case DialogType::Pause:
+      return "Pause";
+    case DialogType::Settings:
+      return "Settings";
+    case DialogType::YesNo:
+      return "YesNo";
+    case DialogType::Ok:
+      return "Ok";
+    case DialogType::Shop:
+      return "Shop";
+    case DialogType::InviteFriends:
+      return "InviteFriends";
+    case DialogType::PromoteQuit:
+      return "PromoteQuit";
+    case DialogType::Complete:
+      return "Complete";
+    case DialogType::Rate:
+      return "Rate";
+  }
+  return {};
+}
 
 // How a new dialog treats the one already on screen.
 enum class DialogShow : std::int32_t {

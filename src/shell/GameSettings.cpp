@@ -1,14 +1,18 @@
 #include "shell/GameSettings.h"
 
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 
+#include "engine/ContentRead.h"
+
 using nlohmann::json;
 
 namespace {
+
+// The settings are a few lines; this is far more.
+constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
 
 std::optional<GameSettings>& Current() {
   static std::optional<GameSettings> settings;
@@ -53,7 +57,7 @@ GameSettings::Prefs ParsePrefs(const json& root) {
                         : salt.is_number_integer() && salt.get<std::int64_t>() >= INT32_MIN &&
                               salt.get<std::int64_t>() <= INT32_MAX;
   if (!fits) {
-    throw FieldError("prefs.salt: expected a 32-bit integer, got " + salt.dump());
+    throw FieldError("prefs.salt: expected a 32-bit integer, got " + Excerpt(salt));
   }
   prefs.salt = static_cast<std::int32_t>(salt.get<std::int64_t>());
 
@@ -68,27 +72,41 @@ GameSettings::Prefs ParsePrefs(const json& root) {
   }
   if (!valid) {
     throw FieldError("prefs.derivationSalt: expected 26 hexadecimal digits (13 bytes), got " +
-                     derivation.dump());
+                     Excerpt(derivation));
   }
   return prefs;
 }
 
+// Kept as written (a value that is not text in its JSON form), so the one place that opens it
+// can refuse it with a message that shows what was there.
+GameSettings::Store ParseStore(const json& root) {
+  GameSettings::Store store;
+  if (root.contains("store") && root["store"].is_object() && root["store"].contains("link")) {
+    const json& link = root["store"]["link"];
+    store.link = link.is_string() ? link.get<std::string>() : Excerpt(link);
+  }
+  return store;
+}
+
 std::optional<GameSettings> Read(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot open the settings file";
+  const FileText read = ReadFileText(file, MAX_FILE_BYTES);
+  if (!read.Ok()) {
+    error = file.string() + ": cannot read the settings file: " + read.problem;
+    return std::nullopt;
+  }
+  const JsonDocument document = ParseJsonText(read.text);
+  if (!document.Ok()) {
+    error = file.string() + ": " + document.problem;
     return std::nullopt;
   }
   try {
-    const json root = json::parse(in);
-    if (!root.is_object()) {
+    if (!document.value.is_object()) {
       throw FieldError("expected a JSON object");
     }
     GameSettings settings;
-    settings.prefs = ParsePrefs(root);
+    settings.prefs = ParsePrefs(document.value);
+    settings.store = ParseStore(document.value);
     return settings;
-  } catch (const json::exception& e) {
-    error = file.string() + ": not valid JSON (" + e.what() + ")";
   } catch (const FieldError& e) {
     error = file.string() + ": " + e.what();
   }

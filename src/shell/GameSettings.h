@@ -14,7 +14,14 @@ struct GameSettings {
     std::array<std::uint8_t, 13> derivationSalt{};  // salt of the key derivation
   };
 
+  // Section "store": the game's store page, where the rating prompt sends the player. Optional:
+  // without it the prompt still works but opens nothing.
+  struct Store {
+    std::string link;  // as written; checked before it is opened
+  };
+
   Prefs prefs;
+  Store store;
 
   // The process-wide settings; loads ORB_CONTENT_DIR "/settings.json" on first use and throws
   // std::runtime_error with a message naming the file and field when it is missing or broken.

@@ -22,6 +22,12 @@ std::string_view Guide::TypeName(Type type) {
       return "TipSwitchBalls";
     case Type::BeatBoss2:
       return "BeatBoss2";
+    case Type::ClickToShoot:
+      return "ClickToShoot";
+    case Type::MatchThree:
+      return "MatchThree";
+    case Type::UseBoosters:
+      return "UseBoosters";
   }
   return "Unknown";
 }

@@ -9,7 +9,16 @@
 // A tutorial hint, shown once and remembered as done.
 class Guide : public Behaviour {
  public:
-  enum class Type : std::int32_t { SwitchBalls, TipSkipBall, TipSwitchBalls, BeatBoss2 };
+  // After BeatBoss2, the first level's lessons: shooting, matching, the boosters.
+  enum class Type : std::int32_t {
+    SwitchBalls,
+    TipSkipBall,
+    TipSwitchBalls,
+    BeatBoss2,
+    ClickToShoot,
+    MatchThree,
+    UseBoosters
+  };
 
   // ---- The hint placed in a scene -----------------------------------------------------------
 

@@ -48,7 +48,9 @@ void Sound::Play(Others type, float volume) {
     return;
   }
   audioSource->SetVolume(volume);
-  audioSource->PlayOneShot(ClipAt(otherClips, type));
+  const auto index = static_cast<std::size_t>(type);
+  const float pitch = index < pitches.size() && pitches[index] > 0 ? pitches[index] : 1;
+  audioSource->PlayOneShot(ClipAt(otherClips, type), 1, pitch);
 }
 
 void Sound::PlayButton(Button type) {
@@ -83,6 +85,13 @@ void Sound::UpdateSetting() {
 void Sound::PlayIfPresent(Others type, float volume) {
   if (instance) {
     instance->Play(type, volume);
+  }
+}
+
+void Sound::SetPitchIfPresent(Others type, float pitch) {
+  const auto index = static_cast<std::size_t>(type);
+  if (instance && index < instance->pitches.size()) {
+    instance->pitches[index] = pitch;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -56,6 +57,9 @@ class Sound : public Behaviour {
   AudioChannel* loopAudioSource = nullptr;
   std::vector<std::shared_ptr<const AudioClip>> buttonClips;  // by Button
   std::vector<std::shared_ptr<const AudioClip>> otherClips;   // by Others
+  // Playback rate of each effect from now on (0: as made); the match sound climbs along a
+  // chain reaction.
+  std::array<float, OTHERS_COUNT> pitches{};
 
   ~Sound() override;
   void Awake() override;  // registers the instance and opens both channels
@@ -76,6 +80,9 @@ class Sound : public Behaviour {
   // Sound exists.
   static void PlayIfPresent(Others type, float volume = DEFAULT_VOLUME);
   static void PlayButtonIfPresent(Button type = Button::Default);
+
+  // The effect plays at `pitch` from now on (1 as made); does nothing when no Sound exists.
+  static void SetPitchIfPresent(Others type, float pitch);
 
   // The exact name of an effect ("Boss2_hit"), or an empty view outside the enum.
   static std::string_view Name(Others type);

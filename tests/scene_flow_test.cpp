@@ -1,0 +1,422 @@
+// The way in and around the game: home, the level map, the play scene and back, walked headless
+// through the same tap path scripts use, and checked through the snapshot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Script.h"
+#include "chain/LevelLoader.h"
+#include "engine/Application.h"
+#include "engine/PrefStore.h"
+#include "engine/World.h"
+#include "inspect/Snapshot.h"
+#include "scenes/GameScenes.h"
+#include "scenes/GameTemplates.h"
+#include "scenes/InterfaceTemplates.h"
+#include "scenes/MenuScenes.h"
+#include "scenes/Palette.h"
+#include "scenes/ServiceTemplates.h"
+#include "session/MainController.h"
+#include "session/ScoreNumber.h"
+#include "shell/CPlayerPrefs.h"
+#include "shell/CUtils.h"
+#include "shell/CorvaneUtils.h"
+#include "shell/CurrencyController.h"
+#include "shell/DialogController.h"
+#include "shell/LevelController.h"
+#include "shell/MapController.h"
+#include "shell/ScreenFader.h"
+#include "shell/UICamera.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The whole game headless, started the way the program starts it: the service object, then
+// the home scene.
+class SceneFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterGameTemplates(world.templates());
+    RegisterScenes(world.scenes());
+    Application::ClearQuitRequest();
+  }
+  void TearDown() override { SetLevelsFolder({}); }
+
+  void Launch() {
+    world.Instantiate(SERVICES);
+    world.LoadSceneNow(HOME_SCENE);
+    Steps(0.1f);
+  }
+
+  void Steps(float seconds) {
+    for (int i = 0; i < int(seconds * World::kFramesPerSecond + 0.5f); ++i) {
+      world.Step();
+    }
+  }
+
+  // A tap through the script's path, then time for a faded scene change to finish.
+  void Tap(const std::string& name, float seconds = 1) {
+    ScriptAction tap;
+    tap.kind = ScriptAction::Kind::Tap;
+    tap.path = name;
+    std::string error;
+    ASSERT_TRUE(QueueInput(world, tap, error)) << error << "\n" << Snapshot(world)["controls"];
+    Steps(seconds);
+  }
+
+  void Back(float seconds = 0.5f) {
+    world.input.BackKey();
+    Steps(seconds);
+  }
+
+  Json State() const { return Snapshot(world); }
+
+  // Level records in a folder of the test's own: Level_1..Level_n copies of a fixture.
+  void UseLevels(int count) {
+    for (int level = 1; level <= count; ++level) {
+      std::filesystem::copy_file(std::filesystem::path(ORB_TEST_DATA_DIR) / "levels/Level_1.json",
+                                 levels / ("Level_" + std::to_string(level) + ".json"));
+    }
+    SetLevelsFolder(levels.Path());
+  }
+
+  static Json Dialog(const char* type) { return Json::array({{{"type", type}}}); }
+
+  World world;
+  TempDir levels;
+};
+
+TEST_F(SceneFlow, HomeToMapToLevelOneToPauseToMenuAndBackToTheMap) {
+  Launch();
+  Json state = State();
+  EXPECT_EQ(state["scene"], Json({{"index", 0}, {"name", "Home"}}));
+  EXPECT_EQ(state["rubies"], CurrencyController::DEFAULT_CURRENCY);
+  EXPECT_EQ(state["dialogs"], Json::array());
+
+  Tap("Home/Play");
+  state = State();
+  EXPECT_EQ(state["scene"]["name"], "Map");
+  // A fresh data folder: level 1 open and marked, every other level locked.
+  ASSERT_EQ(state["map"]["buttons"].size(), CountLevelRecords());
+  for (const Json& button : state["map"]["buttons"]) {
+    const bool first = button["level"] == 1;
+    EXPECT_EQ(button["locked"], !first) << button;
+    EXPECT_EQ(button["effect"], first) << button;
+    EXPECT_EQ(button["stars"], 0) << button;
+  }
+  EXPECT_EQ(state["map"]["unlockLevel"], 1);
+  EXPECT_EQ(state["dialogs"], Json::array());
+
+  // The second press of the game: level 1 is being played.
+  Tap("Map/Level_1");
+  state = State();
+  EXPECT_EQ(state["scene"]["name"], "Play");
+  EXPECT_EQ(state["session"]["level"], 1);
+  EXPECT_EQ(state["session"]["status"], "Playing");
+
+  Tap("Play/Pause");
+  EXPECT_EQ(State()["dialogs"], Dialog("Pause"));
+  Tap("Pause/Menu");
+  state = State();
+  EXPECT_EQ(state["scene"]["name"], "Map");
+  EXPECT_EQ(state["dialogs"], Json::array());
+  EXPECT_FALSE(state.contains("session"));
+}
+
+TEST_F(SceneFlow, AWinOfLevelOneShowsItsStarsAndOpensLevelTwoOnTheMap) {
+  Launch();
+  Tap("Home/Play");
+  Tap("Map/Level_1");
+  MainController* session = MainController::instance.Get();
+  ASSERT_TRUE(session);
+  ScoreNumber::instance->AddScore(session->attacks.score);
+  Steps(1);
+  session->isWin = true;
+  session->OnComplete();
+  Steps(1);
+  ASSERT_EQ(State()["dialogs"], Dialog("Complete"));
+
+  Tap("Complete/Map");
+  const Json map = State()["map"];
+  EXPECT_EQ(map["unlockLevel"], 2);
+  EXPECT_EQ(map["buttons"][0],
+            Json({{"level", 1}, {"locked", false}, {"stars", 3}, {"effect", false}}));
+  EXPECT_EQ(map["buttons"][1],
+            Json({{"level", 2}, {"locked", false}, {"stars", 0}, {"effect", true}}));
+}
+
+TEST_F(SceneFlow, TheBackKeyAsksToQuitAtHomeAndOnTheMapAndClosesTheQuestionAgain) {
+  Launch();
+  Back();
+  EXPECT_EQ(State()["dialogs"], Dialog("QuitGame"));
+  // A second press closes the question instead of asking again.
+  Back();
+  EXPECT_EQ(State()["dialogs"], Json::array());
+  EXPECT_FALSE(Application::IsQuitRequested());
+
+  Tap("Home/Play");
+  Back();
+  EXPECT_EQ(State()["dialogs"], Dialog("QuitGame"));
+  Tap("QuitGame/No");
+  EXPECT_EQ(State()["dialogs"], Json::array());
+  EXPECT_FALSE(Application::IsQuitRequested());
+}
+
+TEST_F(SceneFlow, YesToTheQuitQuestionSavesAndQuits) {
+  TempDir data;
+  ASSERT_TRUE(PrefStore::Instance().Open(data / "prefs.json"));
+  Launch();
+  Tap("Home/Quit");
+  EXPECT_EQ(State()["dialogs"], Dialog("QuitGame"));
+  LevelController::SetCurrentLevel(3);
+  Tap("QuitGame/Yes");
+  EXPECT_TRUE(Application::IsQuitRequested());
+  EXPECT_NE(ReadText(data / "prefs.json").find("current_level"), std::string::npos);
+}
+
+TEST_F(SceneFlow, TheOptionsSwitchesApplyAndAreStored) {
+  Launch();
+  ColourSymbols::enabled = false;
+  Tap("Home/Music", 0.2f);
+  Tap("Home/Sound", 0.2f);
+  Tap("Home/Symbols", 0.2f);
+  Tap("Home/FullScreen", 0.2f);
+  EXPECT_FALSE(CPlayerPrefs::GetBool("music_enabled", true));
+  EXPECT_FALSE(CPlayerPrefs::GetBool("sound_enabled", true));
+  EXPECT_TRUE(CPlayerPrefs::GetBool("colour_symbols", false));
+  EXPECT_TRUE(ColourSymbols::enabled);
+  EXPECT_TRUE(CPlayerPrefs::GetBool("full_screen", false));
+  EXPECT_TRUE(Application::IsFullscreen());
+  Application::SetFullscreen(false);
+}
+
+TEST_F(SceneFlow, ScreenFaderFadesOutLoadsAndFadesBackIn) {
+  Launch();
+  ScreenFader* fader = ScreenFader::instance.Get();
+  ASSERT_TRUE(fader && fader->image);
+  EXPECT_FALSE(fader->image->ActiveSelf());
+
+  CUtils::LoadScene(MAP_SCENE, true);
+  EXPECT_TRUE(fader->image->ActiveSelf());
+  Steps(0.3f);
+  EXPECT_EQ(world.ActiveScene(), HOME_SCENE);
+  Steps(0.1f);
+  EXPECT_EQ(world.ActiveScene(), MAP_SCENE);
+  EXPECT_TRUE(fader->image->ActiveSelf());  // fading back in
+  Steps(0.4f);
+  EXPECT_FALSE(fader->image->ActiveSelf());
+  EXPECT_EQ(ScreenFader::instance.Get(), fader);  // the service object survived the load
+
+  // Without the fader the scene changes at the end of the frame.
+  CUtils::LoadScene(HOME_SCENE, false);
+  world.Step();
+  EXPECT_EQ(world.ActiveScene(), HOME_SCENE);
+  EXPECT_FALSE(fader->image->ActiveSelf());
+
+  LogCapture log;
+  CUtils::LoadScene(7, true);
+  Steps(0.5f);
+  EXPECT_EQ(world.ActiveScene(), HOME_SCENE);
+  EXPECT_FALSE(fader->image->ActiveSelf());
+  ASSERT_EQ(log.messages.size(), 1u);
+}
+
+TEST_F(SceneFlow, EveryVisitIsCountedAndCreditedRubiesFeedTheLeaderboardScore) {
+  Launch();
+  Tap("Home/Play");
+  EXPECT_EQ(MapController::instance->numofEnterScene, 1);
+  Tap("Map/Home");
+  Tap("Home/Play");
+  EXPECT_EQ(MapController::instance->numofEnterScene, 2);
+  EXPECT_EQ(CPlayerPrefs::GetInt("numof_enter_scene_Map"), 2);
+  EXPECT_EQ(CPlayerPrefs::GetInt("numof_enter_scene_Home"), 2);
+
+  CurrencyController::CreditBalance(25);
+  CurrencyController::DebitBalance(5);
+  CurrencyController::CreditBalance(3);
+  EXPECT_EQ(CUtils::GetLeaderboardScore(), 28);
+  EXPECT_EQ(State()["rubies"], CurrencyController::DEFAULT_CURRENCY + 23);
+}
+
+// ---- the map --------------------------------------------------------------------------------
+
+TEST(MapRating, AsksAtLevelFourAndEveryFifthFromTenOnceHalfAnHourHasPassed) {
+  const struct {
+    int unlockLevel;
+    double sinceLastNo;
+    bool asks;
+  } cases[] = {
+      {1, 1e9, false},  {3, 1e9, false}, {4, 1e9, true},  {5, 1e9, false}, {6, 1e9, false},
+      {7, 1e9, false},  {10, 1e9, true}, {15, 1e9, true}, {20, 1e9, true}, {21, 1e9, false},
+      {4, 1800, false}, {4, 1801, true}, {10, 60, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MapController::ShouldAskRate(c.unlockLevel, 1e9 + 5000, 1e9 + 5000 - c.sinceLastNo),
+              c.asks)
+        << c.unlockLevel << " " << c.sinceLastNo;
+  }
+}
+
+TEST_F(SceneFlow, UnlockedLevelFourAsksForARatingOnEntryUnlessRecentlyDeclined) {
+  LevelController::SetUnlockLevel(4);
+  Launch();
+  Tap("Home/Play");
+  EXPECT_EQ(State()["dialogs"], Dialog("Rate"));
+
+  Corvane::Utils::SetAskRateTime();  // what the rating dialog's "no" stores
+  Tap("Rate/No");
+  EXPECT_EQ(State()["dialogs"], Json::array());
+  Tap("Map/Home");
+  Tap("Home/Play");
+  EXPECT_EQ(State()["dialogs"], Json::array());
+}
+
+TEST_F(SceneFlow, AMissingRatingOrShopTemplateIsLoggedAndTheMapCarriesOn) {
+  // Templates that hold no dialog, as a scene without them would be.
+  for (const char* name : {DIALOG_RATE, DIALOG_SHOP}) {
+    world.templates().Register(name, [](World& w) { return w.CreateObject("Broken"); });
+  }
+  LevelController::SetUnlockLevel(4);
+  LogCapture log;
+  Launch();
+  Tap("Home/Play");
+  Tap("Map/Shop");
+  EXPECT_EQ(State()["dialogs"], Json::array());
+  EXPECT_EQ(log.messages.size(), 2u);
+  Tap("Map/Level_4");
+  EXPECT_EQ(State()["scene"]["name"], "Play");
+}
+
+TEST_F(SceneFlow, TheMapGrowsWithTheRecordsAndScrollsTheUnlockedLevelIntoView) {
+  UseLevels(100);
+  LevelController::SetUnlockLevel(40);
+  CUtils::SetRateGame();  // no rating question in the way
+  Launch();
+  Tap("Home/Play");
+  Json map = State()["map"];
+  ASSERT_EQ(map["buttons"].size(), 100u);
+  EXPECT_EQ(map["buttons"][38]["stars"], 1);   // no stars stored shows one
+  EXPECT_FALSE(map["buttons"][39]["effect"]);  // a tenth level carries no mark
+  EXPECT_TRUE(map["buttons"][40]["locked"]);
+  EXPECT_GT(map["maxScroll"].get<float>(), 10000);
+
+  // The unlocked level sits 0.6 of the half-height above the bottom of the screen.
+  const float half = UICamera::instance->height;
+  auto controlY = [this](const std::string& name) {
+    const Json state = State();
+    for (const Json& control : state["controls"]) {
+      if (control["name"] == name) {
+        return control["y"].get<float>();
+      }
+    }
+    ADD_FAILURE() << name << " is not on screen";
+    return 0.0f;
+  };
+  EXPECT_NEAR(controlY("Map/Level_40"), -half + 0.6f * half, 0.01f);
+
+  world.input.KeyPress(Input::Key::End);
+  world.Step();
+  EXPECT_FLOAT_EQ(State()["map"]["scroll"], -map["maxScroll"].get<float>());
+  world.input.KeyPress(Input::Key::Home);
+  world.Step();
+  EXPECT_FLOAT_EQ(State()["map"]["scroll"], 0);
+  world.input.KeyPress(Input::Key::PageUp);
+  world.Step();
+  EXPECT_FLOAT_EQ(State()["map"]["scroll"], -2 * half * 100 * MapController::PAGE_FRACTION);
+  world.input.Wheel(-1);
+  world.Step();
+  EXPECT_FLOAT_EQ(State()["map"]["scroll"],
+                  -2 * half * 100 * MapController::PAGE_FRACTION + MapController::WHEEL_STEP);
+}
+
+TEST_F(SceneFlow, AnUnlockedLevelBeyondTheLastButtonScrollsToTheEnd) {
+  UseLevels(30);
+  LevelController::SetUnlockLevel(99);
+  Launch();
+  Tap("Home/Play");
+  const Json map = State()["map"];
+  EXPECT_FLOAT_EQ(map["scroll"], -map["maxScroll"].get<float>());
+  EXPECT_FALSE(map["buttons"][29]["locked"]);
+  EXPECT_FALSE(map["buttons"][29]["effect"]);
+}
+
+TEST_F(SceneFlow, DraggingScrollsTheMapAndADragThatEndsOnAButtonPlaysNothing) {
+  UseLevels(20);
+  LevelController::SetUnlockLevel(10);
+  CUtils::SetRateGame();  // no rating question in the way
+  Launch();
+  Tap("Home/Play");
+  const float before = State()["map"]["scroll"];
+  // A press on the lowest level button on screen, dragged 300 pixels down.
+  Vec3 at;
+  const Json state = State();
+  for (const Json& control : state["controls"]) {
+    if (control["name"].get<std::string>().starts_with("Map/Level_")) {
+      at =
+          world.InterfaceToScreen(Vec3(control["x"].get<float>(), control["y"].get<float>()) * 100);
+      break;
+    }
+  }
+  world.input.PointerDown(at.x, at.y);
+  world.Step();
+  world.input.PointerMove(at.x, at.y + 150);
+  world.Step();
+  world.input.PointerMove(at.x, at.y + 300);
+  world.Step();
+  world.input.PointerUp(at.x, at.y + 300);
+  Steps(0.5f);
+  const Json after = State();
+  EXPECT_EQ(after["scene"]["name"], "Map");
+  EXPECT_LT(after["map"]["scroll"].get<float>(), before - 100);
+}
+
+TEST_F(SceneFlow, ABrokenLevelRecordBringsThePlayerBackToTheMapWithItsMessage) {
+  UseLevels(1);
+  WriteText(levels / "Level_2.json", "{ \"speed\": ");
+  LevelController::SetUnlockLevel(2);
+  LogCapture log;
+  Launch();
+  Tap("Home/Play");
+  Tap("Map/Level_2");
+  const Json state = State();
+  EXPECT_EQ(state["scene"]["name"], "Map");
+  EXPECT_EQ(state["dialogs"], Dialog("Ok"));
+  ASSERT_FALSE(log.messages.empty());
+  EXPECT_NE(log.messages[0].find("Level_2.json"), std::string::npos) << log.messages[0];
+
+  Tap("Ok/OK");
+  EXPECT_EQ(State()["dialogs"], Json::array());
+  Tap("Map/Level_1");
+  EXPECT_EQ(State()["scene"]["name"], "Play");
+}
+
+TEST_F(SceneFlow, AMapWithoutLevelRecordsSaysSo) {
+  SetLevelsFolder(levels.Path());
+  Launch();
+  Tap("Home/Play");
+  EXPECT_EQ(State()["map"]["buttons"], Json::array());
+  EXPECT_TRUE(world.FindByName("NoLevels"));
+  EXPECT_FLOAT_EQ(State()["map"]["scroll"], 0);
+}
+
+TEST(ScriptTap, NeedsANameAndReportsAControlThatIsNotOnScreen) {
+  Script script;
+  std::string error;
+  EXPECT_FALSE(Script::Parse("3 tap\n", script, error));
+  EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+  ASSERT_TRUE(Script::Parse("3 tap Home/Play\n", script, error)) << error;
+  ASSERT_EQ(script.actions.size(), 1u);
+  EXPECT_EQ(script.actions[0].path, "Home/Play");
+
+  World world;
+  EXPECT_FALSE(QueueInput(world, script.actions[0], error));
+  EXPECT_NE(error.find("Home/Play"), std::string::npos) << error;
+}
+
+}  // namespace
