@@ -54,6 +54,8 @@ TEST(HostileFiles, EveryLoaderRefusesThemNamingTheFile) {
   WriteText(huge, std::string((16 << 20) + 1, ' '));
   const fs::path nested = dir / "nested.json";
   WriteText(nested, std::string(100000, '[') + std::string(100000, ']'));
+  const fs::path beyondDouble = dir / "beyond_double.json";
+  WriteText(beyondDouble, R"({"speed": 1e400, "controlPoints": [[1e400, 0]]})");
 
   struct Case {
     fs::path file;
@@ -67,6 +69,7 @@ TEST(HostileFiles, EveryLoaderRefusesThemNamingTheFile) {
       {"/proc/self/mem", "", false},
       {huge, "larger than the limit", false},
       {nested, "nested deeper than 32 levels", true},
+      {beyondDouble, "not valid JSON", true},
   };
   for (const Loader& loader : Loaders()) {
     for (const Case& c : cases) {

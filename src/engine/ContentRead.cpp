@@ -110,9 +110,9 @@ JsonDocument ParseJsonText(std::string_view text) {
     document.value = nlohmann::json::parse(text, limitDepth);
   } catch (const TooDeep&) {
     document.problem = "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
-  } catch (const nlohmann::json::parse_error& error) {
-    // The library's text without its "[json.exception.parse_error.101] " tag; the rest says
-    // where.
+  } catch (const nlohmann::json::exception& error) {
+    // A syntax error, or a number beyond a double's range. The library's text without its
+    // "[json.exception.parse_error.101] " tag; the rest says where.
     const std::string what = error.what();
     const auto tagEnd = what.find("] ");
     document.problem =
