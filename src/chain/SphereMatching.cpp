@@ -297,6 +297,17 @@ void SphereController::DoReverse(Sphere* sphere) {
   Sound::PlayIfPresent(Sound::Others::Bang);
 }
 
+void SphereController::EndRollBackAtStart(Sphere& head) {
+  // Nothing is left behind to meet: the segment rolls on along the path, and the spawner
+  // feeds it as it does any last segment.
+  for (Sphere* s = &head; s; s = s->follower()) {
+    s->SetDirection(1);
+    s->SetSpeedAtOnce(defaultSpeed);
+    s->tweeningTo.reset();
+  }
+  GameState::EndReversing();
+}
+
 // ---- a ball leaving -------------------------------------------------------------------------
 
 void Sphere::MyDestroy() {
@@ -328,6 +339,7 @@ void Sphere::MyDestroy() {
         s->pendingReplacingPusher = false;
       }
       f->pushing = pushing;
+      f->HandOnBackwarding(*this);
       f->SetSpeed(speed);
       for (Sphere* s = f->follower(); s; s = s->follower()) {
         s->SetSpeedAtOnce(speed);
