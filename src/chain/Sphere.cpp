@@ -175,6 +175,14 @@ void Sphere::BeginBackwarding() {
   SetDirection(-1);
 }
 
+void Sphere::HandOnBackwarding(Sphere& from) {
+  if (from.isBackwarding) {
+    from.isBackwarding = false;
+    isBackwarding = true;
+    speedBeforeBackwarding = from.speedBeforeBackwarding;
+  }
+}
+
 void Sphere::EndBackwarding() {
   isBackwarding = false;
   SetSpeed(speedBeforeBackwarding);
@@ -257,7 +265,20 @@ void Sphere::MyUpdate() {
   }
   if (UpdateLeaderPosition(speed)) {
     UpdateRotation(speed);
+    if (_direction == -1 && !isBackwarding && RearReachedStart()) {
+      controller->EndRollBackAtStart(*this);
+    }
   }
+}
+
+bool Sphere::RearReachedStart() const {
+  int behind = 0;
+  for (const Sphere* s = follower(); s; s = s->follower()) {
+    ++behind;
+  }
+  // Within one step: a head at the start sways about the first way point.
+  const float room = controller->LengthBetween(0, pathIndex) + DistanceToIndex();
+  return room <= float(behind) * SPACING + world().DeltaTime() * speed;
 }
 
 void Sphere::UpdateJoining() {

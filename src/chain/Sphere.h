@@ -169,6 +169,8 @@ class Sphere : public Behaviour {
   void CopyArgs(const Sphere& from);
   void BeginBackwarding();
   void EndBackwarding();
+  // Takes over the backward roll of the head this ball replaces as its segment's head.
+  void HandOnBackwarding(Sphere& from);
   float GetRemainingTime() const;
 
   // ---- the path ---------------------------------------------------------------------------
@@ -189,6 +191,8 @@ class Sphere : public Behaviour {
   void MyLateUpdate();
   // Moves a segment head along the way points; false when it fell into the hole.
   bool UpdateLeaderPosition(float s);
+  // True when the last ball of this head's segment is at the start of the path.
+  bool RearReachedStart() const;
   // Spin by an aiming direction.
   void UpdateRotation(const Vec3& v, float rate);
   // Spin by the rolling direction on the path.

@@ -140,6 +140,8 @@ class SphereController : public Behaviour {
   // Rolls the segment whose tail is `sphere` back, 0.3 s after it stopped when exploding.
   void Reverse(Sphere* sphere, bool isExploding);
   void DoReverse(Sphere* sphere);
+  // A roll-back whose segment reached the start of the path with nothing behind it.
+  void EndRollBackAtStart(Sphere& head);
   // Stops the segment whose tail is `sphere` until the segment behind reaches it.
   void Stop(Sphere* sphere);
   // Once every wave has come, no ball will push a stopped last segment on: it rolls on by

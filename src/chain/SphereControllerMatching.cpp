@@ -229,3 +229,14 @@ void SphereController::DoReverse(Sphere* sphere) {
   }
   Sound::PlayIfPresent(Sound::Others::Bang);
 }
+
+void SphereController::EndRollBackAtStart(Sphere& head) {
+  // Nothing is left behind to meet: the segment rolls on along the path, and the spawner
+  // feeds it as it does any last segment.
+  for (Sphere* s = &head; s; s = s->follower()) {
+    s->SetDirection(1);
+    s->SetSpeedAtOnce(defaultSpeed);
+    s->tweeningTo.reset();
+  }
+  GameState::EndReversing();
+}

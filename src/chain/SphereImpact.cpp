@@ -146,8 +146,10 @@ void Sphere::MeetBall(Sphere& other) {
 // ---- segments meeting -----------------------------------------------------------------------
 
 void Sphere::CatchUp(Sphere& tail) {
-  // One of the two was rolling back to close a gap.
-  const bool reversing = tail.direction() != direction();
+  // One of the two was rolling back to close a gap; a segment rolling back meets one moving
+  // backward the same way, and that meeting must end its roll-back too.
+  const bool tailRollsBack = tail.direction() == -1 && !tail.GetHead()->isBackwarding;
+  const bool reversing = tail.direction() != direction() || (isBackwarding && tailRollsBack);
   if (tail.type == Type::Pusher) {
     BeginReplacingPusher(&tail);
     return;
@@ -180,6 +182,9 @@ void Sphere::CatchUp(Sphere& tail) {
       pushing = false;
       s->pushing = true;
     }
+    // The backward roll belongs to the head, so the one the merged segment ends with turns
+    // it forward again when the backward effect ends.
+    s->HandOnBackwarding(*this);
     s->SetSpeed(speed);
   }
   SetLeader(&tail);
