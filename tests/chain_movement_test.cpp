@@ -271,6 +271,8 @@ TEST_F(OnALine, PusherWheelsFollowItsSpeedAndDirection) {
   ASSERT_TRUE(pusher->anim1 && pusher->anim2);
   EXPECT_FLOAT_EQ(pusher->anim1->speed, 1);            // rolling at the default speed
   EXPECT_NEAR(pusher->gameObject()->Up().x, 1, 1e-4);  // faces along the path
+  // Clear of the path's start, where a segment rolling back with nothing behind turns forward.
+  play.Step(30);
   pusher->SetDirection(-1);
   play.Step(1);
   EXPECT_EQ(pusher->anim1->CurrentStateName(), "backward");
