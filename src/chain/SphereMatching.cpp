@@ -262,6 +262,7 @@ void SphereController::Stop(Sphere* sphere) {
     s->tweeningTo.reset();
     if (s->isHeader()) {
       s->EndReplacingPusher();
+      s->isBackwarding = false;  // a waiting segment has no speed to go back to
     }
   }
 }
@@ -339,7 +340,7 @@ void Sphere::MyDestroy() {
         s->pendingReplacingPusher = false;
       }
       f->pushing = pushing;
-      f->HandOnBackwarding(*this);
+      f->CopyBackwarding(*this);
       f->SetSpeed(speed);
       for (Sphere* s = f->follower(); s; s = s->follower()) {
         s->SetSpeedAtOnce(speed);
