@@ -107,6 +107,28 @@ TEST_F(ChainWide, BackwardDuringAPauseEndsThePauseAndRollsBackForTheBackwardTime
   EXPECT_GT(HeadX(), rolling + 1);
 }
 
+// A segment rolling back to close a gap catches up with the segment behind while that one
+// moves backward too: the meeting still ends the roll-back and matches, and what is left
+// behind the explosion turns forward again when the backward time is over.
+TEST_F(ChainWide, RollBackMeetingABackwardSegmentEndsAndTheChainTurnsForwardLater) {
+  ASSERT_TRUE(shots.Start("match_reaction.json", 0.5f));
+  shots.Shoot(*shots.Ball(3), Type::Sphere3, BEHIND);
+  ASSERT_TRUE(shots.play.StepUntil([&] { return shots.score.added.size() == 1; }, 120));
+  ASSERT_EQ(shots.Chain(), "4 2 2 | 2 1 P");
+  ChainEffects::Backward();
+  ASSERT_TRUE(shots.play.StepUntil([&] { return shots.score.added.size() == 2; }, 120));
+  EXPECT_EQ(shots.Chain(), "4 | 1 P");
+  EXPECT_TRUE(GameState::IsBackwarding());
+  EXPECT_FALSE(GameState::IsReversing());
+
+  shots.StepSeconds(Const::BACKWARD_TIME);
+  EXPECT_FALSE(GameState::IsBackwarding());
+  Sphere* rear = shots.Ball(1);
+  EXPECT_EQ(rear->direction(), 1);
+  EXPECT_EQ(rear->speed, 0.5f);
+  EXPECT_EQ(shots.Ball(2)->direction(), 1);
+}
+
 TEST_F(ChainWide, VideoBackwardWaitsForAPauseAndStillEndsOnTime) {
   ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
   Sphere* head = shots.Ball(0);

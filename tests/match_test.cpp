@@ -145,6 +145,28 @@ TEST_F(Matching, SegmentBlownUpWhileRollingBackEndsItsRollBack) {
   EXPECT_EQ(GameState::states, NORMAL_ONLY);
 }
 
+// The segment behind can go while the one ahead rolls back to it: the roll-back then runs to
+// the start of the path and ends there, and the segment rolls on forward.
+TEST_F(Matching, RollBackWithNothingLeftBehindEndsAtThePathStart) {
+  ASSERT_TRUE(shots.Start("match_reaction.json"));
+  shots.Shoot(*shots.Ball(3), Type::Sphere3, BEHIND);
+  ASSERT_TRUE(StepUntilScored(1));
+  shots.StepSeconds(0.35f);
+  ASSERT_EQ(shots.Chain(), "4 2 2 | 2 1 P");
+  while (shots.path->spheres.size() > 3) {
+    shots.path->spheres.back()->MyDestroy();
+  }
+  Sphere* front = shots.Ball(0);
+  ASSERT_EQ(front->direction(), -1);
+  ASSERT_TRUE(shots.play.StepUntil([] { return !GameState::IsReversing(); }, 60 * 10));
+  EXPECT_EQ(shots.Chain(), "4 2 2");
+  EXPECT_EQ(shots.Ball(2)->pathIndex, 0);
+  for (const Sphere* s : shots.path->spheres) {
+    EXPECT_EQ(s->direction(), 1);
+    EXPECT_EQ(s->speed, shots.path->defaultSpeed);
+  }
+}
+
 TEST_F(Matching, DifferentEndsWaitForTheSegmentBehindWithoutAMatchCheck) {
   ASSERT_TRUE(shots.Start("match_waits.json", 0.5f));
   shots.Shoot(*shots.Ball(2), Type::Sphere3, BEHIND);

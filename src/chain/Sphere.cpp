@@ -166,6 +166,9 @@ void Sphere::CopyArgs(const Sphere& from) {
   tweeningTo = from.tweeningTo;
   SetDirection(from.direction());
   isPausing = from.isPausing;
+  // Every ball carries its head's backward roll, so whichever ball leads the segment next
+  // turns it forward again when the backward effect ends.
+  CopyBackwarding(from);
 }
 
 void Sphere::BeginBackwarding() {
@@ -175,12 +178,9 @@ void Sphere::BeginBackwarding() {
   SetDirection(-1);
 }
 
-void Sphere::HandOnBackwarding(Sphere& from) {
-  if (from.isBackwarding) {
-    from.isBackwarding = false;
-    isBackwarding = true;
-    speedBeforeBackwarding = from.speedBeforeBackwarding;
-  }
+void Sphere::CopyBackwarding(const Sphere& from) {
+  isBackwarding = from.isBackwarding;
+  speedBeforeBackwarding = from.speedBeforeBackwarding;
 }
 
 void Sphere::EndBackwarding() {
@@ -265,7 +265,8 @@ void Sphere::MyUpdate() {
   }
   if (UpdateLeaderPosition(speed)) {
     UpdateRotation(speed);
-    if (_direction == -1 && !isBackwarding && RearReachedStart()) {
+    const bool rollingBack = _direction == -1 && Approximately(speed, REVERSE_SPEED);
+    if (rollingBack && !isBackwarding && RearReachedStart()) {
       controller->EndRollBackAtStart(*this);
     }
   }

@@ -165,12 +165,12 @@ class Sphere : public Behaviour {
   void SetSpeedAtOnce(float s);
   // A linear change from `from` to `to` over `time` seconds; clears tweeningTo at its end.
   void ChangeSpeedValue(float from, float to, float time);
-  // Takes speed, pending target speed, direction and pause from the leader.
+  // Takes speed, pending target speed, direction, pause and backward roll from the leader.
   void CopyArgs(const Sphere& from);
   void BeginBackwarding();
   void EndBackwarding();
-  // Takes over the backward roll of the head this ball replaces as its segment's head.
-  void HandOnBackwarding(Sphere& from);
+  // Takes on the backward roll of `from`, whose motion this ball goes on with.
+  void CopyBackwarding(const Sphere& from);
   float GetRemainingTime() const;
 
   // ---- the path ---------------------------------------------------------------------------

@@ -195,6 +195,7 @@ void SphereController::Stop(Sphere* sphere) {
     s->tweeningTo.reset();
     if (s->isHeader()) {
       s->EndReplacingPusher();
+      s->isBackwarding = false;  // a waiting segment has no speed to go back to
     }
   }
 }

@@ -182,9 +182,7 @@ void Sphere::CatchUp(Sphere& tail) {
       pushing = false;
       s->pushing = true;
     }
-    // The backward roll belongs to the head, so the one the merged segment ends with turns
-    // it forward again when the backward effect ends.
-    s->HandOnBackwarding(*this);
+    s->CopyBackwarding(*this);
     s->SetSpeed(speed);
   }
   SetLeader(&tail);

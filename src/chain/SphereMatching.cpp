@@ -107,7 +107,7 @@ void Sphere::MyDestroy() {
         s->pendingReplacingPusher = false;
       }
       f->pushing = pushing;
-      f->HandOnBackwarding(*this);
+      f->CopyBackwarding(*this);
       f->SetSpeed(speed);
       for (Sphere* s = f->follower(); s; s = s->follower()) {
         s->SetSpeedAtOnce(speed);
