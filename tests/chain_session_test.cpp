@@ -10,7 +10,7 @@
 #include "chain/SphereController.h"
 #include "chain/TemplateKinds.h"
 #include "engine/Log.h"
-#include "inspect/Snapshot.h"
+#include "observe/Snapshot.h"
 #include "session/BallShooter.h"
 #include "session/MainController.h"
 #include "support/PlayHarness.h"

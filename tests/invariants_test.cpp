@@ -6,7 +6,7 @@
 #include "chain/GameState.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
-#include "inspect/Invariants.h"
+#include "observe/Invariants.h"
 #include "support/ShotHarness.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/Application.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
-#include "inspect/Snapshot.h"
+#include "observe/Snapshot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/InterfaceTemplates.h"

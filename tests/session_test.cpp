@@ -14,7 +14,7 @@
 #include "chain/SphereController.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "inspect/Snapshot.h"
+#include "observe/Snapshot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/InterfaceTemplates.h"
 #include "session/BackgroundChanger.h"

@@ -26,8 +26,8 @@
 
 #include "engine/PrefStore.h"
 #include "engine/World.h"
-#include "inspect/AutoPlayer.h"
-#include "inspect/Invariants.h"
+#include "observe/AutoPlayer.h"
+#include "observe/Invariants.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/SoundBank.h"

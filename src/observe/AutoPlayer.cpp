@@ -1,4 +1,4 @@
-#include "inspect/AutoPlayer.h"
+#include "observe/AutoPlayer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "inspect/ShotPlanner.h"
+#include "observe/ShotPlanner.h"
 
 #include <algorithm>
 #include <array>

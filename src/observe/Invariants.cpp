@@ -1,4 +1,4 @@
-#include "inspect/Invariants.h"
+#include "observe/Invariants.h"
 
 #include <cmath>
 #include <map>

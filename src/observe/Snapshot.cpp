@@ -1,4 +1,4 @@
-#include "inspect/Snapshot.h"
+#include "observe/Snapshot.h"
 
 #include <fstream>
 #include <string_view>

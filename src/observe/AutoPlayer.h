@@ -7,7 +7,7 @@
 #include "chain/Sphere.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "inspect/ShotPlanner.h"
+#include "observe/ShotPlanner.h"
 
 class World;
 
