@@ -115,7 +115,7 @@ TEST_F(ChainWide, RollBackMeetingABackwardSegmentEndsAndTheChainTurnsForwardLate
   shots.Shoot(*shots.Ball(3), Type::Sphere3, BEHIND);
   ASSERT_TRUE(shots.play.StepUntil([&] { return shots.score.added.size() == 1; }, 120));
   ASSERT_EQ(shots.Chain(), "4 2 2 | 2 1 P");
-  ChainEffects::Backward();
+  SphereController::Backward();
   ASSERT_TRUE(shots.play.StepUntil([&] { return shots.score.added.size() == 2; }, 120));
   EXPECT_EQ(shots.Chain(), "4 | 1 P");
   EXPECT_TRUE(GameState::IsBackwarding());
