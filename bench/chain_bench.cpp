@@ -53,7 +53,7 @@ int WaypointAt(const Paths& paths, int path, float distance) {
 }
 
 // How the balls of a bench chain are coloured.
-enum class Colours {
+enum class Colors {
   Cycle,  // 1 2 3 4 5 1 2 ...: no two neighbours alike, so nothing ever matches
   Pairs,  // 1 1 2 2 3 3 ...: a shot of the pair's colour completes a group of three
 };
@@ -62,7 +62,7 @@ struct ChainWorld {
   World world;
   std::vector<SphereController*> controllers;
 
-  explicit ChainWorld(Colours colours = Colours::Cycle) {
+  explicit ChainWorld(Colors colors = Colors::Cycle) {
     RegisterGameTemplates(world.templates());
     RegisterPathSet(world.templates(), BenchPaths());
     FillMonoUtils(*world.CreateObject("MonoUtils")->AddComponent<MonoUtils>());
@@ -78,8 +78,8 @@ struct ChainWorld {
       controller->defaultSpeed = SPEED;
       Sphere* head = controller->Spawn(true, SphereType::Sphere1);
       for (int i = 1; i < BALLS_PER_PATH; ++i) {
-        const int colour = colours == Colours::Pairs ? i / 2 : i;
-        controller->Spawn(false, static_cast<SphereType>(colour % NUM_ORDINARY_COLOURS));
+        const int color = colors == Colors::Pairs ? i / 2 : i;
+        controller->Spawn(false, static_cast<SphereType>(color % NUM_ORDINARY_COLORS));
       }
       head->pathIndex = WaypointAt(paths, p, HEAD_START);
       head->gameObject()->SetPosition(paths.waypoints[p][head->pathIndex]);
@@ -132,7 +132,7 @@ void BM_BareFollowerKernel(benchmark::State& state) {
     }
     all.push_back(std::move(c));
   }
-  const float step = SPEED / World::kFramesPerSecond;
+  const float step = SPEED / World::FRAMES_PER_SECOND;
   int frame = 0;
   float direction = 1;
   for (auto _ : state) {
@@ -233,7 +233,7 @@ void ShootAtPair(World& world, Sphere& target) {
 // explodes, and the front part stops to wait; an iteration is one shot, stepped frame by frame
 // until the game-state stack is normal again.
 void BM_ShotExplodesAGroup(benchmark::State& state) {
-  auto chains = std::make_unique<ChainWorld>(Colours::Pairs);
+  auto chains = std::make_unique<ChainWorld>(Colors::Pairs);
   chains->world.Step();
   std::size_t cursor = 0;
   std::int64_t frames = 0;
@@ -243,7 +243,7 @@ void BM_ShotExplodesAGroup(benchmark::State& state) {
     if (path->spheres.size() < BALLS_PER_PATH / 2) {
       state.PauseTiming();
       chains.reset();  // worlds nest: the old one goes before the next is made current
-      chains = std::make_unique<ChainWorld>(Colours::Pairs);
+      chains = std::make_unique<ChainWorld>(Colors::Pairs);
       chains->world.Step();
       path = chains->controllers[cursor % PATHS];
       state.ResumeTiming();

@@ -289,7 +289,7 @@ struct MusicFixture : ::testing::Test {
   ClipPtr ClipOf(Music::Type type) const { return music->musicClips[std::size_t(type)]; }
 
   void StepSeconds(float seconds) {
-    for (int i = 0; i < int(std::lround(seconds * World::kFramesPerSecond)); ++i) {
+    for (int i = 0; i < int(std::lround(seconds * World::FRAMES_PER_SECOND)); ++i) {
       world.Step();
     }
   }
@@ -336,7 +336,7 @@ TEST_F(MusicFixture, ATrackChangeFadesOutInFiveStepsThenStartsTheNewTrackAtFullV
     EXPECT_NEAR(volumes[i], 0.8f - 0.2f * float(i), 1e-5);
   }
   EXPECT_EQ(volumes[5], 1.0f);
-  EXPECT_NEAR(framesUntilSwitch, World::kFramesPerSecond / 2, 1);
+  EXPECT_NEAR(framesUntilSwitch, World::FRAMES_PER_SECOND / 2, 1);
   EXPECT_EQ(music->audioSource->Clip(), ClipOf(Music::Type::Main2));
   EXPECT_TRUE(music->audioSource->IsPlaying());
   EXPECT_EQ(music->currentType, Music::Type::Main2);

@@ -54,7 +54,7 @@ class CannonTest : public ::testing::Test {
       world.Step();
     }
   }
-  void StepSeconds(float seconds) { Step(int(std::lround(seconds * World::kFramesPerSecond))); }
+  void StepSeconds(float seconds) { Step(int(std::lround(seconds * World::FRAMES_PER_SECOND))); }
 
   void Press(const Vec3& at) {
     const Vec3 screen = world.WorldToScreen(at);
@@ -425,7 +425,7 @@ TEST_F(CannonTest, RequestDuringASwapWaitsForItAndTheLatestRequestWins) {
   EXPECT_FALSE(shooter->applyUpdate);
 }
 
-TEST_F(CannonTest, ColourRefreshDuringASwapRunsWhenItEnds) {
+TEST_F(CannonTest, ColorRefreshDuringASwapRunsWhenItEnds) {
   SphereController::currentTypes = {{Type::Sphere2, 4}};
   Seat(0, Type::Sphere5);
   Seat(1, Type::Sphere5);
@@ -440,7 +440,7 @@ TEST_F(CannonTest, ColourRefreshDuringASwapRunsWhenItEnds) {
 
 // ---- ball changes ---------------------------------------------------------------------------
 
-TEST_F(CannonTest, ColourRefreshReplacesColoursGoneFromTheBoardAndKeepsSpecialBalls) {
+TEST_F(CannonTest, ColorRefreshReplacesColorsGoneFromTheBoardAndKeepsSpecialBalls) {
   struct Row {
     Type current, next;
     bool keepCurrent, keepNext;

@@ -42,7 +42,7 @@ TEST(RandomWave, FiveBallsMakeOneChainOfSixClosedByAPusher) {
   EXPECT_TRUE(path.spheres[0]->isHeader());
   int counted = 0;
   for (std::size_t i = 0; i < 5; ++i) {
-    EXPECT_TRUE(IsOrdinaryColour(path.spheres[i]->type)) << i;
+    EXPECT_TRUE(IsOrdinaryColor(path.spheres[i]->type)) << i;
     counted += Registered(path.spheres[i]->type) > 0 ? 1 : 0;
   }
   EXPECT_EQ(counted, 5);
@@ -74,7 +74,7 @@ TEST(RandomWave, HiddenBallsOnlyBetweenTheFirstBallAndThePusher) {
         if (ball.type == Type::Hidden) {
           ++hidden;
           EXPECT_TRUE(i >= 1 && i <= 4) << c.level << " seed " << seed << " ball " << i;
-          EXPECT_TRUE(IsOrdinaryColour(ball.hiddenType));
+          EXPECT_TRUE(IsOrdinaryColor(ball.hiddenType));
           EXPECT_GT(Registered(ball.hiddenType), 0);
         }
       }
@@ -102,10 +102,10 @@ TEST(ListedWave, TokensSpawnInOrderWithTheirLayersThenAPusher) {
   EXPECT_EQ(b[1]->type, Type::Sphere1);
   EXPECT_EQ(b[2]->type, Type::Hidden);
   EXPECT_EQ(b[3]->type, Type::Sphere5);
-  EXPECT_TRUE(IsOrdinaryColour(b[4]->type));
+  EXPECT_TRUE(IsOrdinaryColor(b[4]->type));
   EXPECT_EQ(b[4]->iceLayer, 2);
   // A token with a layer suffix never names a fixed colour.
-  EXPECT_TRUE(IsOrdinaryColour(b[5]->type));
+  EXPECT_TRUE(IsOrdinaryColor(b[5]->type));
   EXPECT_EQ(b[5]->protectLayer, 1);
   EXPECT_EQ(b[6]->type, Type::Pusher);
 
@@ -121,7 +121,7 @@ TEST(ListedWave, TokensSpawnInOrderWithTheirLayersThenAPusher) {
   EXPECT_FALSE(b[6]->shadow);  // pushers have no shadow
 }
 
-TEST(Spawner, BoosterAndChangeColourBallsFollowTheirSpacing) {
+TEST(Spawner, BoosterAndChangeColorBallsFollowTheirSpacing) {
   PlayHarness play;
   SphereController& path = SpawnAll(play, "chain_boosters.json");
   ASSERT_EQ(path.spheres.size(), 6u);
@@ -153,7 +153,7 @@ TEST(Spawner, BoosterAndChangeColourBallsFollowTheirSpacing) {
   EXPECT_GT(seen.size(), 1u);
 }
 
-class ColourDraw : public ::testing::Test {
+class ColorDraw : public ::testing::Test {
  protected:
   void SetUp() override {
     FillMonoUtils(*world.CreateObject("MonoUtils")->AddComponent<MonoUtils>());
@@ -163,28 +163,28 @@ class ColourDraw : public ::testing::Test {
   int LongestRun(int draws) {
     int longest = 0, run = 0, previous = -1;
     for (int i = 0; i < draws; ++i) {
-      const int colour = SphereController::GetNormalRandom();
-      EXPECT_TRUE(colour >= 0 && colour < NUM_ORDINARY_COLOURS);
-      run = colour == previous ? run + 1 : 1;
+      const int color = SphereController::GetNormalRandom();
+      EXPECT_TRUE(color >= 0 && color < NUM_ORDINARY_COLORS);
+      run = color == previous ? run + 1 : 1;
       longest = std::max(longest, run);
-      previous = colour;
+      previous = color;
     }
     return longest;
   }
   World world{7};
 };
 
-TEST_F(ColourDraw, NeverRepeatsWithMaxSameBallsOne) {
+TEST_F(ColorDraw, NeverRepeatsWithMaxSameBallsOne) {
   SphereController::attacks.maxSameBalls = 1;
   EXPECT_EQ(LongestRun(5000), 1);
 }
 
-TEST_F(ColourDraw, NeverRepeatsWithoutRepeatWeight) {
+TEST_F(ColorDraw, NeverRepeatsWithoutRepeatWeight) {
   SphereController::attacks.sameBallCoef = 0;
   EXPECT_EQ(LongestRun(5000), 1);
 }
 
-TEST_F(ColourDraw, DefaultsRepeatButAtMostFourInARow) {
+TEST_F(ColorDraw, DefaultsRepeatButAtMostFourInARow) {
   EXPECT_EQ(LongestRun(5000), 4);
 }
 

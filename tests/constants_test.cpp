@@ -67,7 +67,7 @@ TEST(GameConstants, BallAndChainMovement) {
       RULE(Sphere::SLOMOTION_SPEED, 3.6),   RULE(Sphere::ENTRY_SPEED, 4),
       RULE(Sphere::ROLL_SPIN, 160),         RULE(Sphere::FLYING_SPIN, 200),
       RULE(Sphere::JOINING_SPIN, 200),      RULE(Sphere::PREPARING_SPIN, 500),
-      RULE(Sphere::EXPLODE_TIME, 0.4),      RULE(NUM_ORDINARY_COLOURS, 5),
+      RULE(Sphere::EXPLODE_TIME, 0.4),      RULE(NUM_ORDINARY_COLORS, 5),
   });
 }
 
@@ -309,7 +309,7 @@ TEST(TemplateNames, EveryNameMonoUtilsHandsOutIsATemplate) {
     EXPECT_TRUE(templates.Has(*name)) << field << ": \"" << *name << "\"";
   }
   EXPECT_TRUE(utils->scoreMoveTarget) << "bonus points have nowhere to fly";
-  EXPECT_EQ(utils->NumColours(), NUM_ORDINARY_COLOURS);
+  EXPECT_EQ(utils->NumColors(), NUM_ORDINARY_COLORS);
   EXPECT_EQ(utils->sphereColors.size(), utils->spheres.size());
   EXPECT_EQ(utils->items.size(), ItemSpawner::ITEM_WEIGHTS.size());
   for (const auto& [field, name] : bosses) {

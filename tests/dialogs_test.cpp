@@ -69,7 +69,7 @@ class DialogScene : public ::testing::Test {
   }
 
   void Steps(float seconds) {
-    for (int i = 0; i < int(seconds * World::kFramesPerSecond + 0.5f); ++i) {
+    for (int i = 0; i < int(seconds * World::FRAMES_PER_SECOND + 0.5f); ++i) {
       world.Step();
     }
   }
@@ -261,7 +261,7 @@ class PlayDialogs : public ::testing::Test {
   }
 
   void Steps(float seconds) {
-    for (int i = 0; i < int(seconds * World::kFramesPerSecond + 0.5f); ++i) {
+    for (int i = 0; i < int(seconds * World::FRAMES_PER_SECOND + 0.5f); ++i) {
       world.Step();
     }
   }

@@ -177,7 +177,7 @@ TEST_F(ChainWide, EndOfPathWarningComesGoesAndComesAgain) {
   shots.Park(ShotHarness::HEAD_WAYPOINT, 0);
 }
 
-TEST_F(ChainWide, ChangeColourObstacleNeverChanges) {
+TEST_F(ChainWide, ChangeColorObstacleNeverChanges) {
   ASSERT_TRUE(shots.Start("impact_obstacle.json"));
   Sphere* obstacle = shots.Ball(2);
   Sphere* ordinary = shots.Ball(3);
@@ -202,18 +202,18 @@ std::map<Type, int> Registry() {
   }
   return counts;
 }
-std::map<Type, int> ColoursOn(const SphereController& path) {
+std::map<Type, int> ColorsOn(const SphereController& path) {
   std::map<Type, int> counts;
   for (const Sphere* ball : path.spheres) {
-    const Type colour = ball->type == Type::Hidden ? ball->hiddenType : ball->type;
-    if (IsOrdinaryColour(colour)) {
-      ++counts[colour];
+    const Type color = ball->type == Type::Hidden ? ball->hiddenType : ball->type;
+    if (IsOrdinaryColor(color)) {
+      ++counts[color];
     }
   }
   return counts;
 }
 
-TEST_F(ChainWide, ChangeColourBallStopsChangingOnceItExplodes) {
+TEST_F(ChainWide, ChangeColorBallStopsChangingOnceItExplodes) {
   ASSERT_TRUE(shots.Start("impact_bomb.json"));
   // 4 1 2 3 5 1 2: the bomb takes the five in the middle, a change-colour two among them.
   const Ref<Sphere> changing(shots.Ball(2));
@@ -224,19 +224,19 @@ TEST_F(ChainWide, ChangeColourBallStopsChangingOnceItExplodes) {
   // It shrinks away in its last colour, and the cannon's colours stay those of the board.
   for (int frame = 0; changing && frame < 60; ++frame) {
     ASSERT_EQ(changing->type, Type::Sphere2);
-    ASSERT_EQ(Registry(), ColoursOn(*shots.path));
+    ASSERT_EQ(Registry(), ColorsOn(*shots.path));
     shots.play.Step(1);
   }
   EXPECT_FALSE(changing);
 }
 
-TEST_F(ChainWide, ChangeColourPusherBecomesAColourAndLeavesThePushers) {
+TEST_F(ChainWide, ChangeColorPusherBecomesAColorAndLeavesThePushers) {
   ASSERT_TRUE(shots.Start("impact_plain.json"));
   Sphere* pusher = shots.Ball(5);
   ASSERT_EQ(pusher->type, Type::Pusher);
   pusher->AutoChangeColor(0.1f);
   shots.StepSeconds(0.15f);
-  EXPECT_TRUE(IsOrdinaryColour(pusher->type));
+  EXPECT_TRUE(IsOrdinaryColor(pusher->type));
   EXPECT_TRUE(shots.path->listPushers.empty());
   // It goes like any ball, and nothing keeps pointing at it.
   pusher->MyDestroy();

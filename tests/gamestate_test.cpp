@@ -121,12 +121,12 @@ TEST(SphereKinds, ParsingIsExact) {
   EXPECT_FALSE(ParseBallBoosterType("Rainbow").has_value());
 }
 
-TEST(SphereKinds, OrdinaryColoursAreTheFirstFive) {
-  EXPECT_TRUE(IsOrdinaryColour(SphereType::Sphere1));
-  EXPECT_TRUE(IsOrdinaryColour(SphereType::Sphere5));
-  EXPECT_FALSE(IsOrdinaryColour(SphereType::Pusher));
-  EXPECT_FALSE(IsOrdinaryColour(SphereType::Black));
-  EXPECT_FALSE(IsOrdinaryColour(SphereType::Hidden));
+TEST(SphereKinds, OrdinaryColorsAreTheFirstFive) {
+  EXPECT_TRUE(IsOrdinaryColor(SphereType::Sphere1));
+  EXPECT_TRUE(IsOrdinaryColor(SphereType::Sphere5));
+  EXPECT_FALSE(IsOrdinaryColor(SphereType::Pusher));
+  EXPECT_FALSE(IsOrdinaryColor(SphereType::Black));
+  EXPECT_FALSE(IsOrdinaryColor(SphereType::Hidden));
 }
 
 }  // namespace

@@ -240,7 +240,7 @@ TEST_F(Impact, GapCheckDuringASlideLeavesThePushedSegmentToTheJoin) {
 
 // ---- special shots ----------------------------------------------------------------------------
 
-TEST_F(Impact, ColourShotRecoloursTwoEitherSideButNotObstaclesAndMatchesNothing) {
+TEST_F(Impact, ColorShotRecolorsTwoEitherSideButNotObstaclesAndMatchesNothing) {
   ASSERT_TRUE(shots.Start("impact_colour.json"));
   // 4 M 2 u 3 5 1
   const Ref<Sphere> shot(shots.Shoot(*shots.Ball(3), Type::Color));
@@ -325,7 +325,7 @@ TEST_F(Impact, ShotBreaksAnObstacleAndBothGo) {
   EXPECT_TRUE(shots.score.added.empty());
 }
 
-TEST_F(Impact, ColourShotLandingWhileABallJoinsLeavesItsSlotOpening) {
+TEST_F(Impact, ColorShotLandingWhileABallJoinsLeavesItsSlotOpening) {
   ASSERT_TRUE(shots.Start("impact_plain.json"));
   // 1 2 3 4 5: a one slides in behind the four, which is cut off from the five meanwhile.
   shots.Shoot(*shots.Ball(3), Type::Sphere1, BEHIND);
@@ -496,7 +496,7 @@ TEST_F(ThroughTheCannon, BoosterPowerUpLeavesTheFlightOfAShotUnderWay) {
   EXPECT_EQ(GameState::states, (std::vector<State>{State::Normal, State::Flying}));
 }
 
-TEST_F(ThroughTheCannon, ExplosionRefreshesColoursGoneFromTheBoardAndKeepsSpecialBalls) {
+TEST_F(ThroughTheCannon, ExplosionRefreshesColorsGoneFromTheBoardAndKeepsSpecialBalls) {
   // 3 2 2 4: the twos go, and so does the cannon's two; its bomb stays.
   StartWith("match_three.json", Type::Sphere2, Type::Bomb);
   shots.Shoot(*shots.Ball(1), Type::Sphere2, BEHIND);

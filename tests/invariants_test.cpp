@@ -20,35 +20,35 @@ class Invariants : public ::testing::Test {
 };
 
 TEST_F(Invariants, HoldOnAParkedChainAndEveryBreachIsNamed) {
-  EXPECT_EQ(CheckColourRegistry(), "");
+  EXPECT_EQ(CheckColorRegistry(), "");
   EXPECT_EQ(CheckBalls(shots.play.world), "");
   EXPECT_EQ(CheckStateSettled(), "");
 
   // A colour the registry forgot to drop, then one it never counted.
   SphereController::Add2ListTypes(SphereType::Sphere5);
-  EXPECT_THAT(CheckColourRegistry(), HasSubstr("Sphere5 1"));
+  EXPECT_THAT(CheckColorRegistry(), HasSubstr("Sphere5 1"));
   SphereController::RemoveFromListTypes(SphereType::Sphere5);
   const SphereType first = SphereController::currentTypes.front().type;
   SphereController::RemoveFromListTypes(first);
-  EXPECT_THAT(CheckColourRegistry(), HasSubstr("but the paths hold"));
+  EXPECT_THAT(CheckColorRegistry(), HasSubstr("but the paths hold"));
   SphereController::Add2ListTypes(first);
-  EXPECT_EQ(CheckColourRegistry(), "");
+  EXPECT_EQ(CheckColorRegistry(), "");
 
   GameState::BeginReversing();
   EXPECT_EQ(CheckStateSettled(), "game-state stack [Normal, Reversing] after the level settled");
   GameState::EndReversing();
 }
 
-TEST_F(Invariants, HiddenBallsCountByTheColourTheyHide) {
+TEST_F(Invariants, HiddenBallsCountByTheColorTheyHide) {
   Sphere* hidden = nullptr;
   for (Sphere* ball : shots.path->spheres) {
     hidden = ball->type == SphereType::Hidden ? ball : hidden;
   }
   ASSERT_NE(hidden, nullptr);
-  EXPECT_EQ(CheckColourRegistry(), "");
+  EXPECT_EQ(CheckColorRegistry(), "");
   hidden->hiddenType =
       hidden->hiddenType == SphereType::Sphere1 ? SphereType::Sphere2 : SphereType::Sphere1;
-  EXPECT_NE(CheckColourRegistry(), "");
+  EXPECT_NE(CheckColorRegistry(), "");
 }
 
 TEST_F(Invariants, BallsOffTheNumberLineOrRollingAtANegativeSpeedAreNamed) {

@@ -40,7 +40,7 @@ using Type = SphereType;
 using Status = SphereStatus;
 using Booster = BallBoosterType;
 
-constexpr float FRAME = 1.0f / World::kFramesPerSecond;
+constexpr float FRAME = 1.0f / World::FRAMES_PER_SECOND;
 // Straight above the cannon's mouth: a shot fired at BOARD_POINT passes through it.
 constexpr Vec3 ON_THE_LINE_OF_FIRE{0, -3, -0.3f};
 constexpr Vec3 BOARD_POINT{0, 5, 0};
@@ -85,10 +85,10 @@ class ItemsTest : public ::testing::Test {
       world.Step();
     }
   }
-  void StepSeconds(float seconds) { Step(int(std::lround(seconds * World::kFramesPerSecond))); }
+  void StepSeconds(float seconds) { Step(int(std::lround(seconds * World::FRAMES_PER_SECOND))); }
   template <class Done>
   bool StepUntil(Done done, float maxSeconds) {
-    for (int i = 0; i < int(maxSeconds * World::kFramesPerSecond); ++i) {
+    for (int i = 0; i < int(maxSeconds * World::FRAMES_PER_SECOND); ++i) {
       if (done()) {
         return true;
       }
@@ -332,12 +332,12 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{ITEM_BOMB,
                  [](ItemsTest& t) {
                    EXPECT_EQ(t.CurrentBall()->type, Type::Bomb);
-                   EXPECT_TRUE(IsOrdinaryColour(t.NextBall()->type));
+                   EXPECT_TRUE(IsOrdinaryColor(t.NextBall()->type));
                  }},
         KindCase{ITEM_COLOR,
                  [](ItemsTest& t) {
                    EXPECT_EQ(t.CurrentBall()->type, Type::Color);
-                   EXPECT_TRUE(IsOrdinaryColour(t.NextBall()->type));
+                   EXPECT_TRUE(IsOrdinaryColor(t.NextBall()->type));
                  }},
         KindCase{ITEM_MULTI_COLOR,
                  [](ItemsTest& t) {
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{ITEM_RAIN_BOMB, [](ItemsTest& t) { EXPECT_EQ(t.utils->numDroppingBomb, 1); }},
         KindCase{ITEM_COIN,
                  [](ItemsTest& t) {
-                   EXPECT_TRUE(IsOrdinaryColour(t.CurrentBall()->type));
+                   EXPECT_TRUE(IsOrdinaryColor(t.CurrentBall()->type));
                    EXPECT_FALSE(SphereController::isPausing);
                    EXPECT_FALSE(GameState::IsBackwarding());
                    EXPECT_EQ(t.utils->numDroppingBomb, 0);

@@ -37,7 +37,7 @@ std::array<float, 3> SeenLab(Color c, const Matrix& m) {
   return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
 
-TEST(Palette, BallColoursStayApartForColourBlindPlayers) {
+TEST(Palette, BallColorsStayApartForColorBlindPlayers) {
   const std::array<std::pair<const char*, Matrix>, 4> visions = {{
       {"normal", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
       {"deuteranopia",
@@ -54,8 +54,8 @@ TEST(Palette, BallColoursStayApartForColourBlindPlayers) {
          {0.004733f, 0.691367f, 0.303900f}}}},
   }};
   for (const auto& [name, matrix] : visions) {
-    for (int a = 0; a < Palette::BALL_COLOURS; ++a) {
-      for (int b = a + 1; b < Palette::BALL_COLOURS; ++b) {
+    for (int a = 0; a < Palette::BALL_COLORS; ++a) {
+      for (int b = a + 1; b < Palette::BALL_COLORS; ++b) {
         const auto la = SeenLab(Palette::Ball(a), matrix), lb = SeenLab(Palette::Ball(b), matrix);
         const float distance = std::hypot(la[0] - lb[0], la[1] - lb[1], la[2] - lb[2]);
         EXPECT_GT(distance, 20) << name << ": colours " << a << " and " << b;

@@ -50,9 +50,9 @@ struct RunCase {
   int score;
 };
 
-class RunOfOneColour : public Matching, public ::testing::WithParamInterface<RunCase> {};
+class RunOfOneColor : public Matching, public ::testing::WithParamInterface<RunCase> {};
 
-TEST_P(RunOfOneColour, ExplodesAndScoresThirteenTimesNTimesNPlusOne) {
+TEST_P(RunOfOneColor, ExplodesAndScoresThirteenTimesNTimesNPlusOne) {
   const RunCase c = GetParam();
   ASSERT_TRUE(shots.Start(c.fixture));
   shots.Shoot(*shots.Ball(1), Type::Sphere2, BEHIND);
@@ -64,7 +64,7 @@ TEST_P(RunOfOneColour, ExplodesAndScoresThirteenTimesNTimesNPlusOne) {
   EXPECT_EQ(shots.Ball(0)->speed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RunOfOneColour,
+INSTANTIATE_TEST_SUITE_P(Sizes, RunOfOneColor,
                          ::testing::Values(RunCase{"match_three.json", 3, 156},
                                            RunCase{"match_four.json", 4, 260},
                                            RunCase{"match_five.json", 5, 390}),
@@ -84,15 +84,15 @@ TEST_F(Matching, HiddenBallRightAheadOfTheGroupIsRevealedButNotTheOneBeyond) {
   ASSERT_TRUE(shots.Start("match_hidden.json"));
   Sphere* far = shots.Ball(0);
   Sphere* near = shots.Ball(1);
-  const Type nearColour = near->hiddenType;
+  const Type nearColor = near->hiddenType;
   shots.Shoot(*shots.Ball(2), Type::Sphere2, BEHIND);
   ASSERT_TRUE(StepUntilScored(1));
   EXPECT_EQ(shots.score.added, std::vector<int>{156});
-  EXPECT_EQ(near->type, nearColour);
+  EXPECT_EQ(near->type, nearColor);
   EXPECT_EQ(far->type, Type::Hidden);
 }
 
-TEST_F(Matching, MultiColourBallBetweenTwoColoursExplodesBothRuns) {
+TEST_F(Matching, MultiColorBallBetweenTwoColorsExplodesBothRuns) {
   ASSERT_TRUE(shots.Start("match_multicolor.json"));
   shots.Shoot(*shots.Ball(2), Type::MultiColor, BEHIND);
   ASSERT_TRUE(StepUntilScored(1));
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ExplodedBoosterBall,
 
 // ---- groups found around a ball ---------------------------------------------------------------
 
-TEST_F(Matching, MultiColourLeadingTheChainTakesTheTwoBallsBehindIt) {
+TEST_F(Matching, MultiColorLeadingTheChainTakesTheTwoBallsBehindIt) {
   ASSERT_TRUE(shots.Start("match_multicolor.json"));
   // 4 1 1 2 2 5: at the front, [M 4] is shorter than [M 4 1], whatever their colours.
   Sphere* m = shots.Shoot(*shots.Ball(0), Type::MultiColor, AHEAD);

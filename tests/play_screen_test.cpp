@@ -64,7 +64,7 @@ class PlayOverlays : public ::testing::Test {
     play.Step(2);
   }
 
-  void Steps(float seconds) { play.Step(int(seconds * World::kFramesPerSecond + 0.5f)); }
+  void Steps(float seconds) { play.Step(int(seconds * World::FRAMES_PER_SECOND + 0.5f)); }
 
   // Draws one frame the way the renderer does and returns what it wrote.
   std::vector<TextRecorder::Drawn> DrawFrame() {
@@ -284,7 +284,7 @@ struct BurstCase {
 
 class GroupFeedback : public PlayOverlays, public ::testing::WithParamInterface<BurstCase> {};
 
-TEST_P(GroupFeedback, BurstsInTheGroupsColourShowsItsPointsAndShakesWhenBigAndAllowed) {
+TEST_P(GroupFeedback, BurstsInTheGroupsColorShowsItsPointsAndShakesWhenBigAndAllowed) {
   const BurstCase& c = GetParam();
   ASSERT_TRUE(play.LaunchAndSetUp("chain_manual_line.json")) << play.error;
   ScreenShake::SetEnabled(c.shakeAllowed);

@@ -349,7 +349,7 @@ GameObject* AddBall(World& world, SphereType type, Vec3 at) {
   return obj;
 }
 
-TEST_F(OffscreenRender, BallsShowTheirColourAndSymbolsWhenAsked) {
+TEST_F(OffscreenRender, BallsShowTheirColorAndSymbolsWhenAsked) {
   // 2 pixels per world unit would be too coarse: look closely.
   world.mainCamera.orthographicSize = 1;  // 100 pixels per unit
   AddBall(world, SphereType::Sphere1, {-0.25f, 0.5f, 0});
@@ -363,9 +363,9 @@ TEST_F(OffscreenRender, BallsShowTheirColourAndSymbolsWhenAsked) {
   EXPECT_GT(vermillion.r, vermillion.b + 60);
   EXPECT_GT(blue.b, blue.r + 60);
 
-  ColourSymbols::enabled = true;
+  ColorSymbols::enabled = true;
   const OffscreenImage marked = Render();
-  ColourSymbols::enabled = false;
+  ColorSymbols::enabled = false;
   // The vermillion ball's triangle is white at its middle.
   const Rgba centre = Split(marked.At(25, 50));
   EXPECT_GT(centre.r + centre.g + centre.b, 3 * 220);

@@ -55,7 +55,7 @@ class SceneFlow : public ::testing::Test {
   }
 
   void Steps(float seconds) {
-    for (int i = 0; i < int(seconds * World::kFramesPerSecond + 0.5f); ++i) {
+    for (int i = 0; i < int(seconds * World::FRAMES_PER_SECOND + 0.5f); ++i) {
       world.Step();
     }
   }
@@ -182,7 +182,7 @@ TEST_F(SceneFlow, YesToTheQuitQuestionSavesAndQuits) {
 
 TEST_F(SceneFlow, TheOptionsSwitchesApplyAndAreStored) {
   Launch();
-  ColourSymbols::enabled = false;
+  ColorSymbols::enabled = false;
   Tap("Home/Music", 0.2f);
   Tap("Home/Sound", 0.2f);
   Tap("Home/Symbols", 0.2f);
@@ -190,7 +190,7 @@ TEST_F(SceneFlow, TheOptionsSwitchesApplyAndAreStored) {
   EXPECT_FALSE(CPlayerPrefs::GetBool("music_enabled", true));
   EXPECT_FALSE(CPlayerPrefs::GetBool("sound_enabled", true));
   EXPECT_TRUE(CPlayerPrefs::GetBool("colour_symbols", false));
-  EXPECT_TRUE(ColourSymbols::enabled);
+  EXPECT_TRUE(ColorSymbols::enabled);
   EXPECT_TRUE(CPlayerPrefs::GetBool("full_screen", false));
   EXPECT_TRUE(Application::IsFullscreen());
   Application::SetFullscreen(false);

@@ -42,7 +42,7 @@ class PlayScreen : public ::testing::Test {
   }
 
   void Steps(float seconds) {
-    for (int i = 0; i < int(seconds * World::kFramesPerSecond + 0.5f); ++i) {
+    for (int i = 0; i < int(seconds * World::FRAMES_PER_SECOND + 0.5f); ++i) {
       world.Step();
     }
   }

@@ -75,7 +75,7 @@ class SessionPlay {
     Start();
   }
 
-  void Steps(float seconds) { play.Step(int(seconds * World::kFramesPerSecond + 0.5f)); }
+  void Steps(float seconds) { play.Step(int(seconds * World::FRAMES_PER_SECOND + 0.5f)); }
 
   void FallInHole(int balls) {
     for (int i = 0; i < balls; ++i) {
@@ -156,7 +156,7 @@ TEST(SessionMusic, MainOneComesTwiceAsOftenAsMainThree) {
     services->dontDestroyOnLoad = true;
     Music* music = services->AddComponent<Music>();
     ASSERT_TRUE(play.Launch("session_quiet.json")) << play.error;
-    play.Step(2 * World::kFramesPerSecond);
+    play.Step(2 * World::FRAMES_PER_SECOND);
     main1 += music->currentType == Music::Type::Main1;
     main3 += music->currentType == Music::Type::Main3;
   }
@@ -730,7 +730,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, BigExplosion,
                            return std::to_string(info.param.balls) + "Balls";
                          });
 
-TEST_F(Session, GroupOfTheBossColourSendsAMissileThatHitsTheBossOnArrival) {
+TEST_F(Session, GroupOfTheBossColorSendsAMissileThatHitsTheBossOnArrival) {
   Launch("session_boss2.json");
   play.world.templates().Register("TestMissile",
                                   [](World& w) { return w.CreateObject("TestMissile"); });

@@ -28,10 +28,10 @@ TEST(WeightedChoice, ZeroWeightIsNeverChosenAndTheTopGoesToTheLast) {
 
 TEST(WeightedChoice, RandomDrawsFollowTheWeights) {
   World world(7);
-  const std::array<float, 5> colourWeights = {200, 100, 100, 100, 100};
+  const std::array<float, 5> colorWeights = {200, 100, 100, 100, 100};
   std::array<int, 5> counts{};
   for (int i = 0; i < 6000; ++i) {
-    ++counts[CUtils::ChooseRandomWithProbs(colourWeights)];
+    ++counts[CUtils::ChooseRandomWithProbs(colorWeights)];
   }
   EXPECT_NEAR(counts[0], 2000, 150);
   for (int i = 1; i < 5; ++i) {

@@ -58,7 +58,9 @@ class ShopPlay : public ::testing::Test {
     CUtils::SetClockForTest({});
   }
 
-  void Settle(float seconds = 0.6f) { harness.Step(int(seconds * World::kFramesPerSecond + 0.5f)); }
+  void Settle(float seconds = 0.6f) {
+    harness.Step(int(seconds * World::FRAMES_PER_SECOND + 0.5f));
+  }
 
   // A finger's press and release on the centre of the named control.
   void Tap(const std::string& name) {
@@ -94,7 +96,7 @@ class ShopPlay : public ::testing::Test {
   DialogController* manager = nullptr;
 };
 
-TEST_F(ShopPlay, EmptyColourBoosterOpensTheShopAndExactlyTenRubiesBuyFive) {
+TEST_F(ShopPlay, EmptyColorBoosterOpensTheShopAndExactlyTenRubiesBuyFive) {
   CurrencyController::SetBalance(10);
   Corvane::Utils::SetBoosterNumber(COLOR, 0);
   Tap("Play/BoosterColor");
@@ -388,7 +390,7 @@ TEST_P(DialogTimings, ShowFadesInAndCloseWaitsForTheFadeOut) {
     harness.Step();
     ++frames;
   }
-  EXPECT_NEAR(frames, DialogPop::HIDE_SECONDS * World::kFramesPerSecond, 1.5);
+  EXPECT_NEAR(frames, DialogPop::HIDE_SECONDS * World::FRAMES_PER_SECOND, 1.5);
   EXPECT_LT(alpha, 0.15f);
   EXPECT_FALSE(manager->IsDialogShowing());
 }

@@ -65,14 +65,14 @@ double Hue(double r, double g, double b) {
 }
 
 // The ball colour whose hue is nearest to a pixel's, or -1 for a pixel without a clear hue.
-int NearestBallColour(const std::array<int, 3>& p) {
+int NearestBallColor(const std::array<int, 3>& p) {
   const double h = Hue(p[0], p[1], p[2]);
   if (h < 0) {
     return -1;
   }
   int best = -1;
   double bestDistance = 1e18;
-  for (int i = 0; i < Palette::BALL_COLOURS; ++i) {
+  for (int i = 0; i < Palette::BALL_COLORS; ++i) {
     const Color c = Palette::Ball(i);
     const double d = std::fabs(h - Hue(c.r * 255, c.g * 255, c.b * 255));
     const double around = std::min(d, 360 - d);
@@ -136,25 +136,25 @@ TEST_F(WindowedGame, LevelOneShowsItsBallsOnTheTrackLikeTheOffscreenFrame) {
   // pixels per world unit, the design area centred on the screen.
   std::ifstream in(windowState);
   const nlohmann::json state = nlohmann::json::parse(in);
-  const std::map<std::string, int> colourOf = {
+  const std::map<std::string, int> colorOf = {
       {"Sphere1", 0}, {"Sphere2", 1}, {"Sphere3", 2}, {"Sphere4", 3}, {"Sphere5", 4}};
   int checked = 0, matching = 0;
   for (const auto& path : state["paths"]) {
     for (const auto& ball : path["balls"]) {
-      const auto it = colourOf.find(ball["type"].get<std::string>());
+      const auto it = colorOf.find(ball["type"].get<std::string>());
       const float x = ball["x"], y = ball["y"];
-      if (it == colourOf.end() || std::fabs(x) > 5 || std::fabs(y) > 8.5f) {
+      if (it == colorOf.end() || std::fabs(x) > 5 || std::fabs(y) > 8.5f) {
         continue;
       }
       const int px = int(std::lround(270 + x * 50)), py = int(std::lround(480 - y * 50));
       // Most pixels of a ring inside the ball are nearest to its colour.
-      std::array<int, Palette::BALL_COLOURS> votes{};
+      std::array<int, Palette::BALL_COLORS> votes{};
       for (int a = 0; a < 16; ++a) {
         const double angle = a * 3.14159265 / 8;
-        const int colour = NearestBallColour(window.At(px + int(std::lround(6 * std::cos(angle))),
-                                                       py + int(std::lround(6 * std::sin(angle)))));
-        if (colour >= 0) {
-          votes[colour]++;
+        const int color = NearestBallColor(window.At(px + int(std::lround(6 * std::cos(angle))),
+                                                     py + int(std::lround(6 * std::sin(angle)))));
+        if (color >= 0) {
+          votes[color]++;
         }
       }
       const int winner = int(std::max_element(votes.begin(), votes.end()) - votes.begin());

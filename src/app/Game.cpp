@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr const char* COLOUR_SYMBOLS_KEY = ButtonSymbolsToggle::COLOUR_SYMBOLS_KEY;
+constexpr const char* COLOR_SYMBOLS_KEY = ButtonSymbolsToggle::COLOR_SYMBOLS_KEY;
 
 // Where save data lives for this run: the folder asked for, else the user's data folder for
 // a windowed game. A headless run without --data-dir keeps everything in memory, so scripted
@@ -181,10 +181,10 @@ int RunGame(const Options& options) {
   }
 
   // The colour-blind symbols: a flag changes the stored choice, which applies from then on.
-  if (options.colourSymbols) {
-    CPlayerPrefs::SetBool(COLOUR_SYMBOLS_KEY, *options.colourSymbols);
+  if (options.colorSymbols) {
+    CPlayerPrefs::SetBool(COLOR_SYMBOLS_KEY, *options.colorSymbols);
   }
-  ColourSymbols::enabled = CPlayerPrefs::GetBool(COLOUR_SYMBOLS_KEY, false);
+  ColorSymbols::enabled = CPlayerPrefs::GetBool(COLOR_SYMBOLS_KEY, false);
   if (options.screenShake) {
     ScreenShake::SetEnabled(*options.screenShake);
   }

@@ -41,7 +41,7 @@ options:
   --stats              print frame times, start-up time and peak memory
   --size WxH           window (and screenshot) size in pixels (default 540x960)
   --fullscreen         start in full screen (F11 or Alt+Enter toggles it)
-  --symbols on|off     draw a symbol on each ball colour (for colour-blind players); the
+  --symbols on|off     draw a symbol on each ball color (for color-blind players); the
                        choice is stored with the save data
   --shake on|off       shake the screen a little on big explosions and chain reactions
                        (default on); the choice is stored with the save data
@@ -151,7 +151,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(a, o.screenshot))
         return result;
     } else if (a == "--symbols") {
-      if (!onOff(a, o.colourSymbols))
+      if (!onOff(a, o.colorSymbols))
         return result;
     } else if (a == "--shake") {
       if (!onOff(a, o.screenShake))

@@ -26,7 +26,7 @@ struct Options {
   int width = 540;
   int height = 960;
   bool fullscreen = false;
-  std::optional<bool> colourSymbols;
+  std::optional<bool> colorSymbols;
   // --shake: the screen shake on big explosions, stored like the symbols.
   std::optional<bool> screenShake;
 };

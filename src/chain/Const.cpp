@@ -31,7 +31,7 @@ std::optional<WaveToken> Const::ParseToken(std::string_view token, std::string* 
       break;
     }
   }
-  result.uniformColour = token.find('n') != std::string_view::npos;
+  result.uniformColor = token.find('n') != std::string_view::npos;
   const std::optional<int> ice = LayerCount(token, 'i', error);
   if (!ice) {
     return std::nullopt;

@@ -13,7 +13,7 @@ struct WaveToken {
   // The fixed kind named by the whole token; none lets the path choose its usual random colour.
   std::optional<SphereType> type;
   // "n": a colour drawn uniformly from Sphere1..Sphere5 when the ball spawns.
-  bool uniformColour = false;
+  bool uniformColor = false;
   int iceLayer = 0;
   int protectLayer = 0;
 

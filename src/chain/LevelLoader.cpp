@@ -285,11 +285,11 @@ void Validate(const Attacks& record) {
   }
   // Both change-colour balls and the block character's colour-changing projectiles use the
   // rate.
-  const bool blockCharChangesColours =
+  const bool blockCharChangesColors =
       !record.newBlockChar.empty() && record.blockCharCanShoot &&
       record.blockCharBulletType == NEW_BULLET_TYPE::AutoChangeColor;
   if (record.changeColorRate <= MIN_CHANGE_COLOR_RATE &&
-      (record.numberChangeColorBallMax > 0 || blockCharChangesColours)) {
+      (record.numberChangeColorBallMax > 0 || blockCharChangesColors)) {
     const std::string user = record.numberChangeColorBallMax > 0
                                  ? "numberChangeColorBallMax is above 0"
                                  : "the block character fires AutoChangeColor projectiles";

@@ -55,5 +55,5 @@ class MonoUtils : public Behaviour {
   static std::vector<Vec3> GetPositions();
 
   // Number of ordinary colours.
-  int NumColours() const { return int(spheres.size()); }
+  int NumColors() const { return int(spheres.size()); }
 };

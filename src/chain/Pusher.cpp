@@ -43,5 +43,5 @@ void Pusher::UpdateRotation(float /*s*/) {
   if (d.SqrLength() <= 0) {
     return;
   }
-  gameObject()->SetRotation(Quat::FromZ(std::atan2(d.y, d.x) * kRadToDeg - 90));
+  gameObject()->SetRotation(Quat::FromZ(std::atan2(d.y, d.x) * RAD_TO_DEG - 90));
 }

@@ -416,8 +416,8 @@ void Sphere::Spin(const Vec3& degrees) {
   // The same turn as GameObject::Rotate (about world x, then world y) for a spin axis in the
   // x-y plane, built from two half-angle sines instead of three axis-angle rotations: every
   // ball spins every frame.
-  const float hx = degrees.x * kDegToRad * 0.5f;
-  const float hy = degrees.y * kDegToRad * 0.5f;
+  const float hx = degrees.x * DEG_TO_RAD * 0.5f;
+  const float hy = degrees.y * DEG_TO_RAD * 0.5f;
   const float sx = std::sin(hx), cx = std::cos(hx);
   const float sy = std::sin(hy), cy = std::cos(hy);
   const Quat delta{cy * sx, sy * cx, -sy * sx, cy * cx};
@@ -459,7 +459,7 @@ void Sphere::Start() {
   if (!utils) {
     return;
   }
-  if (IsOrdinaryColour(type) || type == Type::MultiColor) {
+  if (IsOrdinaryColor(type) || type == Type::MultiColor) {
     if (GameObject* s = world().Instantiate(utils->ballShadow)) {
       s->SetParent(path ? path->gameObject() : nullptr, false);
       shadow.Reset(s);

@@ -231,7 +231,7 @@ class Sphere : public Behaviour {
   void CatchUp(Sphere& tail);
   // This shot has reached the chain ball `target`.
   void Strike(Sphere& target);
-  void RecolourAround(Sphere& target);
+  void RecolorAround(Sphere& target);
   void BreakObstacle(Sphere& obstacle);
   // Puts this shot into the chain beside `target`, ahead or behind, and starts its slide.
   void InsertBeside(Sphere& target);

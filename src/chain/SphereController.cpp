@@ -20,7 +20,7 @@ namespace {
 const std::vector<Vec3> NO_WAYPOINTS;
 
 // Weight of each colour step other than a repeat in the weighted colour draw.
-constexpr int OTHER_COLOUR_WEIGHT = 100;
+constexpr int OTHER_COLOR_WEIGHT = 100;
 // With two paths each path's entry slow-down is halved.
 constexpr float TWO_PATH_SLOWDOWN_SCALE = 0.5f;
 // A chain with this many balls or more gets the short entry slow-down.
@@ -191,8 +191,8 @@ Routine SphereController::ScheduleSpawn() {
       // Records are checked when loaded; a token that still fails reads as a random colour.
       const WaveToken token = Const::ParseToken(text, nullptr).value_or(WaveToken{});
       std::optional<SphereType> type = token.type;
-      if (token.uniformColour) {
-        type = static_cast<SphereType>(Random::Range(0, NUM_ORDINARY_COLOURS));
+      if (token.uniformColor) {
+        type = static_cast<SphereType>(Random::Range(0, NUM_ORDINARY_COLORS));
       }
       Sphere* spawned = nullptr;
       if (first) {
@@ -233,7 +233,7 @@ void SphereController::SpawnTrace() {
 }
 
 SphereController::RandomWave SphereController::PlanRandomWave(const Attack& wave) {
-  lastSphere = Random::Range(0, Utils().NumColours());
+  lastSphere = Random::Range(0, Utils().NumColors());
   RandomWave plan;
   plan.remaining = Random::Range(wave.ballFrom, wave.ballTo + 1);
   std::vector<int> candidates;
@@ -325,7 +325,7 @@ Sphere* SphereController::Spawn(bool isLeader, std::optional<SphereType> type) {
 
   if (type == SphereType::Pusher) {
     listPushers.push_back(ball);
-  } else if (IsOrdinaryColour(ball->type)) {
+  } else if (IsOrdinaryColor(ball->type)) {
     Add2ListTypes(ball->type);
   } else if (type == SphereType::Hidden) {
     Add2ListTypes(ball->hiddenType);
@@ -335,12 +335,12 @@ Sphere* SphereController::Spawn(bool isLeader, std::optional<SphereType> type) {
 
 Sphere* SphereController::Spawn(std::optional<SphereType> type) {
   MonoUtils& utils = Utils();
-  const int colours = utils.NumColours();
+  const int colors = utils.NumColors();
   if (!type) {
-    const int colour = currentTypes.empty()
-                           ? Random::Range(0, colours)
-                           : int(currentTypes[Random::Range(0, int(currentTypes.size()))].type);
-    return Copy(At(utils.spheres, colour));
+    const int color = currentTypes.empty()
+                          ? Random::Range(0, colors)
+                          : int(currentTypes[Random::Range(0, int(currentTypes.size()))].type);
+    return Copy(At(utils.spheres, color));
   }
   switch (*type) {
     case SphereType::Pusher:
@@ -354,7 +354,7 @@ Sphere* SphereController::Spawn(std::optional<SphereType> type) {
     case SphereType::Convat:
       return Copy(utils.convat);
     case SphereType::Color: {
-      const int c = Random::Range(0, colours);
+      const int c = Random::Range(0, colors);
       Sphere* ball = Copy(At(utils.sphereColors, c));
       if (ball) {
         ball->colorIndex = c;
@@ -382,17 +382,17 @@ Sphere* SphereController::SpawnRandom() {
 }
 
 int SphereController::GetNormalRandom() {
-  const int colours = Utils().NumColours();
-  const std::array<int, NUM_ORDINARY_COLOURS> weights = {attacks.sameBallCoef, OTHER_COLOUR_WEIGHT,
-                                                         OTHER_COLOUR_WEIGHT, OTHER_COLOUR_WEIGHT,
-                                                         OTHER_COLOUR_WEIGHT};
+  const int colors = Utils().NumColors();
+  const std::array<int, NUM_ORDINARY_COLORS> weights = {attacks.sameBallCoef, OTHER_COLOR_WEIGHT,
+                                                        OTHER_COLOR_WEIGHT, OTHER_COLOR_WEIGHT,
+                                                        OTHER_COLOR_WEIGHT};
   double sum = 0;
   for (int w : weights) {
     sum += w;
   }
   double x = World::Current().random.Unit() * sum;
-  int r = NUM_ORDINARY_COLOURS - 1;
-  for (int i = 0; i < NUM_ORDINARY_COLOURS; ++i) {
+  int r = NUM_ORDINARY_COLORS - 1;
+  for (int i = 0; i < NUM_ORDINARY_COLORS; ++i) {
     if (x < weights[i]) {
       r = i;
       break;
@@ -403,9 +403,9 @@ int SphereController::GetNormalRandom() {
   sameSpheres = r == 0 ? sameSpheres + 1 : 1;
   if (sameSpheres > attacks.maxSameBalls) {
     sameSpheres = 1;
-    r = Random::Range(1, colours);
+    r = Random::Range(1, colors);
   }
-  lastSphere = (lastSphere + r) % colours;
+  lastSphere = (lastSphere + r) % colors;
   return lastSphere;
 }
 
@@ -449,7 +449,7 @@ void SphereController::ChangeSphereType(Sphere& sphere, SphereType newType) {
     std::erase(path->listMultiColors, &sphere);
   }
   sphere.type = newType;
-  if (IsOrdinaryColour(newType)) {
+  if (IsOrdinaryColor(newType)) {
     Add2ListTypes(newType);
   }
 }
@@ -457,7 +457,7 @@ void SphereController::ChangeSphereType(Sphere& sphere, SphereType newType) {
 void SphereController::RemoveFromLists(Sphere* sphere) {
   std::erase(spheres, sphere);
   std::erase(lateUpdateSpheres, sphere);
-  if (IsOrdinaryColour(sphere->type)) {
+  if (IsOrdinaryColor(sphere->type)) {
     RemoveFromListTypes(sphere->type);
   } else if (sphere->type == SphereType::Pusher) {
     std::erase(listPushers, sphere);

@@ -132,10 +132,10 @@ void Sphere::AutoChangeColor(float rate) {
 
 void Sphere::RandomColor() {
   const MonoUtils* utils = MonoUtils::instance.Get();
-  if (!utils || utils->NumColours() == 0) {
+  if (!utils || utils->NumColors() == 0) {
     return;
   }
   // Any colour, the present one included; the look follows the kind.
   SphereController::ChangeSphereType(*this,
-                                     static_cast<Type>(Random::Range(0, utils->NumColours())));
+                                     static_cast<Type>(Random::Range(0, utils->NumColors())));
 }

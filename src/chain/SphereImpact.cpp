@@ -84,15 +84,15 @@ void Sphere::OnTriggerEnter(GameObject& other) {
   if (status != Status::Moving) {
     return;
   }
-  const bool colour = IsOrdinaryColour(type);
-  if (tag == "Boss3Fire" && iceLayer == 0 && protectLayer <= MAX_PROTECT_BEFORE_HAZARD && colour) {
+  const bool color = IsOrdinaryColor(type);
+  if (tag == "Boss3Fire" && iceLayer == 0 && protectLayer <= MAX_PROTECT_BEFORE_HAZARD && color) {
     if (auto* volume = other.GetComponent<Collider>()) {
       volume->enabled = false;
     }
     world().Destroy(&other, HAZARD_LINGER);
     EffectFollower::Show(EffectName(&MonoUtils::boss3FireHit), gameObject()->Position());
     AddLayer(false);
-  } else if (tag == "IceFire" && protectLayer == 0 && iceLayer <= MAX_ICE_BEFORE_HAZARD && colour) {
+  } else if (tag == "IceFire" && protectLayer == 0 && iceLayer <= MAX_ICE_BEFORE_HAZARD && color) {
     if (auto* volume = other.GetComponent<Collider>()) {
       volume->enabled = false;
     }
@@ -212,7 +212,7 @@ void Sphere::Strike(Sphere& target) {
     return;
   }
   if (type == Type::Color) {
-    RecolourAround(target);
+    RecolorAround(target);
   } else if (type == Type::Bomb) {
     EffectFollower::Show(EffectName(&MonoUtils::bombExplosion),
                          target.gameObject()->Position() + EffectFollower::IN_FRONT);
@@ -227,16 +227,16 @@ void Sphere::Strike(Sphere& target) {
   }
 }
 
-void Sphere::RecolourAround(Sphere& target) {
+void Sphere::RecolorAround(Sphere& target) {
   SphereController* path = controller.Get();
   MyDestroy();
-  const auto colour = static_cast<Type>(colorIndex);
+  const auto color = static_cast<Type>(colorIndex);
   const std::string effect = EffectName(&MonoUtils::colorExplosion);
   for (Sphere* s : target.GetAroundSpheres(AROUND_RADIUS)) {
     if (s->type == Type::Convat) {
       continue;
     }
-    SphereController::ChangeSphereType(*s, colour);
+    SphereController::ChangeSphereType(*s, color);
     if (GameObject* fx =
             EffectFollower::Follow(effect, *s->gameObject(), EffectFollower::IN_FRONT)) {
       world().Destroy(fx, EFFECT_TIME);
@@ -350,7 +350,7 @@ void Sphere::TouchWhileJoining(Sphere& other) {
 
 void SphereController::Insert(Sphere* sphere, int at) {
   spheres.insert(spheres.begin() + at, sphere);
-  if (IsOrdinaryColour(sphere->type)) {
+  if (IsOrdinaryColor(sphere->type)) {
     Add2ListTypes(sphere->type);
   } else if (sphere->type == SphereType::MultiColor) {
     listMultiColors.push_back(sphere);

@@ -42,11 +42,11 @@ enum class BallBoosterType : int32_t {
   Backward = 4,
 };
 
-inline constexpr int NUM_ORDINARY_COLOURS = 5;
+inline constexpr int NUM_ORDINARY_COLORS = 5;
 inline constexpr int NUM_BALL_BOOSTER_TYPES = 5;
 
 // True for Sphere1..Sphere5.
-constexpr bool IsOrdinaryColour(SphereType type) {
+constexpr bool IsOrdinaryColor(SphereType type) {
   return type >= SphereType::Sphere1 && type <= SphereType::Sphere5;
 }
 

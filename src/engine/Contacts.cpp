@@ -99,7 +99,7 @@ void ContactSystem::Step(World& world) {
     const Volume& v = volumes_[i];
     const int x0 = cellOf(v.minX), x1 = cellOf(v.maxX);
     const int y0 = cellOf(v.minY), y1 = cellOf(v.maxY);
-    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kBigVolumeCells) {
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > BIG_VOLUME_CELLS) {
       big_.push_back(i);
       continue;
     }

@@ -53,7 +53,7 @@ class ContactSystem {
   std::vector<Volume> volumes_;
   std::vector<std::pair<std::int64_t, std::uint32_t>> cells_;
   std::vector<std::uint32_t> big_;  // volumes too large for the grid
-  static constexpr int kBigVolumeCells = 64;
+  static constexpr int BIG_VOLUME_CELLS = 64;
   std::vector<PairKey> found_;
   // Contacts of the previous frame, sorted, by the two volumes' component ids (older first).
   std::vector<PairKey> current_;

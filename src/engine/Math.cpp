@@ -8,7 +8,7 @@ float AngleDegrees(const Vec3& a, const Vec3& b) {
     return 0;
   }
   const float c = std::clamp(Dot(a, b) / denom, -1.0f, 1.0f);
-  return std::acos(c) * kRadToDeg;
+  return std::acos(c) * RAD_TO_DEG;
 }
 
 Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxStep) {
@@ -55,7 +55,7 @@ Quat Quat::AngleAxis(float degrees, const Vec3& axis) {
   if (n.SqrLength() == 0) {
     return {};
   }
-  const float half = degrees * kDegToRad * 0.5f;
+  const float half = degrees * DEG_TO_RAD * 0.5f;
   const float s = std::sin(half);
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
@@ -105,5 +105,5 @@ Quat Quat::Normalized() const {
 
 float Quat::ZDegrees() const {
   const Vec3 right = Rotate({1, 0, 0});
-  return std::atan2(right.y, right.x) * kRadToDeg;
+  return std::atan2(right.y, right.x) * RAD_TO_DEG;
 }

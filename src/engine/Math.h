@@ -58,8 +58,8 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
 // Float comparison with a relative tolerance and a tiny absolute floor.
 bool Approximately(float a, float b);
 
-constexpr float kDegToRad = 0.017453292519943295f;
-constexpr float kRadToDeg = 57.29577951308232f;
+constexpr float DEG_TO_RAD = 0.017453292519943295f;
+constexpr float RAD_TO_DEG = 57.29577951308232f;
 
 struct Quat {
   float x = 0, y = 0, z = 0, w = 1;

@@ -7,13 +7,13 @@
 #include "engine/World.h"
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
+constexpr float PI_F = 3.14159265358979f;
 
 struct EaseName {
   const char* name;
   Ease ease;
 };
-constexpr EaseName kEaseNames[] = {
+constexpr EaseName EASE_NAMES[] = {
     {"linear", Ease::Linear},
     {"easeInSine", Ease::EaseInSine},
     {"easeOutSine", Ease::EaseOutSine},
@@ -43,11 +43,11 @@ float Evaluate(Ease ease, float t) {
     case Ease::Linear:
       return t;
     case Ease::EaseInSine:
-      return 1 - std::cos(t * kPi / 2);
+      return 1 - std::cos(t * PI_F / 2);
     case Ease::EaseOutSine:
-      return std::sin(t * kPi / 2);
+      return std::sin(t * PI_F / 2);
     case Ease::EaseInOutSine:
-      return -(std::cos(kPi * t) - 1) / 2;
+      return -(std::cos(PI_F * t) - 1) / 2;
     case Ease::EaseInQuad:
       return t * t;
     case Ease::EaseOutQuad:
@@ -85,7 +85,7 @@ float Evaluate(Ease ease, float t) {
 }
 
 bool EaseFromName(std::string_view name, Ease& out) {
-  for (const auto& e : kEaseNames) {
+  for (const auto& e : EASE_NAMES) {
     if (name == e.name) {
       out = e.ease;
       return true;
@@ -176,10 +176,10 @@ void TweenSystem::Begin(Tween& t) {
     c.insert(c.end(), t.path.begin(), t.path.end());
     c.push_back(t.path.back() * 2 - t.path[t.path.size() - 2]);
     std::vector<Vec3> samples;
-    constexpr int kPerSection = 16;
+    constexpr int PER_SECTION = 16;
     for (std::size_t k = 0; k + 3 < c.size(); ++k) {
-      for (int i = 0; i < kPerSection; ++i) {
-        samples.push_back(CatmullRom(c[k], c[k + 1], c[k + 2], c[k + 3], float(i) / kPerSection));
+      for (int i = 0; i < PER_SECTION; ++i) {
+        samples.push_back(CatmullRom(c[k], c[k + 1], c[k + 2], c[k + 3], float(i) / PER_SECTION));
       }
     }
     samples.push_back(t.path.back());

@@ -10,7 +10,7 @@ namespace {
 World* g_current = nullptr;
 // Two due times closer than this count as the same instant. Delays arrive as floats (0.1f is a
 // little more than 6/60), so the tolerance must cover float rounding; a frame is 16.7 ms.
-constexpr double kTimeEpsilon = 1e-6;
+constexpr double TIME_EPSILON = 1e-6;
 }  // namespace
 
 void TemplateRegistry::Register(const std::string& name, Factory factory, TemplateInfo info) {
@@ -514,7 +514,7 @@ void World::RunTasks() {
   ++taskGuard_;
   for (std::size_t i = 0; i < count; ++i) {
     Task& t = tasks_[i];
-    if (t.id == 0 || t.createdFrame >= frame_ || t.due > now + kTimeEpsilon) {
+    if (t.id == 0 || t.createdFrame >= frame_ || t.due > now + TIME_EPSILON) {
       continue;
     }
     if (t.owner && (!t.ownerRef || !t.owner->gameObject()->ActiveInHierarchy() ||

@@ -69,7 +69,7 @@ struct CameraState {
 // previous one restored when it goes), so game code reaches time and randomness through it.
 class World {
  public:
-  static constexpr int kFramesPerSecond = 60;
+  static constexpr int FRAMES_PER_SECOND = 60;
 
   explicit World(std::uint64_t seed = 1);
   ~World();
@@ -141,10 +141,10 @@ class World {
   // Frames stepped so far; game time is derived from it, never summed.
   std::int64_t FrameCount() const { return frame_; }
   // Scaled game time in seconds.
-  float Time() const { return float(scaledTicks_ / kFramesPerSecond); }
-  double TimeExact() const { return scaledTicks_ / kFramesPerSecond; }
-  float DeltaTime() const { return timeScale / kFramesPerSecond; }
-  float UnscaledTime() const { return float(double(frame_) / kFramesPerSecond); }
+  float Time() const { return float(scaledTicks_ / FRAMES_PER_SECOND); }
+  double TimeExact() const { return scaledTicks_ / FRAMES_PER_SECOND; }
+  float DeltaTime() const { return timeScale / FRAMES_PER_SECOND; }
+  float UnscaledTime() const { return float(double(frame_) / FRAMES_PER_SECOND); }
   float timeScale = 1;
 
   // --- the frame ---------------------------------------------------------------------------

@@ -28,11 +28,11 @@ std::string Counts(const std::map<SphereType, int>& counts) {
 
 }  // namespace
 
-std::string CheckColourRegistry() {
+std::string CheckColorRegistry() {
   std::map<SphereType, int> onPaths;
   for (const SphereController* path : SphereController::All()) {
     for (const Sphere* ball : path->spheres) {
-      if (IsOrdinaryColour(ball->type)) {
+      if (IsOrdinaryColor(ball->type)) {
         ++onPaths[ball->type];
       } else if (ball->type == SphereType::Hidden) {
         ++onPaths[ball->hiddenType];

@@ -10,7 +10,7 @@
 
 // The colour registry counts exactly the ordinary colours on the paths, a hidden ball by the
 // colour it hides.
-std::string CheckColourRegistry();
+std::string CheckColorRegistry();
 // Every ball of the world stands at a finite position, and every chain ball rolls at a finite,
 // non-negative speed (a chain rolls back by its direction, never by its speed's sign).
 std::string CheckBalls(const World& world);

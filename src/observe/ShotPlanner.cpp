@@ -307,7 +307,7 @@ void Cascade(std::vector<SimBall>& list, int lo, int hi, Outcome& out, const Wei
     }
     list[lo].linked = false;
     const SphereType end = list[lo - 1].type;
-    if (end != list[lo].type || !IsOrdinaryColour(end)) {
+    if (end != list[lo].type || !IsOrdinaryColor(end)) {
       return;
     }
     // The ends meet and link up.
@@ -338,7 +338,7 @@ float ShotPlanner::Value(SphereType type, int colorIndex, int path, int index, b
 
   if (type == SphereType::Color) {
     const auto [lo, hi] = AroundSpan(list, index);
-    const auto paint = SphereType(std::clamp(colorIndex, 0, NUM_ORDINARY_COLOURS - 1));
+    const auto paint = SphereType(std::clamp(colorIndex, 0, NUM_ORDINARY_COLORS - 1));
     float converted = 0;
     for (int k = lo; k <= hi; ++k) {
       if (list[k].type != SphereType::Convat) {
@@ -421,7 +421,7 @@ float ShotPlanner::Value(SphereType type, int colorIndex, int path, int index, b
   // Once this pair goes, matching neighbours meet.
   float setup = 0;
   if (lo > 0 && hi + 1 < int(list.size()) && list[lo].linked && list[hi + 1].linked &&
-      list[lo - 1].type == list[hi + 1].type && IsOrdinaryColour(list[lo - 1].type)) {
+      list[lo - 1].type == list[hi + 1].type && IsOrdinaryColor(list[lo - 1].type)) {
     const int meeting = (lo - RunFront(list, lo - 1)) + (RunBack(list, hi + 1) - hi);
     setup = meeting >= 4 ? BIG_SETUP_BONUS : SETUP_BONUS;
   }

@@ -10,12 +10,12 @@
 namespace {
 
 // Set while the program loads, before main runs: the start of the start-up time.
-const auto programStart = std::chrono::steady_clock::now();
+const auto PROGRAM_START = std::chrono::steady_clock::now();
 
 }  // namespace
 
 double MillisecondsSinceProgramStart() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - programStart)
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - PROGRAM_START)
       .count();
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double STEP_SECONDS = 1.0 / World::kFramesPerSecond;
+constexpr double STEP_SECONDS = 1.0 / World::FRAMES_PER_SECOND;
 // More catch-up than this per drawn frame only makes a slow machine slower.
 constexpr int MAX_STEPS_PER_FRAME = 5;
 

@@ -404,7 +404,7 @@ void SdlCanvas::FillRect(Vec3 center, float width, float height, float degrees, 
     SDL_RenderFillRectF(renderer_, &rect);
     return;
   }
-  const float s = std::sin(degrees * kDegToRad), co = std::cos(degrees * kDegToRad);
+  const float s = std::sin(degrees * DEG_TO_RAD), co = std::cos(degrees * DEG_TO_RAD);
   auto corner = [&](float x, float y) {
     // Turn counter-clockwise in y-up units, which is clockwise on the y-down screen.
     return SDL_FPoint{p.x + x * co + y * s, p.y - (x * s - y * co)};
@@ -510,10 +510,10 @@ void SdlCanvas::FillPolygon(const std::vector<Vec3>& points, Color color) {
 }
 
 const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointSize,
-                                               SDL_Color colour) {
+                                               SDL_Color color) {
   ++textUses_;
   const std::uint32_t rgb =
-      std::uint32_t(colour.r) << 16 | std::uint32_t(colour.g) << 8 | std::uint32_t(colour.b);
+      std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | std::uint32_t(color.b);
   if (auto it = texts_.find(TextKeyView{text, pointSize, rgb}); it != texts_.end()) {
     it->second.lastUsed = textUses_;
     return &it->second;
@@ -529,7 +529,7 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
   const std::string owned(text);
   // In its own colour: tinting a texture while blending is slow in software.
   SDL_Surface* surface =
-      TTF_RenderUTF8_Blended(font_, owned.c_str(), {colour.r, colour.g, colour.b, 255});
+      TTF_RenderUTF8_Blended(font_, owned.c_str(), {color.r, color.g, color.b, 255});
   if (!surface) {
     return nullptr;
   }

@@ -107,7 +107,7 @@ class SdlCanvas : public Canvas {
   void AddQuad(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d, SDL_Color color);
   void AddFan(SDL_FPoint center, float pixelRadius, SDL_Color color);
   void FlushTriangles();
-  const TextEntry* TextFor(std::string_view text, int pointSize, SDL_Color colour);
+  const TextEntry* TextFor(std::string_view text, int pointSize, SDL_Color color);
 
   SDL_Renderer* renderer_;
   std::vector<CanvasTexture> textures_;  // by image id; made on first draw here

@@ -165,8 +165,8 @@ PixelArt PaintEmblem(int size, const std::function<float(float, float)>& distanc
   return art;
 }
 
-float SymbolDistance(int colour, float x, float y) {
-  switch (colour) {
+float SymbolDistance(int color, float x, float y) {
+  switch (color) {
     case 0:
       return SdRegularPolygon(x, y + 0.12f, 3, 0.78f);  // triangle
     case 1:
@@ -200,13 +200,13 @@ float QuestionMarkDistance(float x, float y) {
   return std::min(d, SdCircle(x, y + 0.6f, 0.15f));
 }
 
-Color MultiColourAlbedo(const BallPixel& p) {
+Color MultiColorAlbedo(const BallPixel& p) {
   // Five wedges of the palette, swirled toward the centre, softly blended.
   const float turn = std::atan2(p.v, p.u) / (2 * PI) + p.radius * 0.35f;
-  const float position = (turn - std::floor(turn)) * Palette::BALL_COLOURS;
-  const int index = int(position) % Palette::BALL_COLOURS;
+  const float position = (turn - std::floor(turn)) * Palette::BALL_COLORS;
+  const int index = int(position) % Palette::BALL_COLORS;
   const float t = SmoothStep(0.82f, 1.0f, position - std::floor(position));
-  return Mix(Palette::Ball(index), Palette::Ball((index + 1) % Palette::BALL_COLOURS), t);
+  return Mix(Palette::Ball(index), Palette::Ball((index + 1) % Palette::BALL_COLORS), t);
 }
 
 PixelArt PaintHidden(int size) {
@@ -425,16 +425,16 @@ const BallArt& BallArt::For(Canvas& canvas) {
 }
 
 BallArt::BallArt(ImageStore& images) {
-  for (int i = 0; i < Palette::BALL_COLOURS; ++i) {
+  for (int i = 0; i < Palette::BALL_COLORS; ++i) {
     const Color albedo = Palette::Ball(i);
-    colourBody[std::size_t(i)] = Upload(
+    colorBody[std::size_t(i)] = Upload(
         images, PaintBall(BALL_PIXELS, [&](const BallPixel& p) { return ShadeBody(albedo, p); }));
     symbol[std::size_t(i)] =
         Upload(images, PaintEmblem(40, [i](float x, float y) { return SymbolDistance(i, x, y); }));
   }
-  multiColourBody = Upload(images, PaintBall(BALL_PIXELS, [](const BallPixel& p) {
-                             return ShadeBody(MultiColourAlbedo(p), p);
-                           }));
+  multiColorBody = Upload(images, PaintBall(BALL_PIXELS, [](const BallPixel& p) {
+                            return ShadeBody(MultiColorAlbedo(p), p);
+                          }));
   blackBody = Upload(images, PaintBall(BALL_PIXELS, [](const BallPixel& p) {
                        return ShadeBody(Color::Rgb(0x1B1B22), p, 0.2f);
                      }));

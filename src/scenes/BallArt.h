@@ -29,17 +29,17 @@ class BallArt {
   explicit BallArt(ImageStore& images);
 
   // Bodies: shaded without highlight, so a band can lie between body and highlight.
-  std::array<ImageId, Palette::BALL_COLOURS> colourBody{};
-  ImageId multiColourBody, blackBody, hiddenBody, bombBody, stoneBody;
+  std::array<ImageId, Palette::BALL_COLORS> colorBody{};
+  ImageId multiColorBody, blackBody, hiddenBody, bombBody, stoneBody;
   // Shared overlays.
   ImageId highlight;  // gloss of every ball, lit from the upper left
   ImageId shadow;     // soft dark disc
   ImageId glow;       // soft white glow: the trace marker, sparks, particles
   ImageId ring;       // thin bright ring: shock waves
   // Emblems, drawn upright over the ball.
-  std::array<ImageId, Palette::BALL_COLOURS> symbol{};  // the colour-blind symbols
-  ImageId questionMark;                                 // hidden ball
-  ImageId paintStar;                                    // colour shot
+  std::array<ImageId, Palette::BALL_COLORS> symbol{};  // the colour-blind symbols
+  ImageId questionMark;                                // hidden ball
+  ImageId paintStar;                                   // colour shot
   // Covers by remaining layers − 1, drawn a little larger than the ball.
   std::array<ImageId, COVER_LOOKS> iceCover{}, protectCover{};
   ImageId pusherBody, pusherWheel;

@@ -24,8 +24,8 @@ constexpr float WHEEL_DEGREES_PER_SECOND = 360;
 constexpr float PUSHER_SCALE = 1.1f;
 
 // The colour a colour shot paints, kept to the palette.
-int ShotColour(const Sphere& ball) {
-  return std::clamp(ball.colorIndex, 0, Palette::BALL_COLOURS - 1);
+int ShotColor(const Sphere& ball) {
+  return std::clamp(ball.colorIndex, 0, Palette::BALL_COLORS - 1);
 }
 
 Quat PatternTurnFor(std::uint64_t id) {
@@ -64,22 +64,22 @@ void BallView::Draw(Canvas& canvas) {
 void BallView::DrawBall(Canvas& canvas, const BallArt& art, const Sphere& ball, Vec3 at,
                         float size) {
   const Quat rotation = gameObject()->Rotation() * patternTurn_;
-  const int colour = int(ball.type);
+  const int color = int(ball.type);
   switch (ball.type) {
     case Sphere::Type::Sphere1:
     case Sphere::Type::Sphere2:
     case Sphere::Type::Sphere3:
     case Sphere::Type::Sphere4:
     case Sphere::Type::Sphere5:
-      canvas.DrawImage(art.colourBody[std::size_t(colour)], at, size, size, 0, WHITE);
+      canvas.DrawImage(art.colorBody[std::size_t(color)], at, size, size, 0, WHITE);
       DrawBand(canvas, art, rotation, at, size, BallArt::BandShade::Dark);
       break;
     case Sphere::Type::Color:
-      canvas.DrawImage(art.colourBody[std::size_t(ShotColour(ball))], at, size, size, 0, WHITE);
+      canvas.DrawImage(art.colorBody[std::size_t(ShotColor(ball))], at, size, size, 0, WHITE);
       DrawBand(canvas, art, rotation, at, size, BallArt::BandShade::Light);
       break;
     case Sphere::Type::MultiColor:
-      canvas.DrawImage(art.multiColourBody, at, size, size, 0, WHITE);
+      canvas.DrawImage(art.multiColorBody, at, size, size, 0, WHITE);
       DrawBand(canvas, art, rotation, at, size, BallArt::BandShade::Light);
       break;
     case Sphere::Type::Black:
@@ -97,7 +97,7 @@ void BallView::DrawBall(Canvas& canvas, const BallArt& art, const Sphere& ball, 
       canvas.DrawImage(art.stoneBody, at, size, size, 0, WHITE);
       break;
     default:
-      canvas.DrawImage(art.colourBody[0], at, size, size, 0, WHITE);
+      canvas.DrawImage(art.colorBody[0], at, size, size, 0, WHITE);
       break;
   }
   canvas.DrawImage(art.highlight, at, size, size, 0,
@@ -116,11 +116,11 @@ void BallView::DrawBall(Canvas& canvas, const BallArt& art, const Sphere& ball, 
                      Color::Rgb(0xFFB030));
     canvas.DrawImage(art.glow, tip, size * 0.22f, size * 0.22f, 0, WHITE);
   }
-  if (ColourSymbols::enabled) {
-    if (IsOrdinaryColour(ball.type)) {
-      canvas.DrawImage(art.symbol[std::size_t(colour)], at, size * 0.46f, size * 0.46f, 0, WHITE);
+  if (ColorSymbols::enabled) {
+    if (IsOrdinaryColor(ball.type)) {
+      canvas.DrawImage(art.symbol[std::size_t(color)], at, size * 0.46f, size * 0.46f, 0, WHITE);
     } else if (ball.type == Sphere::Type::Color) {
-      canvas.DrawImage(art.symbol[std::size_t(ShotColour(ball))], at, size * 0.3f, size * 0.3f, 0,
+      canvas.DrawImage(art.symbol[std::size_t(ShotColor(ball))], at, size * 0.3f, size * 0.3f, 0,
                        WHITE);
     }
   }

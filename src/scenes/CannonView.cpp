@@ -65,9 +65,9 @@ std::vector<Vec3> ToWorld(const GameObject& obj, std::initializer_list<Vec3> loc
 
 // The colour the aiming guide takes from the current ball: its own for the ordinary colours,
 // white for the special kinds.
-Color GuideColour(const BallShooter& shooter) {
+Color GuideColor(const BallShooter& shooter) {
   const Sphere* ball = shooter.slots[0].sphere.Get();
-  if (ball && IsOrdinaryColour(ball->type)) {
+  if (ball && IsOrdinaryColor(ball->type)) {
     return Palette::Ball(int(ball->type));
   }
   return WHITE;
@@ -124,10 +124,10 @@ void CannonView::DrawAimingGuide(Canvas& canvas) const {
   const Vec3 end = hit.kind == ShotHit::Kind::None
                        ? from + direction * (hit.time * cannon.shotSpeed)
                        : hit.shotAt;
-  const Color colour = GuideColour(*shooter);
+  const Color color = GuideColor(*shooter);
   const float length = Distance(from, end);
   canvas.DrawPolyline({from, end}, GUIDE_WIDTH * 2.2f, IRON.WithAlpha(GUIDE_ALPHA * 0.5f));
-  canvas.DrawPolyline({from, end}, GUIDE_WIDTH, colour.WithAlpha(GUIDE_ALPHA));
+  canvas.DrawPolyline({from, end}, GUIDE_WIDTH, color.WithAlpha(GUIDE_ALPHA));
   for (float s = GUIDE_SPACING; s < length; s += GUIDE_SPACING) {
     canvas.FillCircle(from + direction * s, GUIDE_DOT, WHITE.WithAlpha(GUIDE_ALPHA));
   }
@@ -135,7 +135,7 @@ void CannonView::DrawAimingGuide(Canvas& canvas) const {
     // The marker: a ring the size of the shot where it lands.
     const float r = ShotFlight::SHOT_RADIUS;
     canvas.FillCircle(end, r + 0.05f, IRON.WithAlpha(0.55f));
-    canvas.FillCircle(end, r, colour.WithAlpha(0.9f));
+    canvas.FillCircle(end, r, color.WithAlpha(0.9f));
     canvas.FillCircle(end, r * 0.55f, WHITE.WithAlpha(0.85f));
   }
 }

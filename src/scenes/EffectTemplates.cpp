@@ -11,23 +11,23 @@ namespace {
 
 using Shape = ParticleBurst::Shape;
 
-ParticleBurst Dots(int count, float speedMin, float speedMax, float sizeStart, Color colour) {
+ParticleBurst Dots(int count, float speedMin, float speedMax, float sizeStart, Color color) {
   ParticleBurst b;
   b.count = count;
   b.speedMin = speedMin;
   b.speedMax = speedMax;
   b.sizeStart = sizeStart;
-  b.colour = colour;
+  b.color = color;
   return b;
 }
 
-ParticleBurst Ring(float sizeStart, float sizeEnd, float life, Color colour) {
+ParticleBurst Ring(float sizeStart, float sizeEnd, float life, Color color) {
   ParticleBurst b;
   b.shape = Shape::Ring;
   b.sizeStart = sizeStart;
   b.sizeEnd = sizeEnd;
   b.lifeMin = b.lifeMax = life;
-  b.colour = colour;
+  b.color = color;
   b.whiten = 0;
   return b;
 }
@@ -112,11 +112,11 @@ GameObject* BuildSmokeHole(World& world) {
   return obj;
 }
 
-GameObject* BuildBreak(World& world, const std::string& name, Color colour, int layersLeft) {
-  ParticleBurst shards = Dots(8 + 4 * (2 - layersLeft), 1.5f, 3.5f, 0.16f, colour);
+GameObject* BuildBreak(World& world, const std::string& name, Color color, int layersLeft) {
+  ParticleBurst shards = Dots(8 + 4 * (2 - layersLeft), 1.5f, 3.5f, 0.16f, color);
   shards.gravity = 5;
   shards.drag = 1.5f;
-  return BuildEffect(world, name, {Ring(0.5f, 1.0f, 0.22f, colour), shards});
+  return BuildEffect(world, name, {Ring(0.5f, 1.0f, 0.22f, color), shards});
 }
 
 }  // namespace

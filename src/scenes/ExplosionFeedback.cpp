@@ -24,20 +24,20 @@ constexpr int MAX_SPARKS = 48;
 constexpr float POPUP_SIZE = 0.42f;  // cap height, world units
 
 // The group's colour: that of its first ordinary ball, white for a group of special balls.
-Color GroupColour(const std::vector<Sphere*>& group) {
+Color GroupColor(const std::vector<Sphere*>& group) {
   for (const Sphere* ball : group) {
-    if (IsOrdinaryColour(ball->type)) {
+    if (IsOrdinaryColor(ball->type)) {
       return Palette::Ball(int(ball->type));
     }
   }
   return WHITE;
 }
 
-void ShowBurst(World& world, const Vec3& at, int balls, Color colour) {
+void ShowBurst(World& world, const Vec3& at, int balls, Color color) {
   GameObject* obj = world.CreateObject("GroupBurst");
   obj->SetPosition(at + Vec3{0, 0, -1});
   auto* system = obj->AddComponent<ParticleSystem>();
-  system->tint = colour;
+  system->tint = color;
   const float size = float(std::max(balls, 3));
   ParticleBurst ring;
   ring.shape = ParticleBurst::Shape::Ring;
@@ -99,9 +99,9 @@ void ExplosionFeedback::OnGroupExploded(const std::vector<Sphere*>& group) {
   World& w = world();
   const int balls = int(group.size());
   const Vec3 middle = MainController::GroupMiddle(group);
-  const Color colour = GroupColour(group);
-  ShowBurst(w, middle, balls, colour);
-  PointsPopup::Show(w, middle, SphereController::GroupScore(balls), colour);
+  const Color color = GroupColor(group);
+  ShowBurst(w, middle, balls, color);
+  PointsPopup::Show(w, middle, SphereController::GroupScore(balls), color);
   if ((balls >= SHAKE_GROUP || step_ >= SHAKE_STEP) && ScreenShake::Enabled()) {
     shakeLeft_ = SHAKE_SECONDS;
   }
@@ -122,12 +122,12 @@ void ExplosionFeedback::Update() {
 
 // ---- the points ---------------------------------------------------------------------------------
 
-PointsPopup* PointsPopup::Show(World& world, const Vec3& position, int points, Color colour) {
+PointsPopup* PointsPopup::Show(World& world, const Vec3& position, int points, Color color) {
   GameObject* obj = world.CreateObject("PointsPopup");
   obj->SetPosition(position + Vec3{0, 0, -2});
   auto* popup = obj->AddComponent<PointsPopup>();
   popup->text = "+" + std::to_string(points);
-  popup->colour = colour;
+  popup->color = color;
   popup->born_ = world.Time();
   world.Destroy(obj, LIFE);
   return popup;
@@ -143,5 +143,5 @@ void PointsPopup::Draw(Canvas& canvas) {
   for (const Vec3 shift : {Vec3{0.03f, -0.03f, 0}, Vec3{-0.03f, 0.03f, 0}}) {
     canvas.DrawText(text, at + shift, POPUP_SIZE * pop, OUTLINE.WithAlpha(alpha));
   }
-  canvas.DrawText(text, at, POPUP_SIZE * pop, Mix(colour, WHITE, 0.35f).WithAlpha(alpha));
+  canvas.DrawText(text, at, POPUP_SIZE * pop, Mix(color, WHITE, 0.35f).WithAlpha(alpha));
 }

@@ -55,10 +55,10 @@ class PointsPopup : public Drawable {
   static constexpr float RISE = 1.2f;  // world units over its life
 
   std::string text;
-  Color colour{1, 1, 1, 1};
+  Color color{1, 1, 1, 1};
 
   // A popup at `position` that goes after LIFE seconds.
-  static PointsPopup* Show(World& world, const Vec3& position, int points, Color colour);
+  static PointsPopup* Show(World& world, const Vec3& position, int points, Color color);
   void Draw(Canvas& canvas) override;
 
  private:

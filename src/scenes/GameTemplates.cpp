@@ -54,14 +54,14 @@ Kind* MakeBall(World& world, const std::string& name, SphereType type) {
 
 // ---- one function per template ----------------------------------------------------------
 
-GameObject* BuildColourBall(World& world, int colour) {
-  return MakeBall(world, Numbered("Sphere", colour + 1), static_cast<SphereType>(colour))
+GameObject* BuildColorBall(World& world, int color) {
+  return MakeBall(world, Numbered("Sphere", color + 1), static_cast<SphereType>(color))
       ->gameObject();
 }
 
-GameObject* BuildColourShot(World& world, int colour) {
-  Sphere* ball = MakeBall(world, Numbered("ColorBall", colour + 1), SphereType::Color);
-  ball->colorIndex = colour;
+GameObject* BuildColorShot(World& world, int color) {
+  Sphere* ball = MakeBall(world, Numbered("ColorBall", color + 1), SphereType::Color);
+  ball->colorIndex = color;
   return ball->gameObject();
 }
 
@@ -163,11 +163,11 @@ void RegisterGameTemplates(TemplateRegistry& templates) {
 }
 
 void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::path& pathSets) {
-  for (int colour = 0; colour < NUM_ORDINARY_COLOURS; ++colour) {
-    templates.Register(Numbered("Sphere", colour + 1),
-                       [colour](World& w) { return BuildColourBall(w, colour); });
-    templates.Register(Numbered("ColorBall", colour + 1),
-                       [colour](World& w) { return BuildColourShot(w, colour); });
+  for (int color = 0; color < NUM_ORDINARY_COLORS; ++color) {
+    templates.Register(Numbered("Sphere", color + 1),
+                       [color](World& w) { return BuildColorBall(w, color); });
+    templates.Register(Numbered("ColorBall", color + 1),
+                       [color](World& w) { return BuildColorShot(w, color); });
   }
   templates.Register("Pusher", BuildPusher);
   templates.Register("MultiColor", BuildMultiColor);
@@ -252,10 +252,10 @@ void FillMonoUtils(MonoUtils& utils) {
   utils.spheres.clear();
   utils.sphereMaterials.clear();
   utils.sphereColors.clear();
-  for (int colour = 1; colour <= NUM_ORDINARY_COLOURS; ++colour) {
-    utils.spheres.push_back(Numbered("Sphere", colour));
-    utils.sphereMaterials.push_back(Numbered("Colour", colour));
-    utils.sphereColors.push_back(Numbered("ColorBall", colour));
+  for (int color = 1; color <= NUM_ORDINARY_COLORS; ++color) {
+    utils.spheres.push_back(Numbered("Sphere", color));
+    utils.sphereMaterials.push_back(Numbered("Colour", color));
+    utils.sphereColors.push_back(Numbered("ColorBall", color));
   }
   utils.pusher = "Pusher";
   utils.multiColor = "MultiColor";

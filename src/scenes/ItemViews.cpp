@@ -46,7 +46,7 @@ constexpr float BOB_HEIGHT = 0.04f;
 constexpr float BLINK_SECONDS = 2;
 constexpr float BLINKS_PER_SECOND = 4;
 
-Color TokenColour(ItemGlyph glyph) {
+Color TokenColor(ItemGlyph glyph) {
   switch (glyph) {
     case ItemGlyph::Bomb:
       return Color::Rgb(0xE0483B);
@@ -125,7 +125,7 @@ void DrawDropGlyph(Canvas& canvas, Vec3 c, float u, float time, float alpha) {
   const float r = 0.55f * u;
   std::vector<Vec3> drop = Arc(round, r, PI / 2 + 0.75f, PI / 2 + TWO_PI - 0.75f, 20);
   drop.push_back(c + Vec3(0, 0.85f * u));
-  const Color paint = Palette::Ball(int(std::floor(time * 1.5f)) % Palette::BALL_COLOURS);
+  const Color paint = Palette::Ball(int(std::floor(time * 1.5f)) % Palette::BALL_COLORS);
   canvas.FillPolygon(drop, Faded(WHITE, alpha));
   std::vector<Vec3> inner = Arc(round, r * 0.8f, PI / 2 + 0.75f, PI / 2 + TWO_PI - 0.75f, 20);
   inner.push_back(c + Vec3(0, 0.6f * u));
@@ -138,9 +138,9 @@ void DrawWheelGlyph(Canvas& canvas, Vec3 c, float u, float time, float alpha) {
   const float turn = time * 1.2f;
   const float r = 0.72f * u;
   canvas.FillCircle(c, r + 0.1f * u, Faded(WHITE, alpha));
-  for (int k = 0; k < Palette::BALL_COLOURS; ++k) {
-    const float from = turn + TWO_PI * float(k) / Palette::BALL_COLOURS;
-    std::vector<Vec3> wedge = Arc(c, r, from, from + TWO_PI / Palette::BALL_COLOURS, 6);
+  for (int k = 0; k < Palette::BALL_COLORS; ++k) {
+    const float from = turn + TWO_PI * float(k) / Palette::BALL_COLORS;
+    std::vector<Vec3> wedge = Arc(c, r, from, from + TWO_PI / Palette::BALL_COLORS, 6);
     wedge.push_back(c);
     canvas.FillPolygon(wedge, Faded(Palette::BALL[k], alpha));
   }
@@ -245,7 +245,7 @@ std::optional<ItemGlyph> GlyphOfSprite(std::string_view sprite) {
 
 void DrawItemToken(Canvas& canvas, ItemGlyph glyph, Vec3 center, float radius, float time,
                    float alpha) {
-  const Color base = TokenColour(glyph);
+  const Color base = TokenColor(glyph);
   canvas.FillCircle(center + Vec3(0.06f * radius, -0.08f * radius), radius,
                     Color(0, 0, 0, 0.3f * alpha));
   canvas.FillCircle(center, radius, Faded(OUTLINE, alpha));
@@ -292,7 +292,7 @@ void ItemView::Draw(Canvas& canvas) {
   const Vec3 at = gameObject()->Position() + Vec3(0, BOB_HEIGHT * std::sin(age * 3));
   const float halo = 2 * r * (2.1f + 0.2f * std::sin(age * 5));
   canvas.DrawImage(BallArt::For(canvas).glow, at, halo, halo, 0,
-                   Faded(Lighter(TokenColour(glyph_), 0.45f), alpha));
+                   Faded(Lighter(TokenColor(glyph_), 0.45f), alpha));
   DrawItemToken(canvas, glyph_, at, r, now, alpha);
 }
 
@@ -323,7 +323,7 @@ void BoosterMarkerView::Draw(Canvas& canvas) {
   const Vec3 at = gameObject()->Position();
   const float pulse = 0.6f + 0.4f * std::sin(now * 4);
   canvas.DrawPolyline(Arc(at, MARKER_RING * scale, 0, TWO_PI, 28), 0.045f * scale,
-                      Faded(Lighter(TokenColour(*glyph), 0.4f), pulse));
+                      Faded(Lighter(TokenColor(*glyph), 0.4f), pulse));
   DrawItemToken(canvas, *glyph, at + MARKER_BADGE_OFFSET * scale, MARKER_BADGE * scale, now);
 }
 
@@ -345,10 +345,10 @@ void ChangeColorMarkerView::Draw(Canvas& canvas) {
   const float turn = gameObject()->world().Time() * 2.5f;
   const Vec3 at = gameObject()->Position();
   const float gap = 0.25f;  // radians between two arcs
-  for (int k = 0; k < Palette::BALL_COLOURS; ++k) {
-    const float from = turn + TWO_PI * float(k) / Palette::BALL_COLOURS;
+  for (int k = 0; k < Palette::BALL_COLORS; ++k) {
+    const float from = turn + TWO_PI * float(k) / Palette::BALL_COLORS;
     canvas.DrawPolyline(
-        Arc(at, MARKER_RING * scale, from, from + TWO_PI / Palette::BALL_COLOURS - gap, 6),
+        Arc(at, MARKER_RING * scale, from, from + TWO_PI / Palette::BALL_COLORS - gap, 6),
         0.06f * scale, Palette::BALL[k]);
   }
 }

@@ -40,7 +40,7 @@ std::vector<Vec3> CirclePoints(Vec3 center, float radius, int segments) {
 
 // ---- Backdrop ---------------------------------------------------------------------------------
 
-Backdrop::Backdrop(Color topColour, Color bottomColour) : top(topColour), bottom(bottomColour) {
+Backdrop::Backdrop(Color topColor, Color bottomColor) : top(topColor), bottom(bottomColor) {
   space = Space::Interface;
 }
 
@@ -51,8 +51,8 @@ void Backdrop::Draw(Canvas& canvas) {
     return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | 0xFFu;
   };
   // Painted once per pair of colours into the canvas's image store, as the ball art is.
-  const std::uint64_t colours = std::uint64_t(pack(top)) << 32 | pack(bottom);
-  ImageId& image = canvas.Images().Shared<PaintedBackdrops>()[colours];
+  const std::uint64_t colors = std::uint64_t(pack(top)) << 32 | pack(bottom);
+  ImageId& image = canvas.Images().Shared<PaintedBackdrops>()[colors];
   if (!image.Valid()) {
     std::vector<std::uint32_t> rgba;
     for (int row = 0; row < ROWS; ++row) {
@@ -103,8 +103,7 @@ void ChainEmblem::Draw(Canvas& canvas) {
     const Color tint = WHITE.WithAlpha(at.alpha);
     canvas.DrawImage(art.shadow, p + Vec3(8, -10) * at.scale, size * 1.1f, size * 1.1f, 0,
                      Color(1, 1, 1, 0.6f * at.alpha));
-    canvas.DrawImage(art.colourBody[std::size_t(i % Palette::BALL_COLOURS)], p, size, size, 0,
-                     tint);
+    canvas.DrawImage(art.colorBody[std::size_t(i % Palette::BALL_COLORS)], p, size, size, 0, tint);
     canvas.DrawImage(art.highlight, p, size, size, 0, tint);
   }
 }
@@ -236,10 +235,10 @@ void ButtonShakeToggle::Apply(bool on) {
 // ---- ButtonSymbolsToggle ----------------------------------------------------------------------
 
 bool ButtonSymbolsToggle::IsOn() const {
-  return ColourSymbols::enabled;
+  return ColorSymbols::enabled;
 }
 
 void ButtonSymbolsToggle::Apply(bool on) {
-  CPlayerPrefs::SetBool(COLOUR_SYMBOLS_KEY, on);
-  ColourSymbols::enabled = on;
+  CPlayerPrefs::SetBool(COLOR_SYMBOLS_KEY, on);
+  ColorSymbols::enabled = on;
 }

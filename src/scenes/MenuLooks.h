@@ -93,7 +93,7 @@ class ButtonShakeToggle : public SwitchButton {
 // The colour-blind symbols on or off ("colour_symbols").
 class ButtonSymbolsToggle : public SwitchButton {
  public:
-  static constexpr const char* COLOUR_SYMBOLS_KEY = "colour_symbols";
+  static constexpr const char* COLOR_SYMBOLS_KEY = "colour_symbols";
 
  protected:
   bool IsOn() const override;

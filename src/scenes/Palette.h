@@ -8,22 +8,22 @@
 // colour on top.
 namespace Palette {
 
-constexpr int BALL_COLOURS = 5;
+constexpr int BALL_COLORS = 5;
 
 // Vermillion, bluish green, blue, yellow, reddish purple: Sphere1 to Sphere5.
-constexpr Color BALL[BALL_COLOURS] = {Color::Rgb(0xE0601A), Color::Rgb(0x2DBE8C),
-                                      Color::Rgb(0x3A7BE0), Color::Rgb(0xF2DC3A),
-                                      Color::Rgb(0xCC6FB0)};
+constexpr Color BALL[BALL_COLORS] = {Color::Rgb(0xE0601A), Color::Rgb(0x2DBE8C),
+                                     Color::Rgb(0x3A7BE0), Color::Rgb(0xF2DC3A),
+                                     Color::Rgb(0xCC6FB0)};
 
 // The colour of a colour index, clamped into range.
-constexpr Color Ball(int colourIndex) {
-  return BALL[colourIndex < 0 ? 0 : (colourIndex >= BALL_COLOURS ? BALL_COLOURS - 1 : colourIndex)];
+constexpr Color Ball(int colorIndex) {
+  return BALL[colorIndex < 0 ? 0 : (colorIndex >= BALL_COLORS ? BALL_COLORS - 1 : colorIndex)];
 }
 
 }  // namespace Palette
 
 // Whether every ball colour also shows its own symbol (triangle, square, circle, diamond,
 // cross), for colour-blind players. A game-wide switch; the settings set it.
-struct ColourSymbols {
+struct ColorSymbols {
   static inline bool enabled = false;
 };

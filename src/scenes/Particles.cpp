@@ -39,9 +39,9 @@ void ParticleSystem::Emit(const ParticleBurst& burst) {
     p.sizeEnd = burst.sizeEnd;
     p.drag = burst.drag;
     p.gravity = burst.gravity;
-    const Color c{burst.colour.r * tint.r, burst.colour.g * tint.g, burst.colour.b * tint.b,
-                  burst.colour.a * tint.a};
-    p.colour = Mix(c, Color{1, 1, 1, c.a}, burst.whiten * Random01());
+    const Color c{burst.color.r * tint.r, burst.color.g * tint.g, burst.color.b * tint.b,
+                  burst.color.a * tint.a};
+    p.color = Mix(c, Color{1, 1, 1, c.a}, burst.whiten * Random01());
     p.shape = burst.shape;
     particles_.push_back(p);
   }
@@ -81,8 +81,8 @@ void ParticleView::Draw(Canvas& canvas) {
     const float t = Saturate(p.age / p.life);
     const float size = p.sizeStart + (p.sizeEnd - p.sizeStart) * t;
     // Quick in, slow out: full strength early, fading over the last two thirds.
-    const float alpha = p.colour.a * (1 - SmoothStep(0.3f, 1.0f, t));
+    const float alpha = p.color.a * (1 - SmoothStep(0.3f, 1.0f, t));
     const ImageId image = p.shape == ParticleBurst::Shape::Ring ? art.ring : art.glow;
-    canvas.DrawImage(image, p.position, size, size, 0, p.colour.WithAlpha(alpha));
+    canvas.DrawImage(image, p.position, size, size, 0, p.color.WithAlpha(alpha));
   }
 }

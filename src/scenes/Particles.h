@@ -19,7 +19,7 @@ struct ParticleBurst {
   float spread = 0;                          // particles start this far from the centre, at random
   float gravity = 0;                         // world units per second squared, downward
   float drag = 3;                            // share of the speed lost per second
-  Color colour{1, 1, 1, 1};
+  Color color{1, 1, 1, 1};
   // Each particle's colour is moved toward white by up to this much, for sparkle.
   float whiten = 0.3f;
 };
@@ -38,7 +38,7 @@ class ParticleSystem : public Behaviour {
     float age = 0, life = 1;
     float sizeStart = 0, sizeEnd = 0;
     float drag = 0, gravity = 0;
-    Color colour;
+    Color color;
     ParticleBurst::Shape shape = ParticleBurst::Shape::Dot;
   };
 

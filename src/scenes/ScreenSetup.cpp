@@ -48,16 +48,16 @@ void CoverBarView::Draw(Canvas& canvas) {
   const float halfWidth = camera->width * 100, halfHeight = camera->height * 100;
   switch (side) {
     case Side::Left:
-      canvas.FillRect({-halfWidth - rect->width * 0.5f, 0}, rect->width, rect->height, 0, colour);
+      canvas.FillRect({-halfWidth - rect->width * 0.5f, 0}, rect->width, rect->height, 0, color);
       break;
     case Side::Right:
-      canvas.FillRect({halfWidth + rect->width * 0.5f, 0}, rect->width, rect->height, 0, colour);
+      canvas.FillRect({halfWidth + rect->width * 0.5f, 0}, rect->width, rect->height, 0, color);
       break;
     case Side::Above:
-      canvas.FillRect({0, halfHeight + rect->height * 0.5f}, rect->width, rect->height, 0, colour);
+      canvas.FillRect({0, halfHeight + rect->height * 0.5f}, rect->width, rect->height, 0, color);
       break;
     case Side::Below:
-      canvas.FillRect({0, -halfHeight - rect->height * 0.5f}, rect->width, rect->height, 0, colour);
+      canvas.FillRect({0, -halfHeight - rect->height * 0.5f}, rect->width, rect->height, 0, color);
       break;
   }
 }

@@ -16,7 +16,7 @@ class CoverBarView : public Drawable {
   explicit CoverBarView(Side side);
 
   Side side;
-  Color colour = Color::Rgb(0x07090C);
+  Color color = Color::Rgb(0x07090C);
 
   void Draw(Canvas& canvas) override;
 };

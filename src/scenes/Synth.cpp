@@ -41,19 +41,19 @@ float Pulse(float phase, float dt, float width) {
   return value - (2 * width - 1);  // no offset, whatever the width
 }
 
-template <Wave kWave>
+template <Wave WAVE>
 float Oscillate(float phase, float dt, float noise) {
-  if constexpr (kWave == Wave::Sine) {
+  if constexpr (WAVE == Wave::Sine) {
     return FastSin(phase);
-  } else if constexpr (kWave == Wave::Triangle) {
+  } else if constexpr (WAVE == Wave::Triangle) {
     return 1 - 4 * std::fabs(phase - 0.5f);
-  } else if constexpr (kWave == Wave::Square) {
+  } else if constexpr (WAVE == Wave::Square) {
     return Pulse(phase, dt, 0.5f);
-  } else if constexpr (kWave == Wave::Pulse25) {
+  } else if constexpr (WAVE == Wave::Pulse25) {
     return Pulse(phase, dt, 0.25f);
-  } else if constexpr (kWave == Wave::Pulse12) {
+  } else if constexpr (WAVE == Wave::Pulse12) {
     return Pulse(phase, dt, 0.125f);
-  } else if constexpr (kWave == Wave::Saw) {
+  } else if constexpr (WAVE == Wave::Saw) {
     return 2 * phase - 1 - PolyBlep(phase, dt);
   } else {
     return noise;
@@ -81,7 +81,7 @@ struct Target {
 };
 
 // One tone, with the waveform fixed at compile time so the per-sample loop has no switch.
-template <Wave kWave>
+template <Wave WAVE>
 void Render(const Tone& tone, int sampleRate, const Target& target, std::uint16_t& noiseRegister) {
   const auto rate = float(sampleRate);
   const float perSample = 1.0f / rate;
@@ -116,11 +116,11 @@ void Render(const Tone& tone, int sampleRate, const Target& target, std::uint16_
       vibratoPhase += vibratoStep;
     }
     const float step = pitch * perSample;
-    float value = Oscillate<kWave>(phase, std::min(step, 0.5f), noise);
+    float value = Oscillate<WAVE>(phase, std::min(step, 0.5f), noise);
     phase += step;
     while (phase >= 1) {
       phase -= 1;
-      if constexpr (kWave == Wave::Noise) {
+      if constexpr (WAVE == Wave::Noise) {
         // 15-bit shift register with the feedback of the classic sound chips.
         const auto bit = std::uint16_t((noiseRegister ^ (noiseRegister >> 1)) & 1);
         noiseRegister = std::uint16_t((noiseRegister >> 1) | (bit << 14));

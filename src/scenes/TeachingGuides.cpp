@@ -27,7 +27,7 @@ std::optional<Vec3> PairPosition() {
   for (const SphereController* controller : SphereController::All()) {
     for (const Sphere* ball : controller->spheres) {
       const Sphere* next = ball->follower();
-      if (next && next->type == ball->type && IsOrdinaryColour(ball->type) &&
+      if (next && next->type == ball->type && IsOrdinaryColor(ball->type) &&
           ball->status == Sphere::Status::Moving) {
         return (ball->gameObject()->Position() + next->gameObject()->Position()) * 0.5f;
       }

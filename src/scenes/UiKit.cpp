@@ -217,7 +217,7 @@ void UiSunburst::Draw(Canvas& canvas) {
     return;
   }
   const float r = radius * at.scale;
-  const float turn = gameObject()->world().Time() * degreesPerSecond * kDegToRad;
+  const float turn = gameObject()->world().Time() * degreesPerSecond * DEG_TO_RAD;
   const float half = PI / float(rays) * 0.5f;
   for (int i = 0; i < rays; ++i) {
     const float a = turn + float(i) * 2 * PI / float(rays);

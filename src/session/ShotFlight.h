@@ -96,7 +96,7 @@ class ShotFlight {
   static constexpr float SHOT_RADIUS = Sphere::COLLIDER_RADIUS;
   static constexpr float CONTACT = 2 * SHOT_RADIUS;
   // The game's fixed frame: contacts are found once a frame.
-  static constexpr float FRAME = 1.0f / World::kFramesPerSecond;
+  static constexpr float FRAME = 1.0f / World::FRAMES_PER_SECOND;
 
   explicit ShotFlight(const Board& board) : board_(board) {}
 

@@ -78,15 +78,15 @@ void UiText::DrawLine(Canvas& canvas, std::string_view line, Vec3 center, float 
     // Eight offset copies make a rim that reads on any background.
     const float r = outline * scale;
     const Color rim = outlineColor.WithAlpha(outlineColor.a * alpha);
-    constexpr float kDiagonal = 0.7071f;
+    constexpr float DIAGONAL = 0.7071f;
     const Vec3 offsets[] = {{r, 0},
                             {-r, 0},
                             {0, r},
                             {0, -r},
-                            {r * kDiagonal, r * kDiagonal},
-                            {-r * kDiagonal, r * kDiagonal},
-                            {r * kDiagonal, -r * kDiagonal},
-                            {-r * kDiagonal, -r * kDiagonal}};
+                            {r * DIAGONAL, r * DIAGONAL},
+                            {-r * DIAGONAL, r * DIAGONAL},
+                            {r * DIAGONAL, -r * DIAGONAL},
+                            {-r * DIAGONAL, -r * DIAGONAL}};
     for (const Vec3& offset : offsets) {
       canvas.DrawText(line, center + offset, height, rim, align);
     }

@@ -31,7 +31,7 @@ class FreshRun : public ::testing::EmptyTestEventListener {
     CUtils::SetClockForTest({});
     Log::SetSink({});
     SetLevelsFolder({});
-    ColourSymbols::enabled = false;
+    ColorSymbols::enabled = false;
     CompleteDialog::adsadmob = 1;
 
     GameState::Init();

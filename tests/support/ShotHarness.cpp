@@ -29,7 +29,7 @@ std::string Code(const Sphere& ball) {
     case SphereType::Color:
       return "C";
     default:
-      return IsOrdinaryColour(ball.type) ? std::to_string(int(ball.type) + 1) : "?";
+      return IsOrdinaryColor(ball.type) ? std::to_string(int(ball.type) + 1) : "?";
   }
 }
 

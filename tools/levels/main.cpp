@@ -357,7 +357,7 @@ bool WriteCsv(const std::filesystem::path& file, const std::vector<LevelStats>& 
 // One chart of the picture: a value per level drawn as a line with dots.
 struct Series {
   const char* title;
-  const char* colour;
+  const char* color;
   double top;  // the value at the chart's top edge
   std::vector<std::optional<double>> values;
 };
@@ -410,12 +410,12 @@ bool WriteSvg(const std::filesystem::path& file, const std::vector<LevelStats>& 
         line += text;
         std::snprintf(text, sizeof text,
                       "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.5\" fill=\"%s\"/>\n", x(i), y(*v),
-                      series->colour);
+                      series->color);
         out << text;
       }
     }
-    out << "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"" << series->colour
-        << "\" points=\"" << line << "\"/>\n";
+    out << "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"" << series->color << "\" points=\""
+        << line << "\"/>\n";
     y0 += HEIGHT + GAP;
   }
   out << "</svg>\n";

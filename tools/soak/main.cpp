@@ -51,7 +51,7 @@ constexpr const char* USAGE = R"(usage: orbchain-soak [OPTIONS]
 
 Plays levels with the built-in player over many seeds and checks after every frame, every few
 frames or every level: each ball at a finite position and each chain ball at a finite,
-non-negative speed; the colour registry equal to the colours on the paths; the level decided
+non-negative speed; the color registry equal to the colors on the paths; the level decided
 within the frame limit; the game-state stack back to one Normal once it has settled; the heap
 of a worker no larger after a level than after its first one (within 1 MiB). A failure prints
 the level, seed, frame and what differs, and the run goes on; the status is 1 at the end.
@@ -61,7 +61,7 @@ Options:
   --seeds LIST       seeds to play each level with (default 1-20)
   --jobs N           worker processes (default: the number of cores)
   --frame-limit N    frames a level may take to be decided (default 36000, 10 minutes)
-  --check-every N    frames between colour-registry checks (default 10)
+  --check-every N    frames between color-registry checks (default 10)
   --verbose          one line per level played
   --help             shows this text
 )";
@@ -280,7 +280,7 @@ class LevelRun {
       const std::int64_t frame = world.FrameCount();
       Check(frame, CheckBalls(world), failedBalls_);
       if (frame % options_.checkEvery == 0) {
-        Check(frame, CheckColourRegistry(), failedRegistry_);
+        Check(frame, CheckColorRegistry(), failedRegistry_);
       }
       if (!decidedAt && SessionEnded(world)) {
         decidedAt = frame;
@@ -295,7 +295,7 @@ class LevelRun {
       }
     }
     const std::int64_t frame = world.FrameCount();
-    Check(frame, CheckColourRegistry(), failedRegistry_);
+    Check(frame, CheckColorRegistry(), failedRegistry_);
     Check(frame, CheckStateSettled(), failedSettled_);
     const MainController* session = MainController::instance.Get();
     summary_ = player.Summary(world, decidedTime);
