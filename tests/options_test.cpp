@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <sstream>
 
 #include "app/Options.h"
@@ -87,6 +88,27 @@ TEST(Options, EveryFlagTheHelpListsIsUnderstood) {
     ++listed;
   }
   EXPECT_GT(listed, 0);
+}
+
+// The manual page is written by hand; it must name every flag the program takes.
+TEST(Options, TheManualPageNamesEveryFlag) {
+  std::ifstream file(std::string(ORB_CONTENT_DIR) + "/../packaging/orbchain.6");
+  ASSERT_TRUE(file) << "packaging/orbchain.6 is missing";
+  const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::istringstream help(HelpText());
+  std::string line;
+  while (std::getline(help, line)) {
+    if (line.rfind("  --", 0) != 0) {
+      continue;
+    }
+    std::string flag = line.substr(2, line.find(' ', 2) - 2);
+    // In troff a hyphen is written \-.
+    std::string troff;
+    for (char c : flag) {
+      troff += c == '-' ? std::string("\\-") : std::string(1, c);
+    }
+    EXPECT_NE(page.find("\\fB" + troff + "\\fR"), std::string::npos) << flag;
+  }
 }
 
 }  // namespace

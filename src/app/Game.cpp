@@ -7,6 +7,7 @@
 
 #include "app/Script.h"
 #include "engine/Application.h"
+#include "engine/ContentFolder.h"
 #include "engine/ImageStore.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
@@ -152,6 +153,43 @@ int RunHeadless(World& world, const Options& options, StepDriver& driver) {
   return 0;
 }
 
+// The content folder the player named, or the first whole one where an installed or a
+// developer's build keeps it. Says what is missing when there is none.
+bool ChooseContentFolder(const std::string& named) {
+  auto report = [](const std::vector<std::string>& missing) {
+    std::string list;
+    for (const std::string& part : missing) {
+      list += (list.empty() ? "" : ", ") + part;
+    }
+    std::fprintf(stderr, "orbchain: the game's content is missing: %s\n", list.c_str());
+  };
+  if (!named.empty()) {
+    const std::vector<std::string> missing = MissingContent(named);
+    if (!missing.empty()) {
+      report(missing);
+      return false;
+    }
+    SetContentFolder(named);
+    return true;
+  }
+  std::error_code ec;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::vector<std::string> firstMissing;
+  for (const std::filesystem::path& candidate : ContentCandidates(executable)) {
+    const std::vector<std::string> missing = MissingContent(candidate);
+    if (missing.empty()) {
+      SetContentFolder(candidate);
+      return true;
+    }
+    if (firstMissing.empty()) {
+      firstMissing = missing;
+    }
+  }
+  report(firstMissing.empty() ? std::vector<std::string>{"no content folder (--content DIR)"}
+                              : firstMissing);
+  return false;
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -171,8 +209,11 @@ int RunGame(const Options& options) {
       return 2;
     }
   }
+  if (!ChooseContentFolder(options.contentDir)) {
+    return 1;
+  }
   std::string error;
-  if (!GameSettings::LoadFrom(std::filesystem::path(ORB_CONTENT_DIR) / "settings.json", error)) {
+  if (!GameSettings::LoadFrom(ContentFolder() / "settings.json", error)) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
     return 1;
   }

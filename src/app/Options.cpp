@@ -65,6 +65,10 @@ const std::vector<Flag>& Flags() {
        "keep save data in DIR (default: the user's data folder; headless runs without it keep "
        "nothing)",
        Text(&Options::dataDir)},
+      {"--content", "DIR",
+       "read the settings, levels and path sets from DIR (default: ../share/orbchain beside the "
+       "program)",
+       Text(&Options::contentDir)},
       {"--seed", "N", "seed of the random source (default 1)",
        [](Options& o, const std::string& v) {
          std::uint64_t n = 0;

@@ -13,6 +13,7 @@ struct Options {
   std::optional<int> level;
   std::string levelFile;
   std::string dataDir;
+  std::string contentDir;  // --content: where the settings, levels and path sets are
   std::uint64_t seed = 1;
   bool seedGiven = false;
   std::string script;

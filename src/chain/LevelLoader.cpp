@@ -12,6 +12,7 @@
 #include "chain/Const.h"
 #include "chain/ContentLimits.h"
 #include "chain/TemplateKinds.h"
+#include "engine/ContentFolder.h"
 #include "engine/ContentRead.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -325,11 +326,9 @@ std::filesystem::path& LevelsFolderSetting() {
 
 }  // namespace
 
-const std::filesystem::path& LevelsFolder() {
-  static const std::filesystem::path defaultFolder =
-      std::filesystem::path(ORB_CONTENT_DIR) / "levels";
+std::filesystem::path LevelsFolder() {
   const std::filesystem::path& chosen = LevelsFolderSetting();
-  return chosen.empty() ? defaultFolder : chosen;
+  return chosen.empty() ? ContentFolder() / "levels" : chosen;
 }
 
 void SetLevelsFolder(std::filesystem::path folder) {

@@ -27,7 +27,7 @@ struct LevelLoadResult {
 
 // Where LoadLevelRecord looks: the content folder's "levels" unless tests or tools set another
 // one; an empty path restores the default.
-const std::filesystem::path& LevelsFolder();
+std::filesystem::path LevelsFolder();
 void SetLevelsFolder(std::filesystem::path folder);
 
 // The file holding the record of `level` in LevelsFolder().

@@ -20,7 +20,7 @@ bool Fail(std::string* error, const std::string& what) {
 
 // Draws the world into a fresh surface and hands the surface to `use` before freeing it.
 bool DrawToSurface(World& world, ImageStore& images, int width, int height, std::string* error,
-                   const std::function<bool(SDL_Surface*)>& use) {
+                   std::optional<Color> backdrop, const std::function<bool(SDL_Surface*)>& use) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
     if (error) {
       *error = "image size " + std::to_string(width) + " x " + std::to_string(height) +
@@ -42,6 +42,9 @@ bool DrawToSurface(World& world, ImageStore& images, int width, int height, std:
   {
     SdlCanvas canvas(renderer, images);
     Renderer drawer;
+    if (backdrop) {
+      drawer.backdrop = *backdrop;
+    }
     drawer.Draw(world, canvas, width, height);
     SDL_RenderFlush(renderer);
     ok = use(surface);
@@ -55,27 +58,29 @@ bool DrawToSurface(World& world, ImageStore& images, int width, int height, std:
 
 bool RenderOffscreen(World& world, ImageStore& images, int width, int height, OffscreenImage& out,
                      std::string* error) {
-  return DrawToSurface(world, images, width, height, error, [&](SDL_Surface* surface) {
-    out.width = width;
-    out.height = height;
-    out.rgba.resize(std::size_t(width) * std::size_t(height));
-    SDL_LockSurface(surface);
-    for (int y = 0; y < height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(
-          static_cast<const std::uint8_t*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch);
-      for (int x = 0; x < width; ++x) {
-        const std::uint32_t argb = row[x];
-        out.rgba[std::size_t(y) * std::size_t(width) + x] = (argb << 8) | (argb >> 24);
-      }
-    }
-    SDL_UnlockSurface(surface);
-    return true;
-  });
+  return DrawToSurface(
+      world, images, width, height, error, std::nullopt, [&](SDL_Surface* surface) {
+        out.width = width;
+        out.height = height;
+        out.rgba.resize(std::size_t(width) * std::size_t(height));
+        SDL_LockSurface(surface);
+        for (int y = 0; y < height; ++y) {
+          const auto* row = reinterpret_cast<const std::uint32_t*>(
+              static_cast<const std::uint8_t*>(surface->pixels) +
+              std::ptrdiff_t(y) * surface->pitch);
+          for (int x = 0; x < width; ++x) {
+            const std::uint32_t argb = row[x];
+            out.rgba[std::size_t(y) * std::size_t(width) + x] = (argb << 8) | (argb >> 24);
+          }
+        }
+        SDL_UnlockSurface(surface);
+        return true;
+      });
 }
 
 bool RenderToPng(World& world, ImageStore& images, int width, int height, const std::string& path,
-                 std::string* error) {
-  return DrawToSurface(world, images, width, height, error, [&](SDL_Surface* surface) {
+                 std::string* error, std::optional<Color> backdrop) {
+  return DrawToSurface(world, images, width, height, error, backdrop, [&](SDL_Surface* surface) {
     if (IMG_SavePNG(surface, path.c_str()) != 0) {
       if (error) {
         *error = "cannot write " + path + ": " + IMG_GetError();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/Math.h"
 
 class ImageStore;
 class World;
@@ -23,6 +26,7 @@ struct OffscreenImage {
 // canvas drawing the same world. False with a message when SDL refuses.
 bool RenderOffscreen(World& world, ImageStore& images, int width, int height, OffscreenImage& out,
                      std::string* error = nullptr);
-// The same frame written as a PNG file.
+// The same frame written as a PNG file; `backdrop`, when given, replaces the renderer's (a
+// clear one leaves what nothing covers transparent).
 bool RenderToPng(World& world, ImageStore& images, int width, int height, const std::string& path,
-                 std::string* error = nullptr);
+                 std::string* error = nullptr, std::optional<Color> backdrop = std::nullopt);

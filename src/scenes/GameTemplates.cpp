@@ -15,6 +15,7 @@
 #include "chain/Trace.h"
 #include "engine/Animator.h"
 #include "engine/Contacts.h"
+#include "engine/ContentFolder.h"
 #include "engine/Log.h"
 #include "scenes/BallView.h"
 #include "scenes/BoardView.h"
@@ -159,7 +160,7 @@ GameObject* BuildPathSet(World& world, const PathSetRecord& pathSet) {
 }  // namespace
 
 void RegisterGameTemplates(TemplateRegistry& templates) {
-  RegisterGameTemplates(templates, std::filesystem::path(ORB_CONTENT_DIR) / "paths");
+  RegisterGameTemplates(templates, ContentFolder() / "paths");
 }
 
 void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::path& pathSets) {

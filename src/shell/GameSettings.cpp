@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/ContentFolder.h"
 #include "engine/ContentRead.h"
 
 using nlohmann::json;
@@ -118,7 +119,7 @@ std::optional<GameSettings> Read(const std::filesystem::path& file, std::string&
 const GameSettings& GameSettings::Get() {
   if (!Current()) {
     std::string error;
-    Current() = Read(ORB_CONTENT_DIR "/settings.json", error);
+    Current() = Read(ContentFolder() / "settings.json", error);
     if (!Current()) {
       throw std::runtime_error(error);
     }

@@ -23,7 +23,7 @@ struct GameSettings {
   Prefs prefs;
   Store store;
 
-  // The process-wide settings; loads ORB_CONTENT_DIR "/settings.json" on first use and throws
+  // The process-wide settings; loads the content folder's settings.json on first use and throws
   // std::runtime_error with a message naming the file and field when it is missing or broken.
   static const GameSettings& Get();
   // Replaces the process-wide settings with those of `file` (tools and tests). On failure

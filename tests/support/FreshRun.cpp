@@ -12,6 +12,7 @@
 #include "chain/SessionLinks.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
+#include "engine/ContentFolder.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "scenes/Palette.h"
@@ -31,6 +32,7 @@ class FreshRun : public ::testing::EmptyTestEventListener {
     CUtils::SetClockForTest({});
     Log::SetSink({});
     SetLevelsFolder({});
+    SetContentFolder(ORB_CONTENT_DIR);
     ColorSymbols::enabled = false;
     CompleteDialog::adsadmob = 1;
 
