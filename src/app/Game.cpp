@@ -153,6 +153,32 @@ int RunHeadless(World& world, const Options& options, StepDriver& driver) {
   return 0;
 }
 
+// The window's place between runs, kept with the settings.
+constexpr const char* WINDOW_KEYS[4] = {"window_x", "window_y", "window_width", "window_height"};
+
+std::optional<ScreenRect> RememberedWindow() {
+  for (const char* key : WINDOW_KEYS) {
+    if (!CPlayerPrefs::HasKey(key)) {
+      return std::nullopt;
+    }
+  }
+  const ScreenRect r{CPlayerPrefs::GetInt(WINDOW_KEYS[0]), CPlayerPrefs::GetInt(WINDOW_KEYS[1]),
+                     CPlayerPrefs::GetInt(WINDOW_KEYS[2]), CPlayerPrefs::GetInt(WINDOW_KEYS[3])};
+  // A tampered size is no place to open at; the fitting keeps it on a display.
+  if (r.width < 64 || r.height < 64 || r.width > 16384 || r.height > 16384) {
+    return std::nullopt;
+  }
+  return r;
+}
+
+void RememberWindow(const ScreenRect& windowed, bool fullscreen) {
+  const int values[4] = {windowed.x, windowed.y, windowed.width, windowed.height};
+  for (int i = 0; i < 4; ++i) {
+    CPlayerPrefs::SetInt(WINDOW_KEYS[i], values[i]);
+  }
+  CPlayerPrefs::SetBool(ButtonFullScreenToggle::FULL_SCREEN_KEY, fullscreen);
+}
+
 // The content folder the player named, or the first whole one where an installed or a
 // developer's build keeps it. Says what is missing when there is none.
 bool ChooseContentFolder(const std::string& named) {
@@ -269,6 +295,10 @@ int RunGame(const Options& options) {
     run.width = options.width;
     run.height = options.height;
     run.fullscreen = options.fullscreen || ButtonFullScreenToggle::Stored();
+    if (!options.sizeGiven) {
+      run.remembered = RememberedWindow();
+    }
+    run.onClose = RememberWindow;
     run.printStats = options.stats;
     run.maxFrames = options.frames ? *options.frames : -1;
     run.beforeStep = [&driver](World& w) { driver.Before(w); };

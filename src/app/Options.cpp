@@ -116,6 +116,7 @@ const std::vector<Flag>& Flags() {
          }
          o.width = w;
          o.height = h;
+         o.sizeGiven = true;
          return std::string();
        }},
       {"--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter toggles it)",

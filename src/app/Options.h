@@ -26,6 +26,7 @@ struct Options {
   bool stats = false;
   int width = 540;
   int height = 960;
+  bool sizeGiven = false;  // --size was given: it wins over the remembered window
   bool fullscreen = false;
   std::optional<bool> colorSymbols;
   // --shake: the screen shake on big explosions, stored like the symbols.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -272,6 +273,29 @@ double MillisecondsBetween(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// The window's place on the desktop: the remembered one, or the asked-for size centred, fitted
+// to the free area of the display it lands on.
+ScreenRect OpeningPlace(const RunOptions& options) {
+  std::vector<ScreenRect> usable;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) {
+      usable.push_back({r.x, r.y, r.w, r.h});
+    }
+  }
+  const ScreenRect wanted = options.remembered.value_or(
+      ScreenRect{0, 0, std::max(1, options.width), std::max(1, options.height)});
+  return FitWindow(usable, wanted, options.remembered.has_value());
+}
+
+// Where the window stands while windowed, in screen points.
+ScreenRect WindowedPlace(SDL_Window* window) {
+  ScreenRect r;
+  SDL_GetWindowPosition(window, &r.x, &r.y);
+  SDL_GetWindowSize(window, &r.width, &r.height);
+  return r;
+}
+
 }  // namespace
 
 int RunWindowed(World& world, ImageStore& images, const RunOptions& options, RunStats* statsOut) {
@@ -287,9 +311,9 @@ int RunWindowed(World& world, ImageStore& images, const RunOptions& options, Run
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
+  const ScreenRect place = OpeningPlace(options);
   SDL_Window* window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       std::max(1, options.width), std::max(1, options.height), flags);
+      SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
   if (!window) {
     std::fprintf(stderr, "orbchain: cannot open a window: %s\n", SDL_GetError());
     return 1;
@@ -304,6 +328,9 @@ int RunWindowed(World& world, ImageStore& images, const RunOptions& options, Run
   SDL_GetRendererInfo(renderer, &info);
   Log::Info(std::string("renderer: ") + (info.name ? info.name : "unknown"));
 
+  // The windowed place is remembered, not the full-screen one, so leaving full screen at the
+  // next start gives the window back as it was.
+  ScreenRect windowed = options.fullscreen ? place : WindowedPlace(window);
   RunStats stats;
   stats.frameMs.reserve(1 << 14);
   Application::ClearQuitRequest();
@@ -364,6 +391,9 @@ int RunWindowed(World& world, ImageStore& images, const RunOptions& options, Run
         drawer.Draw(world, canvas, pixelWidth, pixelHeight);
         SDL_RenderPresent(renderer);
         stats.frameMs.push_back(MillisecondsBetween(drawStart, Clock::now()));
+        if (!Application::IsFullscreen()) {
+          windowed = WindowedPlace(window);
+        }
         if (stats.startupMs < 0) {
           stats.startupMs = MillisecondsSinceProgramStart();
         }
@@ -376,6 +406,9 @@ int RunWindowed(World& world, ImageStore& images, const RunOptions& options, Run
         std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
       }
     }
+  }
+  if (options.onClose) {
+    options.onClose(windowed, Application::IsFullscreen());
   }
   Application::SetUrlOpener({});
   Application::SetFullscreenSwitcher({});

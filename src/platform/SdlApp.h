@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/RunStats.h"
+#include "platform/WindowFit.h"
 
 class ImageStore;
 class World;
@@ -22,6 +24,9 @@ struct RunOptions {
   int width = 540;  // window size in screen points (portrait)
   int height = 960;
   bool fullscreen = false;
+  // Where the window stood when it last closed, if known; a new window fits the screen it
+  // opens on either way.
+  std::optional<ScreenRect> remembered;
   bool vsync = true;
   RenderBackend backend = RenderBackend::Software;
   // Logic frames to run before returning; negative runs until the window closes or the game
@@ -33,6 +38,8 @@ struct RunOptions {
   // ends when afterStep returns false.
   std::function<void(World&)> beforeStep;
   std::function<bool(World&)> afterStep;
+  // Told at the end where the window stood while windowed and whether it was full screen.
+  std::function<void(const ScreenRect& windowed, bool fullscreen)> onClose;
 };
 
 // Opens the window and runs the world: 60 logic frames a second (at most 5 to catch up per
