@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Replay.h"
 #include "app/Script.h"
 #include "engine/Application.h"
 #include "engine/ContentFolder.h"
@@ -43,7 +44,8 @@ std::filesystem::path SaveFile(const Options& options) {
   if (!options.dataDir.empty()) {
     return std::filesystem::path(options.dataDir) / "prefs.json";
   }
-  if (options.headless) {
+  // Nor does a replay, unless told where: it starts from the save data it carries.
+  if (options.headless || !options.replay.empty()) {
     return {};
   }
   const std::filesystem::path dir = DefaultDataDir();
@@ -102,7 +104,8 @@ void ApplyScript(World& world, Script& script, std::int64_t frame) {
 // --until-end asked for that.
 class StepDriver {
  public:
-  StepDriver(const Options& options, Script& script) : options_(options), script_(script) {
+  StepDriver(const Options& options, Script& script, ReplayRecorder* recorder)
+      : options_(options), script_(script), recorder_(recorder) {
     if (options.autoplay) {
       player_.emplace();
     }
@@ -112,6 +115,9 @@ class StepDriver {
     ApplyScript(world, script_, world.FrameCount() + 1);
     if (player_ && !endTime_) {
       player_->Act(world);
+    }
+    if (recorder_) {
+      recorder_->Capture(world);
     }
   }
   // False when the run should end. With --until-end it ends a little after the level is
@@ -136,6 +142,7 @@ class StepDriver {
 
   const Options& options_;
   Script& script_;
+  ReplayRecorder* recorder_;
   std::optional<AutoPlayer> player_;
   std::optional<float> endTime_;
   std::int64_t endFrame_ = 0;
@@ -218,7 +225,26 @@ bool ChooseContentFolder(const std::string& named) {
 
 }  // namespace
 
-int RunGame(const Options& options) {
+int RunGame(const Options& asked) {
+  // A replay brings its own seed, size, level and input.
+  Options options = asked;
+  std::optional<Replay> replay;
+  if (!asked.replay.empty()) {
+    replay.emplace();
+    if (std::string error; !LoadReplay(asked.replay, *replay, error)) {
+      std::fprintf(stderr, "orbchain: %s\n", error.c_str());
+      return 2;
+    }
+    options.seed = replay->start.seed;
+    options.width = replay->start.width;
+    options.height = replay->start.height;
+    options.sizeGiven = true;
+    options.level = replay->start.level;
+    options.levelFile = replay->start.levelFile;
+    if (!options.frames) {
+      options.frames = replay->frames;
+    }
+  }
   if (options.help) {
     std::fputs(HelpText().c_str(), stdout);
     return 0;
@@ -228,7 +254,9 @@ int RunGame(const Options& options) {
     return 0;
   }
   Script script;
-  if (!options.script.empty()) {
+  if (replay) {
+    script = std::move(replay->script);
+  } else if (!options.script.empty()) {
     std::string error;
     if (!Script::Load(options.script, script, error)) {
       std::fprintf(stderr, "orbchain: %s\n", error.c_str());
@@ -246,6 +274,14 @@ int RunGame(const Options& options) {
   if (!OpenSaveData(options)) {
     return 1;
   }
+  if (replay) {
+    if (std::string why; !PrefStore::Instance().LoadText(
+            replay->start.prefs.empty() ? PrefStore().Text() : replay->start.prefs, why)) {
+      std::fprintf(stderr, "orbchain: %s: the save data it began with is broken: %s\n",
+                   asked.replay.c_str(), why.c_str());
+      return 2;
+    }
+  }
 
   // The colour-blind symbols: a flag changes the stored choice, which applies from then on.
   if (options.colorSymbols) {
@@ -255,6 +291,9 @@ int RunGame(const Options& options) {
   if (options.screenShake) {
     ScreenShake::SetEnabled(*options.screenShake);
   }
+
+  // What a replay of this session starts from: the save data once the flags have changed it.
+  const std::string startPrefs = options.record.empty() ? "" : PrefStore::Instance().Text();
 
   World world(options.seed);
   world.screenWidth = options.width;
@@ -273,6 +312,11 @@ int RunGame(const Options& options) {
     launch.level = options.level;
     launch.levelFile = options.levelFile;
     if (!LaunchPlayScene(world, launch, &error)) {
+      if (replay) {
+        std::fprintf(stderr, "orbchain: %s: replay line %d: %s\n", asked.replay.c_str(),
+                     replay->levelLine, error.c_str());
+        return 2;
+      }
       std::fprintf(stderr, "orbchain: %s\n", error.c_str());
       return 1;
     }
@@ -283,7 +327,18 @@ int RunGame(const Options& options) {
   // The game's art, painted once and shared by the window and the screenshot.
   ImageStore images;
   int status = 0;
-  StepDriver driver(options, script);
+  std::optional<ReplayRecorder> recorder;
+  if (!options.record.empty()) {
+    ReplayStart start;
+    start.seed = options.seed;
+    start.width = options.width;
+    start.height = options.height;
+    start.level = options.level;
+    start.levelFile = options.levelFile;
+    start.prefs = startPrefs;
+    recorder.emplace(world, start);
+  }
+  StepDriver driver(options, script, recorder ? &*recorder : nullptr);
   if (options.headless) {
     status = RunHeadless(world, options, driver);
   } else {
@@ -307,6 +362,12 @@ int RunGame(const Options& options) {
   }
   driver.PrintSummary(world);
   WriteOutputs(world, images, options);
+  if (recorder) {
+    if (std::string why; !recorder->Write(options.record, world.FrameCount(), why)) {
+      std::fprintf(stderr, "orbchain: %s\n", why.c_str());
+      status = status ? status : 1;
+    }
+  }
   PrefStore::Instance().Save();
   return status;
 }

@@ -97,6 +97,14 @@ const std::vector<Flag>& Flags() {
        "timed input: lines \"FRAME ACTION ...\" (down X Y, move X Y, up, back, tap NAME, dump "
        "PATH), coordinates in world units, control names as in docs/controls.md",
        Text(&Options::script)},
+      {"--record", "FILE",
+       "write the session's replay to FILE: its seed, level, size, starting save data and every "
+       "input (docs/replays.md)",
+       Text(&Options::record)},
+      {"--replay", "FILE",
+       "play the replay in FILE again, to the frame it ended on; it brings its own level, seed and "
+       "size, and keeps no save data unless --data-dir is given",
+       Text(&Options::replay)},
       {"--autoplay", nullptr, "let the built-in player play", Set(&Options::autoplay)},
       {"--dump-state", "FILE", "write a JSON snapshot of the session when the run ends",
        Text(&Options::dumpState)},
@@ -205,6 +213,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
   }
   const Options& o = result.options;
+  if (!o.replay.empty()) {
+    const std::pair<bool, const char*> taken[] = {
+        {o.level.has_value(), "--level"}, {!o.levelFile.empty(), "--level-file"},
+        {o.seedGiven, "--seed"},          {o.sizeGiven, "--size"},
+        {!o.script.empty(), "--script"},  {o.autoplay, "--autoplay"}};
+    for (const auto& [given, flag] : taken) {
+      if (given) {
+        result.error =
+            std::string("--replay brings its own level, seed, size and input; leave out ") + flag;
+        return result;
+      }
+    }
+    return result;  // it also knows where it ends
+  }
   if (o.headless && !o.frames && !o.untilEnd) {
     result.error = "--headless needs --frames N or --until-end, or it would never stop";
   }

@@ -17,6 +17,8 @@ struct Options {
   std::uint64_t seed = 1;
   bool seedGiven = false;
   std::string script;
+  std::string record;  // --record: write the session's replay here
+  std::string replay;  // --replay: play this replay
   bool autoplay = false;
   std::optional<std::int64_t> frames;
   bool untilEnd = false;

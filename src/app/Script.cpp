@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine/ContentRead.h"
@@ -15,7 +16,7 @@ constexpr std::size_t MAX_SCRIPT_BYTES = 16 << 20;
 
 }  // namespace
 
-bool Script::Parse(const std::string& text, Script& out, std::string& error) {
+bool Script::Parse(const std::string& text, Script& out, std::string& error, const char* what) {
   out = {};
   std::istringstream lines(text);
   std::string line;
@@ -28,7 +29,7 @@ bool Script::Parse(const std::string& text, Script& out, std::string& error) {
       continue;
     }
     auto bad = [&](const std::string& why) {
-      error = "script line " + std::to_string(lineNumber) + ": " + why;
+      error = std::string(what) + " line " + std::to_string(lineNumber) + ": " + why;
       return false;
     };
     ScriptAction action;
@@ -51,9 +52,37 @@ bool Script::Parse(const std::string& text, Script& out, std::string& error) {
         return bad(verb + " needs X and Y in world units");
       }
     } else if (verb == "up") {
+      // Where the pointer lifts, when given; else where it last was.
       action.kind = ScriptAction::Kind::Up;
+      if (!(words >> std::ws).eof()) {
+        if (!(words >> action.point.x >> action.point.y)) {
+          return bad("up takes X and Y in world units, or nothing");
+        }
+        action.upAt = true;
+      }
+    } else if (verb == "secondary") {
+      action.kind = ScriptAction::Kind::Secondary;
+    } else if (verb == "app-pause" || verb == "app-resume") {
+      action.kind =
+          verb == "app-pause" ? ScriptAction::Kind::AppPause : ScriptAction::Kind::AppResume;
     } else if (verb == "back") {
       action.kind = ScriptAction::Kind::Back;
+    } else if (verb == "key") {
+      action.kind = ScriptAction::Kind::Key;
+      std::string name;
+      if (!(words >> name)) {
+        return bad("key needs a key name (pageup, pagedown, home, end, space)");
+      }
+      const std::optional<Input::Key> key = Input::KeyNamed(name);
+      if (!key) {
+        return bad("unknown key " + TextExcerpt(name));
+      }
+      action.key = *key;
+    } else if (verb == "wheel") {
+      action.kind = ScriptAction::Kind::Wheel;
+      if (!(words >> action.point.x) || !std::isfinite(action.point.x)) {
+        return bad("wheel needs a number of notches");
+      }
     } else if (verb == "tap") {
       action.kind = ScriptAction::Kind::Tap;
       if (!(words >> action.path)) {
@@ -65,7 +94,9 @@ bool Script::Parse(const std::string& text, Script& out, std::string& error) {
         return bad("dump needs a file path");
       }
     } else {
-      return bad("unknown action " + TextExcerpt(verb) + " (down, move, up, back, tap, dump)");
+      return bad(
+          "unknown action " + TextExcerpt(verb) +
+          " (down, move, up, secondary, back, key, wheel, app-pause, app-resume, tap, dump)");
     }
     std::string extra;
     if (words >> extra) {
@@ -100,7 +131,7 @@ std::vector<ScriptAction> Script::TakeDue(std::int64_t frame) {
 }
 
 bool QueueInput(World& world, const ScriptAction& action, std::string& error) {
-  const Vec3 screen = world.WorldToScreen(action.point);
+  const Vec3 screen = action.inPixels ? action.point : world.WorldToScreen(action.point);
   switch (action.kind) {
     case ScriptAction::Kind::Down:
       world.input.PointerDown(screen.x, screen.y);
@@ -108,11 +139,27 @@ bool QueueInput(World& world, const ScriptAction& action, std::string& error) {
     case ScriptAction::Kind::Move:
       world.input.PointerMove(screen.x, screen.y);
       break;
-    case ScriptAction::Kind::Up:
-      world.input.PointerUp(world.input.PointerScreen().x, world.input.PointerScreen().y);
+    case ScriptAction::Kind::Up: {
+      const Vec3 at = action.upAt ? screen : world.input.PointerScreen();
+      world.input.PointerUp(at.x, at.y);
+      break;
+    }
+    case ScriptAction::Kind::Secondary:
+      world.input.SecondaryClick();
       break;
     case ScriptAction::Kind::Back:
       world.input.BackKey();
+      break;
+    case ScriptAction::Kind::Key:
+      world.input.KeyPress(action.key);
+      break;
+    case ScriptAction::Kind::Wheel:
+      world.input.Wheel(action.point.x);
+      break;
+    case ScriptAction::Kind::AppPause:
+    case ScriptAction::Kind::AppResume:
+      // Between frames, as the window tells it.
+      world.SetApplicationPaused(action.kind == ScriptAction::Kind::AppPause);
       break;
     case ScriptAction::Kind::Tap: {
       const std::optional<Control> control = FindControl(world, action.path);

@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/World.h"
 
@@ -110,6 +111,33 @@ void Input::BeginFrame(World& world) {
   }
   moved_ = pointer_.x != before.x || pointer_.y != before.y;
   world_ = &world;
+}
+
+namespace {
+
+constexpr std::pair<Input::Key, const char*> KEY_NAMES[] = {
+    {Input::Key::PageUp, "pageup"}, {Input::Key::PageDown, "pagedown"}, {Input::Key::Home, "home"},
+    {Input::Key::End, "end"},       {Input::Key::Space, "space"},
+};
+
+}  // namespace
+
+const char* Input::KeyName(Key key) {
+  for (const auto& [k, name] : KEY_NAMES) {
+    if (k == key) {
+      return name;
+    }
+  }
+  return "?";
+}
+
+std::optional<Input::Key> Input::KeyNamed(std::string_view name) {
+  for (const auto& [k, keyName] : KEY_NAMES) {
+    if (name == keyName) {
+      return k;
+    }
+  }
+  return std::nullopt;
 }
 
 bool Input::TakeBackPress() {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -18,6 +20,9 @@ class Input {
   enum class EventKind { PointerDown, PointerMove, PointerUp, SecondaryClick, Back, Key, Wheel };
   // The keys the game reacts to besides the back key; the platform maps its own codes to these.
   enum class Key { PageUp, PageDown, Home, End, Space };
+  // Each key's name in scripts and replays ("pageup", "space", ...), and back.
+  static const char* KeyName(Key key);
+  static std::optional<Key> KeyNamed(std::string_view name);
   struct Event {
     EventKind kind;
     float x = 0, y = 0;  // screen pixels for pointer events; y is the notches of a Wheel event
@@ -25,6 +30,8 @@ class Input {
   };
 
   void Queue(const Event& e) { queued_.push_back(e); }
+  // What the next frame will apply, in order (a recorder reads it before the frame).
+  const std::vector<Event>& Queued() const { return queued_; }
   void PointerDown(float x, float y) { Queue({EventKind::PointerDown, x, y}); }
   void PointerMove(float x, float y) { Queue({EventKind::PointerMove, x, y}); }
   void PointerUp(float x, float y) { Queue({EventKind::PointerUp, x, y}); }

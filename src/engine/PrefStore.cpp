@@ -319,6 +319,32 @@ std::vector<std::string> PrefStore::Keys() const {
   return keys;
 }
 
+std::string PrefStore::Text(int indent) const {
+  json values = json::object();
+  for (const auto& [key, value] : values_) {
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+      values[key] = {{"type", "int"}, {"value", *number}};
+    } else if (const auto* real = std::get_if<float>(&value)) {
+      values[key] = {{"type", "float"}, {"value", FloatToJson(*real)}};
+    } else {
+      values[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+    }
+  }
+  const json root = {{"format", FORMAT_NAME}, {"version", FORMAT_VERSION}, {"values", values}};
+  return root.dump(indent, ' ', false, json::error_handler_t::replace);
+}
+
+bool PrefStore::LoadText(const std::string& text, std::string& error) {
+  try {
+    values_ = ParseValues(text);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  dirty_ = true;
+  return true;
+}
+
 bool PrefStore::Save() {
   if (file_.empty()) {
     return true;
@@ -331,18 +357,7 @@ bool PrefStore::Save() {
     return true;
   }
 
-  json values = json::object();
-  for (const auto& [key, value] : values_) {
-    if (const auto* number = std::get_if<std::int32_t>(&value)) {
-      values[key] = {{"type", "int"}, {"value", *number}};
-    } else if (const auto* real = std::get_if<float>(&value)) {
-      values[key] = {{"type", "float"}, {"value", FloatToJson(*real)}};
-    } else {
-      values[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
-    }
-  }
-  const json root = {{"format", FORMAT_NAME}, {"version", FORMAT_VERSION}, {"values", values}};
-  const std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  const std::string text = Text(2) + "\n";
 
   std::error_code ec;
   // Beside the file itself, which a symbolic link may keep in another folder.

@@ -60,6 +60,12 @@ class PrefStore {
   void DeleteAll();
   std::vector<std::string> Keys() const;  // sorted
 
+  // The store as its file would hold it; indent -1 puts it on one line.
+  std::string Text(int indent = -1) const;
+  // Replaces the values with those of a file's text, keeping the file the store is tied to
+  // (nothing is written until Save()). False with the reason when the text is not one.
+  bool LoadText(const std::string& text, std::string& error);
+
   // Writes the store to its file if anything changed since the last load or save. True without
   // a file; false (with a logged error) when writing failed, and the old file stays as it was.
   bool Save();

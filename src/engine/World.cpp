@@ -399,6 +399,7 @@ void World::SetApplicationPaused(bool paused) {
       b->OnApplicationPause(paused);
     }
   }
+  onApplicationPaused.Invoke(paused);
 }
 
 void World::CollectDrawables(std::vector<Drawable*>& out) const {

@@ -152,8 +152,9 @@ class World {
   // creation order, tweens and engine components, due delayed calls and routines, LateUpdate,
   // deferred destruction and scene loads. Rendering is the back end's, after Step.
   void Step();
-  // Tells every behaviour the application was paused or resumed.
+  // Tells every behaviour the application was paused or resumed, then onApplicationPaused.
   void SetApplicationPaused(bool paused);
+  Event<bool> onApplicationPaused;
   // Every active drawable in drawing order.
   void CollectDrawables(std::vector<Drawable*>& out) const;
 
