@@ -90,11 +90,11 @@ class GameRun {
   GameRun(const fs::path& dataDir, const fs::path& catalogue, int scene = PLAY_SCENE) {
     EXPECT_TRUE(PrefStore::Instance().Open(dataDir / "prefs.json"));
     StoreCatalogue::LoadFrom(catalogue);
+    // The service object first, as the game makes it.
+    harness.world.Instantiate(SERVICES);
     if (scene == PLAY_SCENE) {
       EXPECT_TRUE(harness.LaunchLevel(1)) << harness.error;
-      harness.world.Instantiate(SERVICES);
     } else {
-      harness.world.Instantiate(SERVICES);
       harness.world.LoadSceneNow(scene);
     }
     harness.Step(2);
@@ -230,7 +230,7 @@ struct NoAdsCase {
   const char* name;
   bool declining;          // the store declines every payment
   const char* fourthPack;  // identifier of the pack at index 3
-  const char* press;       // on the sheet
+  const char* press;       // on the sheet, or "back key"
   int noads;               // "Noads_active" afterwards
   int rubies;              // rubies credited
   const char* logLine;     // a line the store's answer logs
@@ -249,13 +249,20 @@ TEST_P(NoAdsPurchase, SwitchesAdvertisingOffOnlyWhenThatPackIsPaidFor) {
   run.Seconds(0.6f);
   run.Tap("Shop/Pack_3");
   EXPECT_EQ(PlainFlags::GetNoadsActive(), 0) << "asking for the pack grants nothing yet";
-  run.Tap(c.press);
+  if (std::string(c.press) == "back key") {
+    run.world().input.BackKey();
+    run.harness.Step();
+  } else {
+    run.Tap(c.press);
+  }
   ASSERT_TRUE(run.harness.StepUntil([&] { return log.CountContaining(c.logLine) > 0; }, 240))
       << c.logLine;
   run.Seconds(0.2f);
   EXPECT_EQ(PlainFlags::GetNoadsActive(), c.noads);
   EXPECT_EQ(CurrencyController::GetBalance(), CurrencyController::DEFAULT_CURRENCY + c.rubies);
   EXPECT_EQ(log.CountContaining("Set Thong So NoAds"), c.noads ? 1 : 0);
+  EXPECT_NE(dynamic_cast<ShopDialog*>(DialogController::instance->current.Get()), nullptr)
+      << "the shop behind the sheet stays open";
   Purchaser::instance->RestorePurchases();
   EXPECT_EQ(PlainFlags::GetNoadsActive(), c.noads) << "a restore keeps what was bought";
 }
@@ -266,6 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoAdsCase{"Cancelled", false, "marble.ruby4", "Store/Cancel", 0, 0,
                   "OnPurchaseFailed: FAIL. Product: 'marble.ruby4', PurchaseFailureReason: "
                   "UserCancelled"},
+        NoAdsCase{"CancelledByTheBackKey", false, "marble.ruby4", "back key", 0, 0,
+                  "PurchaseFailureReason: UserCancelled"},
         NoAdsCase{"Declined", true, "marble.ruby4", "Store/Buy", 0, 0,
                   "PurchaseFailureReason: PaymentDeclined"},
         NoAdsCase{"Completed", false, "marble.ruby4", "Store/Buy", PlainFlags::NOADS_ON, 700,

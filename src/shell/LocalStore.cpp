@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
@@ -38,6 +39,11 @@ void LocalStore::Awake() {
 }
 
 void LocalStore::Update() {
+  // The back key answers the sheet, as on a phone, before any dialog behind it hears it.
+  if (!dead_ && step_ == Step::Confirming && world().input.TakeBackPress()) {
+    OnSheetCancel();
+    return;
+  }
   if (dead_ || step_ == Step::Idle || step_ == Step::Confirming || --framesLeft_ > 0) {
     return;
   }
