@@ -461,6 +461,8 @@ TEST_F(StoreTest, BuyingWhileAPurchaseIsUnderWayIsRefusedWithAToast) {
   run.Tap("Store/Buy");
   Purchaser::instance->BuyProduct(2);  // while the first is being charged
   EXPECT_EQ(Toast::instance->messageText, "Please wait: a purchase is still in progress.");
+  run.world().input.BackKey();  // a payment under way cannot be called back
+  run.harness.Step();
   ASSERT_TRUE(run.WaitForPurchase());
   run.Seconds(0.5f);
   EXPECT_FALSE(LocalStore::instance->SheetShowing());

@@ -39,10 +39,14 @@ void LocalStore::Awake() {
 }
 
 void LocalStore::Update() {
-  // The back key answers the sheet, as on a phone, before any dialog behind it hears it.
-  if (!dead_ && step_ == Step::Confirming && world().input.TakeBackPress()) {
-    OnSheetCancel();
-    return;
+  // The back key answers the sheet, as on a phone, before any dialog behind it hears it: it
+  // cancels a purchase not yet confirmed, and cannot stop one being charged.
+  if (!dead_ && (step_ == Step::Confirming || step_ == Step::Charging) &&
+      world().input.TakeBackPress()) {
+    if (step_ == Step::Confirming) {
+      OnSheetCancel();
+      return;
+    }
   }
   if (dead_ || step_ == Step::Idle || step_ == Step::Confirming || --framesLeft_ > 0) {
     return;
