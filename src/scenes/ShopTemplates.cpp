@@ -1,6 +1,5 @@
 #include "scenes/ShopTemplates.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -103,13 +102,12 @@ GameObject* AddRubyOffers(World& world, GameObject* root, ShopDialog* shop) {
   }
   int index = 0;
   for (const StoreCatalogue::Pack& pack : catalogue->packs) {
-    const bool noAds = (index == 3 && pack.id == Purchaser::NOADS_PACK_4) ||
-                       (index == 4 && pack.id == Purchaser::NOADS_PACK_5);
+    const bool noAds = Purchaser::IsNoAdsPack(index, pack.id);
     GameObject* row = AddOfferRow(world, list, index, WithThousands(pack.value) + " rubies",
                                   noAds ? "and no more ads" : "ruby pack",
                                   noAds ? UiPalette::GOLD : UiPalette::TEXT_SOFT);
     // Bigger packs show more gems.
-    const int gems = 1 + std::min(index, 4) / 2;
+    const int gems = 1 + index / 2;
     for (int g = 0; g < gems; ++g) {
       const float spread = float(g) - float(gems - 1) * 0.5f;
       AddObject(world, row, "Gem", Ui(ICON_X + spread * 34, 6 - std::abs(spread) * 10))

@@ -91,7 +91,10 @@ bool Purchaser::IsNoAdsPack(int index) const {
   if (index < 0 || index >= int(iapItems.size())) {
     return false;
   }
-  const std::string& id = iapItems[std::size_t(index)].productID;
+  return IsNoAdsPack(index, iapItems[std::size_t(index)].productID);
+}
+
+bool Purchaser::IsNoAdsPack(int index, const std::string& id) {
   return (index == 4 && id == NOADS_PACK_5) || (index == 3 && id == NOADS_PACK_4);
 }
 

@@ -59,6 +59,8 @@ class Purchaser : public Behaviour, public PurchaseLink, public StoreListener {
   void RestorePurchases();
   // The pack at `index` is one of the two no-ads packs.
   bool IsNoAdsPack(int index) const;
+  // A pack with identifier `id` at `index` of the ruby tab is a no-ads pack.
+  static bool IsNoAdsPack(int index, const std::string& id);
 
   void OnInitialized(StoreController& controller, StoreExtensions& extensions) override;
   void OnInitializeFailed(InitializationFailureReason reason) override;
