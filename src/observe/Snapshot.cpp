@@ -16,7 +16,9 @@
 #include "shell/Dialog.h"
 #include "shell/DialogController.h"
 #include "shell/LevelButton.h"
+#include "shell/LocalStore.h"
 #include "shell/MapController.h"
+#include "shell/Purchaser.h"
 #include "shell/Toast.h"
 
 namespace {
@@ -150,6 +152,18 @@ Json Map(const MapController& map) {
           {"buttons", std::move(buttons)}};
 }
 
+Json Store() {
+  const LocalStore* store = LocalStore::instance.Get();
+  if (!store) {
+    return Json();
+  }
+  const Product* purchasing = store->Purchasing();
+  return {{"initialised", Purchaser::IsInitialized()},
+          {"pending", store->PendingPurchases()},
+          {"purchasing", purchasing ? Json(purchasing->definition.id) : Json()},
+          {"sheet", store->SheetShowing()}};
+}
+
 Json ToastShowing() {
   const Toast* toast = Toast::instance.Get();
   return toast && toast->isShowing ? Json(toast->messageText) : Json();
@@ -212,6 +226,7 @@ Json Snapshot(const World& world) {
     snapshot["map"] = Map(*map);
   }
   snapshot["rubies"] = CurrencyController::GetBalance();
+  snapshot["store"] = Store();
   snapshot["toasts"] = ToastShowing();
   snapshot["dialogs"] = Dialogs();
   snapshot["controls"] = Controls(world);

@@ -26,6 +26,7 @@
 #include "scenes/ItemTemplates.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/ServiceTemplates.h"
+#include "scenes/StoreViews.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::p
   RegisterItemTemplates(templates);
   RegisterMenuTemplates(templates);
   RegisterServiceTemplate(templates);
+  RegisterStoreViews(templates);
   RegisterPathSetFolder(templates, pathSets);
 }
 

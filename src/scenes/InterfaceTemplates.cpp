@@ -26,6 +26,7 @@
 #include "shell/ButtonOpenDialog.h"
 #include "shell/ButtonPause.h"
 #include "shell/ButtonRate.h"
+#include "shell/CurrencyBallance.h"
 #include "shell/DialogController.h"
 #include "shell/DialogOverlay.h"
 #include "shell/Guide.h"
@@ -142,7 +143,11 @@ GameObject* BuildSecondChanceDialog(World& world) {
           UiPalette::TEXT, 3)
       ->maxWidth = 680;
   AddObject(world, root, "Ruby", Ui(0, 75))->AddComponent<UiGem>()->radius = 72;
-  dialog->balanceText.Reset(AddText(world, root, Ui(0, -50), "", 34, UiPalette::TEXT_SOFT));
+  UiText* balance = AddText(world, root, Ui(0, -50), "", 34, UiPalette::TEXT_SOFT);
+  auto* follower = balance->gameObject()->AddComponent<CurrencyBallance>();
+  follower->prefix = "You have ";
+  follower->suffix = " rubies";
+  dialog->balanceText.Reset(balance);
   AddButton(world, root, "6 rubies", Ui(0, -190), 560, 130, UiPalette::RUBY,
             Calls(dialog, &VideoBack::RubiesClick));
   AddButton(world, root, "Give up", Ui(0, -345), 420, 110, UiPalette::GREY,

@@ -8,7 +8,9 @@
 #include "scenes/SoundBank.h"
 #include "shell/DonotDestroyOnLoad.h"
 #include "shell/JobWorker.h"
+#include "shell/LocalStore.h"
 #include "shell/Music.h"
+#include "shell/Purchaser.h"
 #include "shell/ScreenFader.h"
 #include "shell/Sound.h"
 
@@ -50,6 +52,9 @@ GameObject* BuildServices(World& world, const SoundBank* bank) {
     root->AddComponent<Music>();
   }
   root->AddComponent<JobWorker>();
+  // The store first: the purchaser initialises it when it starts.
+  root->AddComponent<LocalStore>();
+  root->AddComponent<Purchaser>();
 
   GameObject* faderObject = world.CreateObject("ScreenFader", root);
   faderObject->AddComponent<Animator>(FaderAnimation());

@@ -9,7 +9,9 @@
 #include "session/BoosterNumber.h"
 #include "session/ShopDialog.h"
 #include "shell/CurrencyBallance.h"
+#include "shell/Purchaser.h"
 #include "shell/RateDialog.h"
+#include "shell/StoreCatalogue.h"
 #include "shell/TabBehaviour.h"
 #include "shell/UiText.h"
 
@@ -87,13 +89,23 @@ GameObject* AddBoosterOffers(World& world, GameObject* root, ShopDialog* shop) {
   return list;
 }
 
+// The packs of the store catalogue, in its order; without a catalogue, a line saying the store
+// is not available.
 GameObject* AddRubyOffers(World& world, GameObject* root, ShopDialog* shop) {
   GameObject* list = AddObject(world, root, "Rubies", {});
+  const StoreCatalogue* catalogue = StoreCatalogue::Get();
+  if (!catalogue) {
+    AddText(world, list, Ui(0, 0), "The store is not available.", 40, UiPalette::TEXT_SOFT, 3)
+        ->gameObject()
+        ->name = "Unavailable";
+    return list;
+  }
   int index = 0;
-  for (const RubyPack& pack : RUBY_PACKS) {
-    GameObject* row = AddOfferRow(world, list, index, WithThousands(pack.rubies) + " rubies",
-                                  pack.noAds ? "and no more ads" : "ruby pack",
-                                  pack.noAds ? UiPalette::GOLD : UiPalette::TEXT_SOFT);
+  for (const StoreCatalogue::Pack& pack : catalogue->packs) {
+    const bool noAds = Purchaser::IsNoAdsPack(index, pack.id);
+    GameObject* row = AddOfferRow(world, list, index, WithThousands(pack.value) + " rubies",
+                                  noAds ? "and no more ads" : "ruby pack",
+                                  noAds ? UiPalette::GOLD : UiPalette::TEXT_SOFT);
     // Bigger packs show more gems.
     const int gems = 1 + index / 2;
     for (int g = 0; g < gems; ++g) {
@@ -102,7 +114,7 @@ GameObject* AddRubyOffers(World& world, GameObject* root, ShopDialog* shop) {
           ->AddComponent<UiGem>()
           ->radius = 34;
     }
-    GameObject* buy = AddButton(world, row, "Buy", Ui(BUY_X, 0), BUY_WIDTH, BUY_HEIGHT,
+    GameObject* buy = AddButton(world, row, pack.price, Ui(BUY_X, 0), BUY_WIDTH, BUY_HEIGHT,
                                 UiPalette::GREEN, [ref = Ref<ShopDialog>(shop), index] {
                                   if (ShopDialog* s = ref.Get()) {
                                     s->BuyProduct(index);
@@ -111,6 +123,14 @@ GameObject* AddRubyOffers(World& world, GameObject* root, ShopDialog* shop) {
     buy->name = "Pack_" + std::to_string(index);
     ++index;
   }
+  AddButton(world, list, "Restore purchases", Ui(0, ROW_TOP - ROW_STEP * float(index) + 10), 420,
+            90, UiPalette::BLUE,
+            [] {
+              if (Purchaser* purchaser = Purchaser::instance.Get()) {
+                purchaser->RestorePurchases();
+              }
+            })
+      ->name = "Restore";
   return list;
 }
 

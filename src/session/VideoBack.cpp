@@ -12,7 +12,6 @@
 #include "shell/CurrencyController.h"
 #include "shell/Sound.h"
 #include "shell/Toast.h"
-#include "shell/UiText.h"
 
 void VideoBack::Awake() {
   YesNoDialog::Awake();
@@ -21,9 +20,6 @@ void VideoBack::Awake() {
 
 void VideoBack::Start() {
   YesNoDialog::Start();
-  if (UiText* label = balanceText.Get()) {
-    label->text = "You have " + std::to_string(CurrencyController::GetBalance()) + " rubies";
-  }
   PauseDialog::PauseGameSoon(*this);
 }
 

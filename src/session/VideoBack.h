@@ -16,7 +16,8 @@ class VideoBack : public YesNoDialog {
   static constexpr int RUBIES_PRICE = 6;
   static constexpr float TOAST_SECONDS = 1.5f;
 
-  // Shows the player's ruby balance when set.
+  // The player's ruby balance, kept current by its CurrencyBallance (a pack bought in the shop
+  // this offer opened shows when the offer comes back).
   Ref<UiText> balanceText;
 
   void Awake() override;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -22,6 +23,14 @@ struct Control {
   Vec3 halfSize;  // world units
   bool enabled = false;
   Ref<PointerTarget> target;
+};
+
+// Names the scope of the controls below its object when they belong to no dialog (the store's
+// confirmation sheet: "Store/Buy").
+class ControlScope : public Behaviour {
+ public:
+  explicit ControlScope(std::string scope = {}) : name(std::move(scope)) {}
+  std::string name;
 };
 
 // The control name of an interface pointer target.

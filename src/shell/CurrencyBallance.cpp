@@ -15,6 +15,6 @@ void CurrencyBallance::Start() {
 
 void CurrencyBallance::UpdateBalance() {
   if (UiText* text = label.Get()) {
-    text->text = std::to_string(CurrencyController::GetBalance());
+    text->text = prefix + std::to_string(CurrencyController::GetBalance()) + suffix;
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Event.h"
 #include "engine/Object.h"
 
@@ -10,6 +12,8 @@ class CurrencyBallance : public Behaviour {
  public:
   // Taken from the same object when not set.
   Ref<UiText> label;
+  // Around the number, for a label that reads as a sentence ("You have 6 rubies").
+  std::string prefix, suffix;
 
   void Start() override;
   void UpdateBalance();
