@@ -16,6 +16,7 @@
 #include "engine/Animator.h"
 #include "engine/Contacts.h"
 #include "engine/Log.h"
+#include "scenes/AdViews.h"
 #include "scenes/BallView.h"
 #include "scenes/BoardView.h"
 #include "scenes/CannonTemplates.h"
@@ -187,6 +188,7 @@ void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::p
     templates.Register(name, [name, look](World& w) { return BuildBoard(w, name, look); },
                        {TemplateKinds::BOARD, {}});
   }
+  RegisterAdTemplates(templates);
   RegisterEffectTemplates(templates);
   RegisterCannonTemplates(templates);
   RegisterInterfaceTemplates(templates);

@@ -6,7 +6,8 @@
 
 class SoundBank;
 
-// The process-wide service object: sound and music, the event hub and the screen fader. The
+// The process-wide service object: sound and music, the event hub, advertising (unless the
+// settings turn it off) and the screen fader. The
 // scene controllers copy it when none exists yet; it then survives every scene load.
 inline constexpr const char* SERVICES = "Services";
 

@@ -26,6 +26,9 @@ std::string Scope(const GameObject& obj) {
     if (const auto* dialog = at->GetComponent<Dialog>()) {
       return std::string(DialogTypeName(dialog->dialogType));
     }
+    if (const auto* scope = at->GetComponent<ControlScope>()) {
+      return scope->name;
+    }
   }
   const World& world = obj.world();
   return world.scenes().NameOf(world.ActiveScene());

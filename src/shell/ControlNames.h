@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -16,6 +17,14 @@ class World;
 // leaf is its object's name without the builder's "Button_" or "Switch_" prefix, spaces written
 // as '_' ("Map/Level_7", "Pause/Menu", "PromoteQuit/Give_up"). Scripts tap controls by these
 // names and snapshots list them.
+// Names the scope of the controls under its object when they belong to no dialog (the ads'
+// buttons: "Ads/Close").
+class ControlScope : public Component {
+ public:
+  explicit ControlScope(std::string scopeName) : name(std::move(scopeName)) {}
+  std::string name;
+};
+
 struct Control {
   std::string name;
   Vec3 center;    // world units
