@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "chain/SphereKinds.h"
 #include "engine/Input.h"
@@ -71,11 +73,11 @@ HouseAdScreen* ScreenOf(const Component& part) {
 
 void DrawBoosters(Canvas& canvas, Vec3 center, float size, float time) {
   for (int id = 0; id < NUM_BALL_BOOSTER_TYPES; ++id) {
-    const float x = (float(id) - 2) * size * 0.42f;
-    const float lift = (id % 2 == 0 ? 0.12f : 0) * size;
+    const float x = (float(id) - 2) * size * 0.3f;
+    const float lift = (id % 2 == 0 ? 0.1f : 0) * size;
     DrawItemToken(canvas, GlyphOf(static_cast<BallBoosterType>(id)),
                   center + Vec3(x, lift + std::sin(time * 2 + float(id)) * size * 0.03f, 0),
-                  size * 0.19f, time);
+                  size * 0.14f, time);
   }
 }
 
@@ -136,9 +138,9 @@ void DrawSymbol(Canvas& canvas, int color, Vec3 at, float r) {
 
 void DrawSymbolBalls(Canvas& canvas, Vec3 center, float size, float time) {
   for (int i = 0; i < Palette::BALL_COLORS; ++i) {
-    const float x = (float(i) - 2) * size * 0.4f;
+    const float x = (float(i) - 2) * size * 0.3f;
     const Vec3 at = center + Vec3(x, std::sin(time * 2.2f + float(i) * 0.9f) * size * 0.04f, 0);
-    const float r = size * 0.17f;
+    const float r = size * 0.13f;
     canvas.FillCircle(at + Vec3(0, -r * 0.12f, 0), r * 1.06f, Color(0, 0, 0, 0.35f));
     canvas.FillCircle(at, r, Palette::Ball(i));
     canvas.FillCircle(at + Vec3(-r * 0.35f, r * 0.4f, 0), r * 0.28f, Color(1, 1, 1, 0.35f));
@@ -180,6 +182,35 @@ void DrawPromotionIcon(Canvas& canvas, int promotion, Vec3 center, float radius,
 void DrawAdTag(Canvas& canvas, Vec3 at, float height) {
   canvas.FillRect(at, height * 1.6f, height, 0, AD_TAG);
   canvas.DrawText("AD", at, height * 0.55f, UiPalette::OUTLINE);
+}
+
+// Text broken into lines between words to fit the card, its first line at `top`.
+void DrawWrapped(Canvas& canvas, std::string_view text, float top, float size, Color color) {
+  const float maxWidth = CARD_WIDTH - 140;
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
+    const std::string word(text.substr(start, end - start));
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && canvas.MeasureText(longer, size) > maxWidth) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    start = end + 1;
+  }
+  if (!line.empty()) {
+    lines.push_back(line);
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    canvas.DrawText(lines[i], Vec3(0, top - float(i) * size * 1.6f, 0), size, color);
+  }
 }
 
 // ---- the templates --------------------------------------------------------------------------
@@ -302,32 +333,7 @@ void HouseAdPageLook::Draw(Canvas& canvas) {
   canvas.FillCircle(Vec3(0, 170, 0), 215, UiPalette::PANEL_DARK);
   DrawPromotionArt(canvas, screen->promotion, Vec3(0, 160, 0), 440, time);
 
-  const float lineHeight = 58;
-  // The text breaks into lines by words, as the interface's labels do.
-  std::vector<std::string> lines;
-  std::string line, word;
-  auto flush = [&](bool force) {
-    if (!line.empty() && (force || canvas.MeasureText(line + " " + word, 36) > CARD_WIDTH - 140)) {
-      lines.push_back(line);
-      line.clear();
-    }
-  };
-  for (const char* c = promotion.body;; ++c) {
-    if (*c == ' ' || *c == 0) {
-      flush(false);
-      line += (line.empty() ? "" : " ") + word;
-      word.clear();
-      if (*c == 0) {
-        break;
-      }
-    } else {
-      word += *c;
-    }
-  }
-  flush(true);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    canvas.DrawText(lines[i], Vec3(0, -150 - float(i) * lineHeight, 0), 36, UiPalette::TEXT);
-  }
+  DrawWrapped(canvas, promotion.body, -130, 34, UiPalette::TEXT);
 
   const float length = screen->CountdownSeconds();
   if (screen->kind == HouseAdScreen::Kind::Interstitial && !screen->CountdownOver()) {
@@ -357,8 +363,7 @@ void HouseAdPageLook::Draw(Canvas& canvas) {
     canvas.DrawText(caption, Vec3(0, -415, 0), 40, UiPalette::GOLD);
   }
   if (screen->kind == HouseAdScreen::Kind::Landing) {
-    canvas.DrawText("Find it all in orbchain: the shop, the map and the home options.",
-                    Vec3(0, -420, 0), 30, UiPalette::TEXT_SOFT);
+    DrawWrapped(canvas, "All of this is in your game already.", -450, 26, UiPalette::TEXT_SOFT);
   }
 }
 

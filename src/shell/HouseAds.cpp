@@ -124,6 +124,9 @@ class HouseBanner final : public HouseAdUnit<BannerView> {
       return;
     }
     landing_.Reset(page);
+    if (const HouseAdScreen* strip = screen_.Get()) {
+      page->promotion = strip->promotion;  // the page of what the strip showed
+    }
     page->onClosed = [core = core_] { core->Raise(&AdListener::onAdClosed); };
     core_->Raise(&AdListener::onAdOpening);
   }
