@@ -429,28 +429,40 @@ TEST(AdLoadWorker, FillsAtItsRateTheSameOnEveryRun) {
   EXPECT_NEAR(filled, 500, 75);
 }
 
-TEST(AdLoadWorker, InRealTimeAnswersOnItsOwnThreadWithoutAnyFrame) {
+TEST(AdLoadWorker, InRealTimeAnswersOnItsOwnThreadWithoutAnyFrameSoonestFirst) {
   std::mutex mutex;
-  std::optional<std::thread::id> answeredOn;
+  std::vector<int> answered;
+  std::vector<std::thread::id> threads;
   {
     AdLoadWorker worker(AdLoadWorker::Clock::RealTime, 1, false);
-    worker.Load(0.01, 0, [&](bool filled) {
-      EXPECT_TRUE(filled);
-      const std::lock_guard lock(mutex);
-      answeredOn = std::this_thread::get_id();
-    });
-    for (int i = 0; i < 500; ++i) {
+    // The worker is waiting for the first when the later, sooner ones arrive.
+    const std::vector<double> seconds = {0.3, 0.02, 0.01, 0.02, 0.01, 0.02, 0.01, 0.02, 0.01};
+    for (int i = 0; i < int(seconds.size()); ++i) {
+      if (i == 1) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      worker.Load(seconds[std::size_t(i)], 0, [&, i](bool filled) {
+        EXPECT_TRUE(filled);
+        const std::lock_guard lock(mutex);
+        answered.push_back(i);
+        threads.push_back(std::this_thread::get_id());
+      });
+    }
+    for (int wait = 0; wait < 500; ++wait) {
       {
         const std::lock_guard lock(mutex);
-        if (answeredOn) {
+        if (answered.size() == seconds.size()) {
           break;
         }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
-  ASSERT_TRUE(answeredOn);
-  EXPECT_NE(*answeredOn, std::this_thread::get_id());
+  ASSERT_EQ(answered.size(), 9u);
+  EXPECT_EQ(answered.back(), 0);  // the longest load answers last
+  for (const std::thread::id thread : threads) {
+    EXPECT_NE(thread, std::this_thread::get_id());
+  }
 }
 
 // ---- the settings -------------------------------------------------------------------------------

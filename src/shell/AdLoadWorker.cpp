@@ -75,10 +75,12 @@ void AdLoadWorker::Run() {
     const int next = NextDue();
     if (next < 0) {
       if (clock_ == Clock::RealTime && !jobs_.empty()) {
+        // A copy: the wait reads it again after a wake, when new loads may have moved the jobs.
         const auto soonest =
-            std::min_element(jobs_.begin(), jobs_.end(),
-                             [](const Job& a, const Job& b) { return a.dueTime < b.dueTime; });
-        wake_.wait_until(lock, soonest->dueTime);
+            std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
+              return a.dueTime < b.dueTime;
+            })->dueTime;
+        wake_.wait_until(lock, soonest);
       } else {
         wake_.wait(lock);
       }
