@@ -31,6 +31,7 @@
 #include "shell/CPlayerPrefs.h"
 #include "shell/CUtils.h"
 #include "shell/GameSettings.h"
+#include "shell/HouseAds.h"
 #include "shell/SwitchButtons.h"
 
 namespace {
@@ -301,7 +302,12 @@ int RunGame(const Options& asked) {
   RegisterGameTemplates(world.templates());
   RegisterScenes(world.scenes());
 
-  // The services outlive scene loads: sound, music, the event hub and the screen fader.
+  // Ads load in real time for a player; headless runs count their load time in frames, so no
+  // thread timing changes what a run does.
+  if (!options.headless) {
+    HouseAds::clock = AdLoadWorker::Clock::RealTime;
+  }
+  // The services outlive scene loads: sound, music, the event hub, advertising and the fader.
   RegisterServiceTemplate(world.templates(),
                           std::make_shared<const SoundBank>(SoundBank::Synthesize()));
   world.Instantiate(SERVICES);

@@ -7,6 +7,7 @@
 #include "chain/Paths.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
+#include "session/AdmobController.h"
 #include "session/BallShooter.h"
 #include "session/CProgress.h"
 #include "session/MainController.h"
@@ -184,6 +185,20 @@ bool WriteJson(const Json& json, const std::filesystem::path& file, std::string*
   return true;
 }
 
+// Each kind of ad: whether one has loaded and whether it is on screen; null without advertising.
+Json Ads() {
+  const AdmobController* ads = AdmobController::instance.Get();
+  if (!ads) {
+    return nullptr;
+  }
+  auto kind = [](const AdUnit* ad) {
+    return Json{{"loaded", ad && ad->IsLoaded()}, {"showing", ad && ad->IsShowing()}};
+  };
+  return {{"banner", kind(ads->bannerView.get())},
+          {"interstitial", kind(ads->interstitialAd.get())},
+          {"rewarded", kind(ads->rewardedAd.get())}};
+}
+
 }  // namespace
 
 Json Snapshot(const World& world) {
@@ -230,6 +245,7 @@ Json Snapshot(const World& world) {
   snapshot["toasts"] = ToastShowing();
   snapshot["dialogs"] = Dialogs();
   snapshot["controls"] = Controls(world);
+  snapshot["ads"] = Ads();
   return snapshot;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/Contacts.h"
 #include "engine/ContentFolder.h"
 #include "engine/Log.h"
+#include "scenes/AdViews.h"
 #include "scenes/BallView.h"
 #include "scenes/BoardView.h"
 #include "scenes/CannonTemplates.h"
@@ -189,6 +190,7 @@ void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::p
     templates.Register(name, [name, look](World& w) { return BuildBoard(w, name, look); },
                        {TemplateKinds::BOARD, {}});
   }
+  RegisterAdTemplates(templates);
   RegisterEffectTemplates(templates);
   RegisterCannonTemplates(templates);
   RegisterInterfaceTemplates(templates);

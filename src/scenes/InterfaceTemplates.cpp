@@ -8,6 +8,7 @@
 #include "chain/MonoUtils.h"
 #include "engine/Animator.h"
 #include "engine/Input.h"
+#include "scenes/AdViews.h"
 #include "scenes/InterfaceLooks.h"
 #include "scenes/ShopTemplates.h"
 #include "scenes/TeachingGuides.h"
@@ -20,6 +21,7 @@
 #include "session/MainController.h"
 #include "session/OnComplete.h"
 #include "session/PauseDialog.h"
+#include "session/RewardedButton.h"
 #include "session/ScoreNumber.h"
 #include "session/SpawnAndMoveObjects.h"
 #include "session/VideoBack.h"
@@ -138,19 +140,25 @@ GameObject* BuildPauseDialog(World& world) {
 GameObject* BuildSecondChanceDialog(World& world) {
   auto* dialog = AddDialogRoot<VideoBack>(world, DIALOG_PROMOTE_QUIT);
   GameObject* root = dialog->gameObject();
-  AddDialogFrame(world, root, 820, 940, "Second chance?");
-  AddText(world, root, Ui(0, 250), "The balls reached the hole! Roll them back and play on?", 38,
+  AddDialogFrame(world, root, 820, 1100, "Second chance?");
+  AddText(world, root, Ui(0, 330), "The balls reached the hole! Roll them back and play on?", 38,
           UiPalette::TEXT, 3)
       ->maxWidth = 680;
-  AddObject(world, root, "Ruby", Ui(0, 75))->AddComponent<UiGem>()->radius = 72;
-  UiText* balance = AddText(world, root, Ui(0, -50), "", 34, UiPalette::TEXT_SOFT);
+  AddObject(world, root, "Ruby", Ui(0, 165))->AddComponent<UiGem>()->radius = 72;
+  UiText* balance = AddText(world, root, Ui(0, 45), "", 34, UiPalette::TEXT_SOFT);
   auto* follower = balance->gameObject()->AddComponent<CurrencyBallance>();
   follower->prefix = "You have ";
   follower->suffix = " rubies";
   dialog->balanceText.Reset(balance);
-  AddButton(world, root, "6 rubies", Ui(0, -190), 560, 130, UiPalette::RUBY,
+  // The video plays through this button's rewarded video, marked as the second chance's.
+  GameObject* video = AddButton(world, root, "Watch a video", Ui(0, -95), 560, 130,
+                                UiPalette::GREEN, Calls(dialog, &VideoBack::WatchVideo));
+  video->name = "Video";
+  video->AddComponent<RewardedButton>()->playsOnClick = false;
+  video->AddComponent<VideoReadyLook>();
+  AddButton(world, root, "6 rubies", Ui(0, -250), 560, 130, UiPalette::RUBY,
             Calls(dialog, &VideoBack::RubiesClick));
-  AddButton(world, root, "Give up", Ui(0, -345), 420, 110, UiPalette::GREY,
+  AddButton(world, root, "Give up", Ui(0, -405), 420, 110, UiPalette::GREY,
             Calls(dialog, &VideoBack::DongOver));
   return root;
 }

@@ -6,7 +6,10 @@
 #include "engine/Animator.h"
 #include "engine/Input.h"
 #include "scenes/SoundBank.h"
+#include "session/AdmobController.h"
 #include "shell/DonotDestroyOnLoad.h"
+#include "shell/GameSettings.h"
+#include "shell/HouseAds.h"
 #include "shell/JobWorker.h"
 #include "shell/LocalStore.h"
 #include "shell/Music.h"
@@ -55,6 +58,11 @@ GameObject* BuildServices(World& world, const SoundBank* bank) {
   // The store first: the purchaser initialises it when it starts.
   root->AddComponent<LocalStore>();
   root->AddComponent<Purchaser>();
+  // Advertising: the house ads answer first each frame, then the controller's handlers run.
+  if (GameSettings::Get().ads.enabled) {
+    root->AddComponent<HouseAds>();
+    root->AddComponent<AdmobController>();
+  }
 
   GameObject* faderObject = world.CreateObject("ScreenFader", root);
   faderObject->AddComponent<Animator>(FaderAnimation());

@@ -6,9 +6,9 @@
 
 class SoundBank;
 
-// The process-wide service object: sound and music, the event hub, the screen fader and the
-// store (the purchaser and its purchasing service). The scene controllers copy it when none
-// exists yet; it then survives every scene load.
+// The process-wide service object: sound and music, the event hub, the screen fader, the store
+// (the purchaser and its purchasing service) and advertising (unless the settings turn it off).
+// The scene controllers copy it when none exists yet; it then survives every scene load.
 inline constexpr const char* SERVICES = "Services";
 
 // Registers the service object with the clips of `bank`; without a bank the services are

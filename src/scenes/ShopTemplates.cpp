@@ -4,9 +4,12 @@
 #include <string>
 
 #include "chain/SphereKinds.h"
+#include "scenes/AdViews.h"
 #include "scenes/ItemViews.h"
 #include "scenes/UiKit.h"
+#include "session/AdmobController.h"
 #include "session/BoosterNumber.h"
+#include "session/RewardedButton.h"
 #include "session/ShopDialog.h"
 #include "shell/CurrencyBallance.h"
 #include "shell/Purchaser.h"
@@ -123,6 +126,17 @@ GameObject* AddRubyOffers(World& world, GameObject* root, ShopDialog* shop) {
     buy->name = "Pack_" + std::to_string(index);
     ++index;
   }
+  // Rubies for a watched video.
+  GameObject* row = AddOfferRow(
+      world, list, index, "Free rubies",
+      "+" + std::to_string(AdmobController::REWARD_AMOUNT) + " for a video", UiPalette::TEXT_SOFT);
+  AddObject(world, row, "Gem", Ui(ICON_X, 6))->AddComponent<UiGem>()->radius = 34;
+  GameObject* video =
+      AddButton(world, row, "Watch", Ui(BUY_X, 0), BUY_WIDTH, BUY_HEIGHT, UiPalette::GREEN, {});
+  video->name = "Video";
+  video->AddComponent<RewardedButton>();
+  video->AddComponent<VideoReadyLook>();
+  ++index;
   AddButton(world, list, "Restore purchases", Ui(0, ROW_TOP - ROW_STEP * float(index) + 10), 420,
             90, UiPalette::BLUE,
             [] {

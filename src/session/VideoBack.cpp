@@ -7,9 +7,11 @@
 #include "engine/World.h"
 #include "session/MainController.h"
 #include "session/PauseDialog.h"
+#include "session/RewardedButton.h"
 #include "session/SceneSwitch.h"
 #include "session/ShopDialog.h"
 #include "shell/CurrencyController.h"
+#include "shell/PlainFlags.h"
 #include "shell/Sound.h"
 #include "shell/Toast.h"
 
@@ -36,6 +38,17 @@ void VideoBack::RubiesClick() {
     toast->ShowMessage("Not enough rubies, please buy more.", TOAST_SECONDS);
   }
   ShopDialog::OpenForSecondChance();
+}
+
+void VideoBack::WatchVideo() {
+  RewardedButton* button = RewardedButton::instance.Get();
+  if (!button) {
+    return;
+  }
+  if (RewardedButton::IsVideoReady()) {
+    PlainFlags::SetAdvidieo(PlainFlags::FROM_SECOND_CHANCE);
+  }
+  button->OnClick();
 }
 
 void VideoBack::DongOver() {

@@ -26,6 +26,10 @@ class VideoBack : public YesNoDialog {
   // Pays RUBIES_PRICE: the chains roll back for a while and play goes on. With too few rubies
   // the shop opens on its ruby tab in place of the offer.
   void RubiesClick();
+  // Plays the rewarded video through the latest rewarded-video button: watched to its end, it
+  // rolls the chains back and play goes on, as paying does. The video is marked as the second
+  // chance's only when one is about to play, so a refused click leaves no mark behind.
+  void WatchVideo();
   // Gives up: closes and ends the level as lost.
   void DongOver();
   void OnReplayClick();

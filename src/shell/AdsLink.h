@@ -3,8 +3,8 @@
 #include "engine/Instance.h"
 
 // What the dialogs and the play session ask of the advertising service, which registers itself
-// here; the advertising service that comes with the monetisation layer implements it. Without
-// one (no advertising yet, headless runs, tests) every request does nothing.
+// here (AdmobController). Without one (advertising switched off by broken settings, tests)
+// every request does nothing.
 class AdsLink {
  public:
   static inline Instance<AdsLink> instance;

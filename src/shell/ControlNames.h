@@ -26,8 +26,8 @@ struct Control {
 };
 
 // Names the scope of the controls below its object when they belong to no dialog (the store's
-// confirmation sheet: "Store/Buy").
-class ControlScope : public Behaviour {
+// confirmation sheet: "Store/Buy"; the ads' buttons: "Ads/Close").
+class ControlScope : public Component {
  public:
   explicit ControlScope(std::string scope = {}) : name(std::move(scope)) {}
   std::string name;

@@ -7,6 +7,7 @@
 
 #include "engine/ContentFolder.h"
 #include "engine/ContentRead.h"
+#include "engine/Log.h"
 
 using nlohmann::json;
 
@@ -89,6 +90,58 @@ GameSettings::Store ParseStore(const json& root) {
   return store;
 }
 
+// Longer than any network takes, and short enough that a slip of the pen cannot stall ads for
+// the whole run.
+constexpr double MAX_LOAD_SECONDS = 60;
+
+double AdsNumber(const json& section, const char* name, double low, double high) {
+  const json& value = Field(section, "ads", name);
+  if (!value.is_number() || value.get<double>() < low || value.get<double>() > high) {
+    throw FieldError(std::string("ads.") + name + ": expected a number from " + Excerpt(json(low)) +
+                     " to " + Excerpt(json(high)) + ", got " + Excerpt(value));
+  }
+  return value.get<double>();
+}
+
+std::string AdsUnit(const json& section, const char* name) {
+  const json& value = Field(section, "ads", name);
+  if (!value.is_string() || value.get<std::string>().empty()) {
+    throw FieldError(std::string("ads.") + name + ": expected an ad unit name, got " +
+                     Excerpt(value));
+  }
+  return value.get<std::string>();
+}
+
+GameSettings::Ads ParseAdsSection(const json& root) {
+  if (!root.contains("ads") || !root["ads"].is_object()) {
+    throw FieldError("ads: missing section");
+  }
+  const json& section = root["ads"];
+  GameSettings::Ads ads;
+  ads.loadSeconds = float(AdsNumber(section, "loadSeconds", 0, MAX_LOAD_SECONDS));
+  ads.fillRate = AdsNumber(section, "fillRate", 0, 1);
+  const json& fail = Field(section, "ads", "failEveryLoad");
+  if (!fail.is_boolean()) {
+    throw FieldError("ads.failEveryLoad: expected true or false, got " + Excerpt(fail));
+  }
+  ads.failEveryLoad = fail.get<bool>();
+  ads.bannerUnit = AdsUnit(section, "bannerUnit");
+  ads.interstitialUnit = AdsUnit(section, "interstitialUnit");
+  ads.rewardedUnit = AdsUnit(section, "rewardedUnit");
+  ads.enabled = true;
+  return ads;
+}
+
+// Advertising is not worth stopping the game for: a broken section is one warning and no ads.
+GameSettings::Ads ParseAds(const json& root, const std::filesystem::path& file) {
+  try {
+    return ParseAdsSection(root);
+  } catch (const FieldError& e) {
+    Log::Warn(file.string() + ": " + e.what() + "; advertising is off");
+  }
+  return {};
+}
+
 std::optional<GameSettings> Read(const std::filesystem::path& file, std::string& error) {
   const FileText read = ReadFileText(file, MAX_FILE_BYTES);
   if (!read.Ok()) {
@@ -107,6 +160,7 @@ std::optional<GameSettings> Read(const std::filesystem::path& file, std::string&
     GameSettings settings;
     settings.prefs = ParsePrefs(document.value);
     settings.store = ParseStore(document.value);
+    settings.ads = ParseAds(document.value, file);
     return settings;
   } catch (const FieldError& e) {
     error = file.string() + ": " + e.what();

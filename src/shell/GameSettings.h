@@ -20,8 +20,19 @@ struct GameSettings {
     std::string link;  // as written; checked before it is opened
   };
 
+  // Section "ads": the house ads that stand in for an advertising network. A missing or broken
+  // section is reported once and leaves advertising off; the game itself runs on.
+  struct Ads {
+    bool enabled = false;
+    float loadSeconds = 0;  // from a load request to its report
+    double fillRate = 0;    // share of loads that get an ad, 0 to 1
+    bool failEveryLoad = false;
+    std::string bannerUnit, interstitialUnit, rewardedUnit;
+  };
+
   Prefs prefs;
   Store store;
+  Ads ads;
 
   // The process-wide settings; loads the content folder's settings.json on first use and throws
   // std::runtime_error with a message naming the file and field when it is missing or broken.
