@@ -93,14 +93,15 @@ TEST_F(Impact, ShotFlyingAtTheSlotAheadOfTheHeadBecomesTheHeadAndTakesItsSpeed) 
 }
 
 TEST_F(Impact, ShotFlyingAtTheSlotBehindGoesThereThoughTheOtherIsSlightlyNearer) {
-  ASSERT_TRUE(shots.Start("impact_plain.json"));
+  // Parked rolling: once every wave has come, a chain stopped at the end of the path rolls on.
+  ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
   Sphere* target = shots.Ball(2);
   const Vec3 offset{0.05f, 0.5f, 0};
   shots.Shoot(*target, Type::Sphere5, offset, Vec3{-0.52f, 0, 0} - offset);
   ASSERT_TRUE(shots.Settle());
   EXPECT_EQ(shots.Chain(), "1 2 3 5 4 5 P");
   // The segment ahead was pushed aside and is back at its speed; the gap is exactly a ball.
-  EXPECT_EQ(shots.Ball(0)->speed, 0);
+  EXPECT_EQ(shots.Ball(0)->speed, 0.5f);
   shots.play.Step(1);
   EXPECT_NEAR(Sphere::GetDistance(*shots.Ball(4), *target), 1.04f, 1e-4);
 }
@@ -158,6 +159,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShotAtTheEntrance,
                              EntranceCase{"SlotRolling", 8, 0.5f, "1 2 3 5"},
                              EntranceCase{"SlotStopped", 8, 0, "1 2 3 5"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Impact, ShotJoiningBehindTheLastBallFinishesWhenTheWaveSpawnsBehindIt) {
+  ASSERT_TRUE(shots.StartAfterSpawning("impact_entrance.json", 4, 0.5f, 12));
+  shots.path->spheres.back()->MyDestroy();  // the closing pusher
+  Sphere* shot = shots.Shoot(*shots.Ball(2), Type::Sphere5, BEHIND);
+  ASSERT_TRUE(shots.play.StepUntil([&] { return shot->status == Sphere::Status::Joining; }, 5));
+  // The wave's next ball enters as the last ball's follower while the shot still slides in:
+  // the shot must not wait for a slot measured from a ball that is placed from the shot.
+  Sphere* entering = shots.path->Spawn(false, Type::Sphere4);
+  ASSERT_EQ(entering->leader(), shot);
+  ASSERT_TRUE(shots.play.StepUntil([&] { return shot->status == Sphere::Status::Moving; }, 10));
+  ASSERT_TRUE(shots.Settle());
+  EXPECT_EQ(shots.Chain(), "1 2 3 5 4");
+  EXPECT_EQ(shot->leader(), shots.Ball(2));
+  EXPECT_EQ(entering->leader(), shot);
+}
 
 TEST_F(Impact, ShotTouchingAnIcedBallBreaksALayerAndIsStillInserted) {
   ASSERT_TRUE(shots.Start("impact_ice.json"));

@@ -343,7 +343,9 @@ void Sphere::TouchWhileJoining(Sphere& other) {
     }
     return;
   }
-  if (!jointFollower && &other == GetPrevious()) {
+  // A ball that entered behind this one as its follower is placed from this ball: taking it
+  // for the slot's follower would have each chase the other along the path.
+  if (!jointFollower && &other == GetPrevious() && other.leader() != this) {
     jointFollower.Reset(&other);
   }
 }
