@@ -22,6 +22,7 @@ using Status = SphereStatus;
 using State = GameState::State;
 
 constexpr Vec3 BEHIND{-0.15f, 0.5f, 0};
+constexpr Vec3 AHEAD{0.15f, 0.5f, 0};
 constexpr Vec3 DOWN{0, -1, 0};
 
 const std::vector<State> NORMAL_ONLY{State::Normal};
@@ -174,6 +175,30 @@ TEST_F(Impact, ShotJoiningBehindTheLastBallFinishesWhenTheWaveSpawnsBehindIt) {
   EXPECT_EQ(shots.Chain(), "1 2 3 5 4");
   EXPECT_EQ(shot->leader(), shots.Ball(2));
   EXPECT_EQ(entering->leader(), shot);
+}
+
+TEST_F(Impact, ShotAheadOfAHeadReplacingAPusherJoinsOnceItTouchesTheWaveAhead) {
+  ASSERT_TRUE(shots.Start("impact_pusher.json", 0.5f));
+  Sphere* pusher = shots.Ball(2);
+  Sphere* rearHead = shots.Ball(3);
+  // The wave behind, still entering faster than the one ahead, reaches the pusher and drives
+  // on to take its place; the shot lands in the place the pusher leaves.
+  shots.PlaceBehind(*rearHead, *pusher, 0.3f, 1.0f);
+  rearHead->BeginReplacingPusher(pusher);
+  ASSERT_TRUE(rearHead->replacingPusher);
+  Sphere* shot = shots.Shoot(*rearHead, Type::Sphere3, AHEAD);
+  shots.play.Step(1);
+  ASSERT_EQ(shot->jointFollower.Get(), rearHead);
+  ASSERT_FALSE(shot->jointLeader);
+
+  // Touching the wave ahead, the shot stands between the two: the replacement has reached
+  // it, so the slot opens instead of the wave behind running through the one ahead.
+  ASSERT_TRUE(shots.play.StepUntil([&] { return bool(shot->jointLeader); }, 60 * 2));
+  EXPECT_FALSE(rearHead->replacingPusher);
+  ASSERT_TRUE(shots.play.StepUntil([&] { return shot->status == Sphere::Status::Moving; }, 30));
+  ASSERT_TRUE(shots.Settle());
+  EXPECT_EQ(shots.Chain(), "4 4 3 1 2 P");
+  EXPECT_EQ(shots.Ball(0)->speed, 1.0f);
 }
 
 TEST_F(Impact, ShotTouchingAnIcedBallBreaksALayerAndIsStillInserted) {
