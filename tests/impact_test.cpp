@@ -22,6 +22,7 @@ using Status = SphereStatus;
 using State = GameState::State;
 
 constexpr Vec3 BEHIND{-0.15f, 0.5f, 0};
+constexpr Vec3 AHEAD{0.15f, 0.5f, 0};
 constexpr Vec3 DOWN{0, -1, 0};
 
 const std::vector<State> NORMAL_ONLY{State::Normal};
@@ -93,14 +94,15 @@ TEST_F(Impact, ShotFlyingAtTheSlotAheadOfTheHeadBecomesTheHeadAndTakesItsSpeed) 
 }
 
 TEST_F(Impact, ShotFlyingAtTheSlotBehindGoesThereThoughTheOtherIsSlightlyNearer) {
-  ASSERT_TRUE(shots.Start("impact_plain.json"));
+  // Parked rolling: once every wave has come, a chain stopped at the end of the path rolls on.
+  ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
   Sphere* target = shots.Ball(2);
   const Vec3 offset{0.05f, 0.5f, 0};
   shots.Shoot(*target, Type::Sphere5, offset, Vec3{-0.52f, 0, 0} - offset);
   ASSERT_TRUE(shots.Settle());
   EXPECT_EQ(shots.Chain(), "1 2 3 5 4 5 P");
   // The segment ahead was pushed aside and is back at its speed; the gap is exactly a ball.
-  EXPECT_EQ(shots.Ball(0)->speed, 0);
+  EXPECT_EQ(shots.Ball(0)->speed, 0.5f);
   shots.play.Step(1);
   EXPECT_NEAR(Sphere::GetDistance(*shots.Ball(4), *target), 1.04f, 1e-4);
 }
@@ -158,6 +160,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShotAtTheEntrance,
                              EntranceCase{"SlotRolling", 8, 0.5f, "1 2 3 5"},
                              EntranceCase{"SlotStopped", 8, 0, "1 2 3 5"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Impact, ShotJoiningBehindTheLastBallFinishesWhenTheWaveSpawnsBehindIt) {
+  ASSERT_TRUE(shots.StartAfterSpawning("impact_entrance.json", 4, 0.5f, 12));
+  shots.path->spheres.back()->MyDestroy();  // the closing pusher
+  Sphere* shot = shots.Shoot(*shots.Ball(2), Type::Sphere5, BEHIND);
+  ASSERT_TRUE(shots.play.StepUntil([&] { return shot->status == Sphere::Status::Joining; }, 5));
+  // The wave's next ball enters as the last ball's follower while the shot still slides in:
+  // the shot must not wait for a slot measured from a ball that is placed from the shot.
+  Sphere* entering = shots.path->Spawn(false, Type::Sphere4);
+  ASSERT_EQ(entering->leader(), shot);
+  ASSERT_TRUE(shots.play.StepUntil([&] { return shot->status == Sphere::Status::Moving; }, 10));
+  ASSERT_TRUE(shots.Settle());
+  EXPECT_EQ(shots.Chain(), "1 2 3 5 4");
+  EXPECT_EQ(shot->leader(), shots.Ball(2));
+  EXPECT_EQ(entering->leader(), shot);
+}
+
+TEST_F(Impact, ShotAheadOfAHeadReplacingAPusherJoinsOnceItTouchesTheWaveAhead) {
+  ASSERT_TRUE(shots.Start("impact_pusher.json", 0.5f));
+  Sphere* pusher = shots.Ball(2);
+  Sphere* rearHead = shots.Ball(3);
+  // The wave behind, still entering faster than the one ahead, reaches the pusher and drives
+  // on to take its place; the shot lands in the place the pusher leaves.
+  shots.PlaceBehind(*rearHead, *pusher, 0.3f, 1.0f);
+  rearHead->BeginReplacingPusher(pusher);
+  ASSERT_TRUE(rearHead->replacingPusher);
+  Sphere* shot = shots.Shoot(*rearHead, Type::Sphere3, AHEAD);
+  shots.play.Step(1);
+  ASSERT_EQ(shot->jointFollower.Get(), rearHead);
+  ASSERT_FALSE(shot->jointLeader);
+
+  // Touching the wave ahead, the shot stands between the two: the replacement has reached
+  // it, so the slot opens instead of the wave behind running through the one ahead.
+  ASSERT_TRUE(shots.play.StepUntil([&] { return bool(shot->jointLeader); }, 60 * 2));
+  EXPECT_FALSE(rearHead->replacingPusher);
+  ASSERT_TRUE(shots.play.StepUntil([&] { return shot->status == Sphere::Status::Moving; }, 30));
+  ASSERT_TRUE(shots.Settle());
+  EXPECT_EQ(shots.Chain(), "4 4 3 1 2 P");
+  EXPECT_EQ(shots.Ball(0)->speed, 1.0f);
+}
 
 TEST_F(Impact, ShotTouchingAnIcedBallBreaksALayerAndIsStillInserted) {
   ASSERT_TRUE(shots.Start("impact_ice.json"));

@@ -196,6 +196,23 @@ TEST_F(Matching, StoppedLastSegmentRollsOnOnceEveryWaveHasCome) {
   EXPECT_EQ(shots.path->spheres.back()->speed, shots.path->defaultSpeed);
 }
 
+TEST_F(Matching, StoppedLastSegmentEndingInAPusherRollsOnOnceTheSegmentBehindGoes) {
+  ASSERT_TRUE(shots.Start("match_last_pusher.json", 0.5f));
+  ASSERT_EQ(shots.Chain(), "2 2 P | 1 1 P");
+  Sphere* frontPusher = shots.Ball(2);
+  shots.PlaceBehind(*shots.Ball(3), *frontPusher, 1.5f, 0.5f);
+  shots.path->Stop(frontPusher);
+
+  // The segment behind explodes and its pusher goes with nothing left to push: the stopped
+  // segment ahead is the last of the path, and only its pusher is left at its end.
+  shots.Shoot(*shots.Ball(4), Type::Sphere1, BEHIND);
+  ASSERT_TRUE(StepUntilScored(2));
+  ASSERT_EQ(shots.Chain(), "2 2 P");
+  shots.StepSeconds(0.5f);
+  EXPECT_EQ(shots.Ball(0)->speed, shots.path->defaultSpeed);
+  EXPECT_EQ(frontPusher->speed, shots.path->defaultSpeed);
+}
+
 TEST_F(Matching, GroupExplodingDuringAReplacementSlowsTheBallsBehindItOnce) {
   ASSERT_TRUE(shots.Start("match_replacing.json"));
   ASSERT_EQ(shots.Chain(), "4 4 P | 1 2 2i1 2 P");

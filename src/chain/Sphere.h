@@ -237,6 +237,9 @@ class Sphere : public Behaviour {
   void InsertBeside(Sphere& target);
   // This joining ball touches a ball of its path.
   void TouchWhileJoining(Sphere& other);
+  // This joining ball has found the segment ahead: a pusher replacement of the segment behind
+  // it ends there.
+  void EndReplacementBehind();
   // One ice (or protective) layer more, from a boss hazard, or one less, with the cover's look
   // and the crack effect.
   void AddLayer(bool ice);

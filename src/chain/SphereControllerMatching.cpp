@@ -151,15 +151,15 @@ void SphereController::BreakIceSphere(Sphere* sphere) {
 // ---- gap closing ----------------------------------------------------------------------------
 
 void SphereController::ArrangeSpheres(bool isExploding) {
+  // Once every wave has come, the last segment rolls on whatever ends it, a pusher included.
+  RollOnLastSegment();
   for (std::size_t i = 0; i < spheres.size(); ++i) {
     Sphere* s = spheres[i];
     if (s->type == SphereType::Pusher || s->follower() || s->status != SphereStatus::Moving) {
       continue;  // only the tails of segments (a ball sliding into its slot is none)
     }
     if (i + 1 == spheres.size()) {
-      if (completeSpawning) {
-        RollOnLastSegment();
-      } else if (DistanceToLast() >= Sphere::FREE_SLOT) {
+      if (!completeSpawning && DistanceToLast() >= Sphere::FREE_SLOT) {
         Stop(s);
       }
       continue;

@@ -330,6 +330,19 @@ void Sphere::PushHeadToJoin() {
   slotLeader->_follower.Reset();
 }
 
+void Sphere::EndReplacementBehind() {
+  Sphere* behind = jointFollower.Get();
+  Sphere* head = behind ? behind->GetHead() : nullptr;
+  if (!head || !head->replacingPusher || head->pushing) {
+    return;
+  }
+  // The segment behind drove on to take a pusher's place, and has reached the segment ahead
+  // through this ball: its replacement is over, as when it meets that segment itself.
+  // Driving on, it would outrun the slot it must open.
+  head->EndReplacingPusher();
+  head->SetSpeed(head->speed - REPLACE_SPEED);
+}
+
 void Sphere::TouchWhileJoining(Sphere& other) {
   if (jointLeader && jointFollower) {
     return;
@@ -339,11 +352,14 @@ void Sphere::TouchWhileJoining(Sphere& other) {
       pendingReplacingPusher = true;
     } else {
       jointLeader.Reset(&other);
+      EndReplacementBehind();
       PushHeadToJoin();
     }
     return;
   }
-  if (!jointFollower && &other == GetPrevious()) {
+  // A ball that entered behind this one as its follower is placed from this ball: taking it
+  // for the slot's follower would have each chase the other along the path.
+  if (!jointFollower && &other == GetPrevious() && other.leader() != this) {
     jointFollower.Reset(&other);
   }
 }

@@ -7,16 +7,11 @@
 
 #include <string>
 
-#include "chain/GameState.h"
 #include "chain/LevelLoader.h"
-#include "chain/SessionLinks.h"
-#include "chain/Sphere.h"
-#include "chain/SphereController.h"
 #include "engine/ContentFolder.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
-#include "scenes/Palette.h"
-#include "session/CompleteDialog.h"
+#include "scenes/RunState.h"
 #include "shell/CPlayerPrefs.h"
 #include "shell/CUtils.h"
 #include "shell/GameSettings.h"
@@ -33,21 +28,7 @@ class FreshRun : public ::testing::EmptyTestEventListener {
     Log::SetSink({});
     SetLevelsFolder({});
     SetContentFolder(ORB_CONTENT_DIR);
-    ColorSymbols::enabled = false;
-    CompleteDialog::adsadmob = 1;
-
-    GameState::Init();
-    GameState::pauseGame = false;
-    Sphere::soluongbang = 0;
-    SphereController::lastSphere = 0;
-    SphereController::sameSpheres = 0;
-    SphereController::currentTypes.clear();
-    SphereController::attacks = Attacks();
-    SphereController::endPausedTime = 0;
-    SphereController::endBackwardingTime = 0;
-    SphereController::isPausing = false;
-    FlowerLink::flowerbosterNobom = false;
-    FlowerLink::flowerdanNobom = false;
+    ResetRunState();
   }
 };
 

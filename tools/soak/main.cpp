@@ -30,6 +30,7 @@
 #include "observe/Invariants.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/RunState.h"
 #include "scenes/SoundBank.h"
 #include "session/MainController.h"
 #include "shell/GameSettings.h"
@@ -342,6 +343,9 @@ int RunWorker(const std::vector<Task>& tasks, const SoakOptions& options, int ou
   bool grew = false;
   for (const Task& task : tasks) {
     ResetPeakMemory();
+    // Each level plays as the first of a run, whatever the worker played before it, so a
+    // level's result does not depend on how the levels are shared among the workers.
+    ResetRunState();
     LevelRun run(task, options, out);
     const std::string result = run.Play(bank);
     // Every level starts from a fresh save, as a new player's would.
