@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A rail cannon slides across the board: distance is measured to its rail.
         Broken{"rail_near", "CheckGood", "paths[0]",
                "comes within 1.89 of the cannon of rail_near.json (0.00, -4.50) at (4.76, -2.61)"},
+        // It fires straight up whichever way it is named, so no lane may lie under it.
+        Broken{"rail_above", "CheckUnderRail", "paths[0]",
+               "runs under the rail of the cannon of rail_above.json (0.00, 1.00) at"},
         Broken{"lanes", "CheckLanes", "paths[0]", "lanes at"},
         Broken{"two_tracks", "CheckTwoTracks", "paths[1]", "comes 0.50 from paths[0]"},
         Broken{"num_paths", "", "numPaths", "is 2, but path set \"CheckGood\" has 1"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,12 +11,14 @@
 #include "engine/Canvas.h"
 #include "engine/World.h"
 #include "scenes/ExplosionFeedback.h"
+#include "scenes/GameScenes.h"
 #include "scenes/InterfaceLooks.h"
 #include "scenes/InterfaceTemplates.h"
 #include "scenes/ItemTemplates.h"
 #include "scenes/Palette.h"
 #include "scenes/Particles.h"
 #include "scenes/ScreenSetup.h"
+#include "scenes/TeachingGuides.h"
 #include "scenes/UiKit.h"
 #include "session/BallShooter.h"
 #include "session/MainController.h"
@@ -28,6 +31,7 @@
 #include "shell/UiRect.h"
 #include "shell/UiText.h"
 #include "support/PlayHarness.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -349,3 +353,79 @@ TEST_F(PlayOverlays, LevelOneTeachesShootingMatchingAndSwappingOneAtATimeAndOnly
     EXPECT_EQ(DrawnAt(lesson), -1) << lesson;
   }
 }
+
+// ---- the lessons of the special balls ------------------------------------------------------
+
+struct KindCase {
+  const char* name;
+  const char* fields;  // the record's fields besides its path set and one listed wave
+  const char* wave;
+  Guide::Type type;
+};
+
+class KindLessons : public PlayOverlays, public testing::WithParamInterface<KindCase> {};
+
+// On any level (here 12), the first ball of a new kind to roll onto the board gets its lesson
+// pointing at it; a press ends it for good, and the next level with that kind is quiet.
+TEST_P(KindLessons, FirstBallOfItsKindGetsItsLessonOnce) {
+  const KindCase& c = GetParam();
+  const KindGuide* guide = nullptr;
+  for (const KindGuide& kind : KIND_GUIDES) {
+    Guide::SetDone(kind.type, false);
+    guide = kind.type == c.type ? &kind : guide;
+  }
+  ASSERT_NE(guide, nullptr);
+  // Past the first level's lessons and the boosters'.
+  for (const Guide::Type done : {Guide::Type::ClickToShoot, Guide::Type::MatchThree,
+                                 Guide::Type::SwitchBalls, Guide::Type::UseBoosters}) {
+    Guide::SetDone(done, true);
+  }
+  TempDir dir;
+  WriteText(dir / "kind.json", std::string("{") + c.fields +
+                                   R"("speed": 3, "paths": "ChainLine", )" +
+                                   R"("attacks": [{"listBalls": ")" + c.wave + R"("}]})");
+  auto launch = [&] {
+    ASSERT_TRUE(LaunchPlayScene(play.world, {12, dir / "kind.json"}, &play.error)) << play.error;
+  };
+  launch();
+  ASSERT_TRUE(play.StepUntil([&] { return DrawnAt(guide->message) >= 0; }, 60 * 15));
+  const GameObject* hint = play.world.FindByName(guide->name);
+  ASSERT_NE(hint, nullptr);
+  if (c.type == Guide::Type::RailCannon) {
+    const Vec3 cannon = BallShooter::instance->Root().Position();
+    EXPECT_GT(hint->Position().y, cannon.y);
+  } else {
+    // Over its ball, and still over it a second later as the chain rolls on.
+    play.Step(60);
+    const Sphere* ball = Tutor::BallFor(c.type);
+    ASSERT_NE(ball, nullptr);
+    const Vec3 at = ball->gameObject()->Position();
+    EXPECT_NEAR(hint->Position().y, at.y + Tutor::HINT_RISE, 0.05);
+    EXPECT_LT(std::fabs(hint->Position().x - at.x), 2.0f);
+  }
+  play.world.input.KeyPress(BallShooter::SWAP_KEY);
+  play.Step();
+  EXPECT_TRUE(Guide::IsDone(c.type));
+  EXPECT_EQ(DrawnAt(guide->message), -1);
+
+  launch();
+  play.Step(60 * 8);
+  EXPECT_EQ(DrawnAt(guide->message), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KindLessons,
+    testing::Values(KindCase{"Hidden", "", "1 1 h 2 2 3 3", Guide::Type::HiddenBall},
+                    KindCase{"Stone", "", "1 1 u 2 2 3 3", Guide::Type::StoneBall},
+                    KindCase{"Black", "", "1 1 b 2 2 3 3", Guide::Type::BlackBall},
+                    KindCase{"Iced", "", "1 1 i2 2 2 3 3", Guide::Type::IcedBall},
+                    KindCase{"Shielded", "", "1 1 p1 2 2 3 3", Guide::Type::ShieldedBall},
+                    KindCase{"Changing",
+                             R"("numberChangeColorBallMax": 1, "chanceSpawnChangeColorBall": 1, )"
+                             R"("changeColorRate": 2, )",
+                             "1 1 2 2 3 3", Guide::Type::ChangingBall},
+                    KindCase{"Booster", R"("numberBoosterMax": 1, "chanceSpawnBooster": 1, )",
+                             "1 1 2 2 3 3", Guide::Type::BoosterBall},
+                    KindCase{"Rail", R"("shooterType": "Up", )", "1 1 2 2 3 3",
+                             Guide::Type::RailCannon}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -144,7 +145,9 @@ TEST_F(Session, StartSetsTheTargetCountsTheAttemptAndTheVisitAndPlaysMusicASecon
   Steps(0.9f);
   EXPECT_EQ(music->currentType, Music::Type::None);
   Steps(1.0f);  // the fade of the silent channel is short
-  EXPECT_TRUE(music->currentType == Music::Type::Main1 || music->currentType == Music::Type::Main3)
+  // Level 12 draws from the second world's tracks.
+  const MainController::WorldTracks& tracks = MainController::TracksOf(12);
+  EXPECT_NE(std::find(tracks.begin(), tracks.end(), music->currentType), tracks.end())
       << int(music->currentType);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "scenes/BallArt.h"
 #include "scenes/PixelArt.h"
+#include "session/SpriteDisplay.h"
 
 namespace {
 
@@ -28,14 +29,30 @@ constexpr std::size_t KEPT_BOARDS = 2;
 // Light comes from the upper left (toward the light, y up).
 const float LIGHT_X = -0.7071f, LIGHT_Y = 0.7071f;
 
-struct BoardLook {
+struct BoardColors {
   Color base, dark, accent;
+};
+struct BoardLook {
+  BoardColors colors;
   float tile;  // tile size in world units; 0 for none
 };
 const BoardLook LOOKS[BoardView::LOOKS] = {
-    {Color::Rgb(0x2C5560), Color::Rgb(0x173038), Color::Rgb(0x4C8A8F), 1.35f},  // teal slate
-    {Color::Rgb(0x7A5637), Color::Rgb(0x4A321F), Color::Rgb(0xA87B4F), 0.0f},   // sandstone
-    {Color::Rgb(0x37305E), Color::Rgb(0x1E1A38), Color::Rgb(0x6A5FA8), 0.9f},   // night stone
+    {{Color::Rgb(0x2C5560), Color::Rgb(0x173038), Color::Rgb(0x4C8A8F)}, 1.35f},  // teal slate
+    {{Color::Rgb(0x7A5637), Color::Rgb(0x4A321F), Color::Rgb(0xA87B4F)}, 0.0f},   // sandstone
+    {{Color::Rgb(0x37305E), Color::Rgb(0x1E1A38), Color::Rgb(0x6A5FA8)}, 0.9f},   // night stone
+};
+// The worlds' colours, in world order.
+struct WorldBackdrop {
+  const char* name;
+  BoardColors colors;
+};
+const WorldBackdrop WORLD_BACKDROPS[BoardView::BACKDROPS] = {
+    {"Backdrop_Slate", LOOKS[0].colors},
+    {"Backdrop_Sand", LOOKS[1].colors},
+    {"Backdrop_Night", LOOKS[2].colors},
+    {"Backdrop_Moss", {Color::Rgb(0x3F5A2E), Color::Rgb(0x1F3317), Color::Rgb(0x7C9A45)}},
+    {"Backdrop_Ember", {Color::Rgb(0x6A2A22), Color::Rgb(0x341210), Color::Rgb(0xC0603A)}},
+    {"Backdrop_Frost", {Color::Rgb(0x4F6E8E), Color::Rgb(0x223449), Color::Rgb(0xA9CBE6)}},
 };
 
 // The part of the board painted into one image: its upper left corner in world units and
@@ -55,13 +72,13 @@ std::uint32_t Pack(Color c) {
 
 // The board without paths at a world point: stone with soft mottling, tile joints and a
 // vignette toward the edges. `mottle` is low-frequency noise in [0, 1].
-Color Backdrop(const BoardLook& look, float x, float y, float mottle, float pixel) {
+Color Backdrop(const BoardColors& look, float tile, float x, float y, float mottle, float pixel) {
   Color c = Mix(look.dark, look.base, 0.55f + 0.45f * mottle);
-  if (look.tile > 0) {
-    const float tx = x / look.tile + 0.5f, ty = y / look.tile;
+  if (tile > 0) {
+    const float tx = x / tile + 0.5f, ty = y / tile;
     const float cellX = FastFloor(tx), cellY = FastFloor(ty);
     const float fx = tx - cellX, fy = ty - cellY;
-    const float joint = std::min({fx, 1 - fx, fy, 1 - fy}) * look.tile;
+    const float joint = std::min({fx, 1 - fx, fy, 1 - fy}) * tile;
     // Each tile its own shade; a bevel lights the tile's upper left edges.
     const float shade = Hash01(std::uint32_t(std::int32_t(cellX) + 1000),
                                std::uint32_t(std::int32_t(cellY) + 1000), 7);
@@ -127,7 +144,7 @@ PathDistances MeasurePaths(const std::array<std::vector<Vec3>, Paths::MAX_PATHS>
 
 // The groove at distance `d` from its centre line, `gx, gy` pointing away from it, painted
 // over the board colour `board`.
-Color Groove(const BoardLook& look, Color board, float d, float gx, float gy, float pixel) {
+Color Groove(const BoardColors& look, Color board, float d, float gx, float gy, float pixel) {
   const float w = BoardView::GROOVE_HALF_WIDTH;
   const float toLight = gx * LIGHT_X + gy * LIGHT_Y;  // > 0: this side faces the light
   if (d < w + LIP + pixel) {
@@ -190,8 +207,12 @@ Color Entry(Color under, float x, float y) {
   return Mix(under, Color::Rgb(0x07080A), dark * 0.85f);
 }
 
-std::vector<std::uint32_t> PaintBoard(int lookIndex, const Paths* paths, const BoardArea& area) {
-  const BoardLook& look = LOOKS[std::clamp(lookIndex, 0, BoardView::LOOKS - 1)];
+std::vector<std::uint32_t> PaintBoard(int lookIndex, int backdrop, const Paths* paths,
+                                      const BoardArea& area) {
+  const BoardLook& pattern = LOOKS[std::clamp(lookIndex, 0, BoardView::LOOKS - 1)];
+  const BoardColors& look = backdrop >= 0 && backdrop < BoardView::BACKDROPS
+                                ? WORLD_BACKDROPS[backdrop].colors
+                                : pattern.colors;
   const int width = area.width, height = area.height;
   const float pixel = 1 / area.ppu;
   // Mottling is soft: work it out on a coarse grid and blend.
@@ -231,7 +252,7 @@ std::vector<std::uint32_t> PaintBoard(int lookIndex, const Paths* paths, const B
       const float* row1 = row0 + gw;
       const float m =
           (row0[0] * (1 - fx) + row0[1] * fx) * (1 - fy) + (row1[0] * (1 - fx) + row1[1] * fx) * fy;
-      Color c = Backdrop(look, x, y, m, pixel);
+      Color c = Backdrop(look, pattern.tile, x, y, m, pixel);
       for (const Vec3& e : entries) {
         if (std::fabs(x - e.x) < ENTRY_RADIUS && std::fabs(y - e.y) < ENTRY_RADIUS) {
           c = Entry(c, x - e.x, y - e.y);
@@ -306,10 +327,10 @@ CachedBoard* FindBoard(PaintedBoards& boards, std::uint64_t key) {
 
 // Paints a board and keeps it, with the newest few: an old level's board is not coming back.
 CachedBoard& PaintBoardOnce(Canvas& canvas, PaintedBoards& boards, std::uint64_t key, int look,
-                            const BoardArea& area) {
+                            int backdrop, const BoardArea& area) {
   std::vector<CachedBoard>& cache = boards.cache;
-  const ImageId image =
-      canvas.CreateImage(area.width, area.height, PaintBoard(look, Paths::instance.Get(), area));
+  const ImageId image = canvas.CreateImage(area.width, area.height,
+                                           PaintBoard(look, backdrop, Paths::instance.Get(), area));
   cache.push_back({key, area, image, boards.uses});
   if (cache.size() > KEPT_BOARDS) {
     const auto oldest =
@@ -341,12 +362,34 @@ std::uint64_t BoardView::PathsKey() {
   return h;
 }
 
+std::vector<std::string> BoardView::BackdropNames() {
+  std::vector<std::string> names;
+  for (const WorldBackdrop& backdrop : WORLD_BACKDROPS) {
+    names.emplace_back(backdrop.name);
+  }
+  return names;
+}
+
+int BoardView::Backdrop() const {
+  const SpriteDisplay* display = gameObject()->GetComponent<SpriteDisplay>();
+  if (!display) {
+    return -1;
+  }
+  for (int i = 0; i < BACKDROPS; ++i) {
+    if (display->sprite == WORLD_BACKDROPS[i].name) {
+      return i;
+    }
+  }
+  return -1;
+}
+
 void BoardView::Draw(Canvas& canvas) {
   PaintedBoards& boards = canvas.Images().Shared<PaintedBoards>();
   ++boards.uses;
   const BoardArea wanted =
       VisibleArea(world(), std::min(canvas.PixelsPerUnit(), MAX_PIXELS_PER_UNIT));
-  std::uint64_t key = Mix64(PathsKey(), std::uint64_t(look));
+  const int backdrop = Backdrop();
+  std::uint64_t key = Mix64(Mix64(PathsKey(), std::uint64_t(look)), std::uint64_t(backdrop + 1));
   for (const float v : {wanted.left, wanted.top, wanted.ppu}) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, 4);
@@ -363,7 +406,7 @@ void BoardView::Draw(Canvas& canvas) {
     CachedBoard* previous = FindBoard(boards, shownKey_);
     shown = previous && stableDraws_ < SETTLE_DRAWS
                 ? previous
-                : &PaintBoardOnce(canvas, boards, key, look, wanted);
+                : &PaintBoardOnce(canvas, boards, key, look, backdrop, wanted);
   }
   shown->lastUse = boards.uses;
   shownKey_ = shown->key;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/Drawable.h"
 #include "engine/Math.h"
@@ -10,10 +12,12 @@
 // The visible board is painted once into one opaque image at the screen's resolution (again
 // when the paths, the view or the window size change), then copied pixel for pixel each
 // frame; only the hole's pulse is drawn live. Add it to the board templates; `look` picks the
-// backdrop.
+// pattern and its own colours. A SpriteDisplay on the same object naming one of the world
+// backdrops (BackgroundChanger sets it by level) paints the pattern in that world's colours.
 class BoardView : public Drawable {
  public:
   static constexpr int LOOKS = 3;
+  static constexpr int BACKDROPS = 6;
   // Half-size of the painted area, world units: the design area with a little to spare.
   static constexpr float HALF_WIDTH = 6.0f;
   static constexpr float HALF_HEIGHT = 12.0f;
@@ -29,6 +33,11 @@ class BoardView : public Drawable {
   int look = 0;
 
   void Draw(Canvas& canvas) override;
+
+  // The backdrops' sprite names, one per world in order.
+  static std::vector<std::string> BackdropNames();
+  // The backdrop the board shows now: its index in BackdropNames, or -1 for its own colours.
+  int Backdrop() const;
 
  private:
   // Identifies the paths painted into the board.

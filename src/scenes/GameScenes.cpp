@@ -49,6 +49,9 @@ void BuildPlayScene(World& world) {
   for (const char* lesson : {GUIDE_CLICK_TO_SHOOT, GUIDE_MATCH_THREE, GUIDE_USE_BOOSTERS}) {
     world.Instantiate(lesson);
   }
+  for (const KindGuide& kind : KIND_GUIDES) {
+    world.Instantiate(kind.name);
+  }
   world.CreateObject("Tutor")->AddComponent<Tutor>();
   // The bars and what stands under the score bar keep to the screen's top and bottom edges on
   // every screen shape.

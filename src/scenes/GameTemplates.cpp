@@ -28,6 +28,9 @@
 #include "scenes/MenuScenes.h"
 #include "scenes/ServiceTemplates.h"
 #include "scenes/StoreViews.h"
+#include "session/BackgroundChanger.h"
+#include "session/SpriteDisplay.h"
+#include "shell/LevelController.h"
 
 namespace {
 
@@ -138,11 +141,19 @@ GameObject* BuildProtectCover(World& world) {
   return obj;
 }
 
+// The board paints its pattern in the colours of the level's world, which its background
+// changer picks when the board is set up.
 GameObject* BuildBoard(World& world, const std::string& name, int look) {
   GameObject* obj = world.CreateObject(name);
   obj->tag = "Quad";
   obj->SetPosition({0, 0, BOARD_DEPTH});
   obj->AddComponent<BoardView>(look);
+  auto* changer = obj->AddComponent<BackgroundChanger>();
+  changer->image.Reset(obj->AddComponent<SpriteDisplay>());
+  changer->sprites = BoardView::BackdropNames();
+  for (int world = 0; world < int(changer->sprites.size()); ++world) {
+    changer->levelIndexes.push_back(LevelController::FirstLevelOf(world));
+  }
   return obj;
 }
 

@@ -434,8 +434,8 @@ GameObject* BuildSwitchBallsGuide(World& world) {
 
 // A lesson's hint with an arrow toward what it is about; the tutor places and shows it.
 GameObject* BuildLessonGuide(World& world, const char* name, Guide::Type type, const char* message,
-                             bool arrowDown) {
-  Guide* guide = AddGuide(world, name, type, 640, 130);
+                             bool arrowDown, float width = 640, float height = 130) {
+  Guide* guide = AddGuide(world, name, type, width, height);
   guide->SetMessage(message);
   GameObject* content = guide->content.Get();
   GameObject* arrow = AddObject(world, content, "Arrow", Ui(0, arrowDown ? -70 : 70));
@@ -517,6 +517,12 @@ void RegisterInterfaceTemplates(TemplateRegistry& templates) {
     return BuildLessonGuide(w, GUIDE_USE_BOOSTERS, Guide::Type::UseBoosters,
                             "Boosters help when the chain gets close", true);
   });
+  for (const KindGuide& kind : KIND_GUIDES) {
+    templates.Register(kind.name, [kind](World& w) {
+      return BuildLessonGuide(w, kind.name, kind.type, kind.message, true, KIND_GUIDE_WIDTH,
+                              KIND_GUIDE_HEIGHT);
+    });
+  }
   templates.Register(HUD_PAUSE_COUNTDOWN, BuildPauseCountdown);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/World.h"
+#include "shell/Guide.h"
 
 class Compliment;
 class CProgress;
@@ -33,6 +34,31 @@ inline constexpr const char* GUIDE_SWITCH_BALLS = "Guide_SwitchBalls";
 inline constexpr const char* GUIDE_CLICK_TO_SHOOT = "Guide_ClickToShoot";
 inline constexpr const char* GUIDE_MATCH_THREE = "Guide_MatchThree";
 inline constexpr const char* GUIDE_USE_BOOSTERS = "Guide_UseBoosters";
+// The lessons of the special balls and of the cannon on a rail, each over the first one seen;
+// their panels hold up to three lines, interface units.
+inline constexpr float KIND_GUIDE_WIDTH = 760;
+inline constexpr float KIND_GUIDE_HEIGHT = 200;
+struct KindGuide {
+  const char* name;
+  Guide::Type type;
+  const char* message;
+};
+inline constexpr KindGuide KIND_GUIDES[] = {
+    {"Guide_HiddenBall", Guide::Type::HiddenBall,
+     "A ? ball shows its colour when a group beside it explodes"},
+    {"Guide_StoneBall", Guide::Type::StoneBall, "Stone balls never match: hit one to smash it"},
+    {"Guide_BlackBall", Guide::Type::BlackBall, "Black balls never match: blast them with a bomb"},
+    {"Guide_IcedBall", Guide::Type::IcedBall,
+     "Hit an iced ball or match beside it to crack the ice"},
+    {"Guide_ShieldedBall", Guide::Type::ShieldedBall,
+     "A shielded ball loses a shield each time its group explodes"},
+    {"Guide_ChangingBall", Guide::Type::ChangingBall,
+     "This ball keeps changing colour: shoot when it matches"},
+    {"Guide_BoosterBall", Guide::Type::BoosterBall,
+     "Explode a ball with a badge to set off its booster"},
+    {"Guide_RailCannon", Guide::Type::RailCannon,
+     "Click under a ball: the cannon slides there and fires up"},
+};
 inline constexpr const char* HUD_PAUSE_COUNTDOWN = "Hud_PauseCountdown";
 
 // Seconds the boss hint stays before it completes itself.

@@ -115,6 +115,18 @@ std::vector<std::string> CheckTrack(const std::vector<Vec3>& w, const std::strin
     add(Text("comes no nearer than %.2f to %s; one lane must lie within %.1f", double(reach),
              cannonName.c_str(), double(TrackRules::CANNON_REACH)));
   }
+  // A cannon on a rail fires straight up, whichever way it is named: a lane under it can never
+  // be hit.
+  if (cannon.onRail) {
+    const auto under = std::find_if(
+        w.begin(), w.end(), [&](const Vec3& p) { return InPlay(p) && p.y < cannon.position.y; });
+    if (under != w.end()) {
+      add(
+          Text("runs under the rail of %s at %s; a cannon on a rail fires straight up, so every "
+               "lane must lie above it",
+               cannonName.c_str(), At(*under).c_str()));
+    }
+  }
 
   for (std::size_t i = 0; i < w.size(); ++i) {
     for (std::size_t j = i + 1; j < w.size(); ++j) {

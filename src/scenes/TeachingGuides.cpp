@@ -8,6 +8,8 @@
 #include "chain/SphereController.h"
 #include "engine/Input.h"
 #include "engine/World.h"
+#include "scenes/InterfaceTemplates.h"
+#include "scenes/LevelCheck.h"
 #include "scenes/UiKit.h"
 #include "session/BallShooter.h"
 #include "session/MainController.h"
@@ -21,6 +23,67 @@ constexpr Vec3 BOOSTERS_HINT_AT{0, -6.6f, 0};
 constexpr Vec3 BOARD_HINT_AT{0, 0.5f, 0};
 // Farthest a hint's middle stands from the middle of the board, so all of it shows.
 constexpr float HINT_REACH_X = 2;
+// Highest a hint's middle stands over a ball: above this it goes under the ball, pointing up.
+constexpr float HINT_HIGHEST = 5.4f;
+// How far the arrow stands above or below the middle of its hint, interface units.
+constexpr float ARROW_OFFSET = 70;
+// Half the board's width, world units; a hint as wide as `width` interface units keeps this
+// much room on both sides.
+constexpr float HALF_SCREEN = 5.4f;
+constexpr float HINT_MARGIN = 0.15f;
+// How far the arrow may slide from the middle toward its panel's edge, interface units.
+constexpr float ARROW_INSET = 60;
+
+// The kinds of ball with a lesson of their own, in the order they are taught when several
+// roll in together, and how to tell one.
+struct KindLesson {
+  Guide::Type type;
+  bool (*is)(const Sphere&);
+};
+const KindLesson KIND_LESSONS[] = {
+    {Guide::Type::BoosterBall, [](const Sphere& s) { return s.isBallHasBooster; }},
+    {Guide::Type::HiddenBall, [](const Sphere& s) { return s.type == SphereType::Hidden; }},
+    {Guide::Type::StoneBall, [](const Sphere& s) { return s.type == SphereType::Convat; }},
+    {Guide::Type::IcedBall, [](const Sphere& s) { return s.iceLayer > 0; }},
+    {Guide::Type::ChangingBall, [](const Sphere& s) { return s.isAutoChangingColor; }},
+    {Guide::Type::ShieldedBall, [](const Sphere& s) { return s.protectLayer > 0; }},
+    {Guide::Type::BlackBall, [](const Sphere& s) { return s.type == SphereType::Black; }},
+};
+
+// On the board where the player sees it, not still in the tunnel or leaving.
+bool InView(const Sphere& ball) {
+  const Vec3 p = ball.gameObject()->Position();
+  return ball.status == Sphere::Status::Moving && std::fabs(p.x) <= TrackRules::HALF_WIDTH &&
+         p.y >= TrackRules::BOTTOM && p.y <= TrackRules::TOP;
+}
+
+bool OnRail() {
+  const BallShooter* shooter = BallShooter::instance.Get();
+  return shooter && (shooter->type == ShooterType::Up || shooter->type == ShooterType::Down);
+}
+
+// Puts the hint by `target` with its arrow on it: above it pointing down, or, near the top of
+// the board, under it pointing up. The hint stays whole on the board and its arrow slides
+// along it to stay over the target.
+void PointAt(Guide& guide, const Vec3& target, float width) {
+  const bool below = target.y + Tutor::HINT_RISE > HINT_HIGHEST;
+  Vec3 at = target + Vec3{0, below ? -Tutor::HINT_RISE : Tutor::HINT_RISE, 0};
+  const float reach = std::max(0.0f, HALF_SCREEN - Ui(width / 2, 0).x - HINT_MARGIN);
+  at.x = std::clamp(at.x, -reach, reach);
+  GameObject* obj = guide.gameObject();
+  obj->SetPosition({at.x, at.y, obj->Position().z});
+  GameObject* content = guide.content.Get();
+  GameObject* arrow = content ? content->Find("Arrow") : nullptr;
+  if (!arrow) {
+    return;
+  }
+  const float slide = width / 2 - ARROW_INSET;
+  const float x = std::clamp((target.x - at.x) * 100, -slide, slide);
+  arrow->SetLocalPosition(Ui(x, below ? ARROW_OFFSET : -ARROW_OFFSET, arrow->LocalPosition().z));
+  if (auto* look = arrow->GetComponent<GuideArrow>()) {
+    look->down = !below;
+  }
+}
 
 // The first two touching balls of one colour on any path: the place a third one makes a group.
 std::optional<Vec3> PairPosition() {
@@ -73,10 +136,47 @@ std::optional<Guide::Type> Tutor::Due() const {
   if (Guide::IsDone(Guide::Type::SwitchBalls) && !Guide::IsDone(Guide::Type::UseBoosters)) {
     return Guide::Type::UseBoosters;
   }
+  if (OnRail() && !Guide::IsDone(Guide::Type::RailCannon)) {
+    return Guide::Type::RailCannon;
+  }
+  for (const KindLesson& lesson : KIND_LESSONS) {
+    if (!Guide::IsDone(lesson.type) && BallFor(lesson.type)) {
+      return lesson.type;
+    }
+  }
   return std::nullopt;
 }
 
-bool Tutor::Place(Guide& guide) const {
+const Sphere* Tutor::BallFor(Guide::Type type) {
+  const auto lesson = std::find_if(std::begin(KIND_LESSONS), std::end(KIND_LESSONS),
+                                   [type](const KindLesson& l) { return l.type == type; });
+  if (lesson == std::end(KIND_LESSONS)) {
+    return nullptr;
+  }
+  for (const SphereController* controller : SphereController::All()) {
+    for (const Sphere* ball : controller->spheres) {
+      if (lesson->is(*ball) && InView(*ball)) {
+        return ball;
+      }
+    }
+  }
+  return nullptr;
+}
+
+bool Tutor::Place(Guide& guide) {
+  target_.Reset();
+  if (const Sphere* ball = BallFor(guide.type)) {
+    target_.Reset(ball->gameObject());
+    PointAt(guide, ball->gameObject()->Position(), KIND_GUIDE_WIDTH);
+    return true;
+  }
+  if (guide.type == Guide::Type::RailCannon) {
+    if (const BallShooter* shooter = BallShooter::instance.Get()) {
+      PointAt(guide, shooter->Root().Position(), KIND_GUIDE_WIDTH);
+      return true;
+    }
+    return false;
+  }
   Vec3 at;
   switch (guide.type) {
     case Guide::Type::ClickToShoot:
@@ -116,6 +216,8 @@ void Tutor::Update() {
     if (AnyPress(input)) {
       current->Done();
       showing_.Reset();
+    } else {
+      Follow(*current);
     }
     return;
   }
@@ -143,5 +245,15 @@ void Tutor::Update() {
   if (Guide* guide = guides->GetGuide(*due); guide && Place(*guide)) {
     guide->Show();
     showing_.Reset(guide);
+  }
+}
+
+void Tutor::Follow(Guide& guide) const {
+  const GameObject* ball = target_.Get();
+  if (!ball) {
+    return;  // gone: the hint stays where it last pointed until the next press
+  }
+  if (const Sphere* sphere = ball->GetComponent<Sphere>(); sphere && InView(*sphere)) {
+    PointAt(guide, ball->Position(), KIND_GUIDE_WIDTH);
   }
 }

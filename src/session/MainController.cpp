@@ -120,12 +120,14 @@ void MainController::Start() {
   GameState::pauseGame = false;
 }
 
+const MainController::WorldTracks& MainController::TracksOf(int level) {
+  const int world = std::min(LevelController::WorldOf(level), int(WORLD_TRACKS.size()) - 1);
+  return WORLD_TRACKS[std::size_t(world)];
+}
+
 void MainController::PlayMusic() {
-  // Main1 twice as often as Main3. Drawn whether or not music plays, so a run's random
-  // sequence does not depend on the audio.
-  const std::array<Music::Type, 3> tracks{Music::Type::Main1, Music::Type::Main1,
-                                          Music::Type::Main3};
-  const Music::Type track = CUtils::GetRandom(tracks);
+  // Drawn whether or not music plays, so a run's random sequence does not depend on the audio.
+  const Music::Type track = CUtils::GetRandom(TracksOf(level));
   if (Music* player = Music::instance.Get()) {
     player->Play(track);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -58,6 +59,19 @@ class MainController : public BaseController {
   static constexpr float MISSILE_SPEED = 8;
   static constexpr float BACKWARD_DELAY = 1;
   static constexpr int BOSS_HINT_LEVEL = 40;
+  // The play tracks each world draws its music from, one uniformly: the first world plays
+  // Main1 twice as often as Main3, and each later world leans on a track of its own. Worlds
+  // past the last share its choice.
+  using WorldTracks = std::array<Music::Type, 3>;
+  static constexpr std::array<WorldTracks, 6> WORLD_TRACKS{{
+      {Music::Type::Main1, Music::Type::Main1, Music::Type::Main3},
+      {Music::Type::Main2, Music::Type::Main2, Music::Type::Main1},
+      {Music::Type::Main3, Music::Type::Main3, Music::Type::Main2},
+      {Music::Type::Main1, Music::Type::Main2, Music::Type::Main2},
+      {Music::Type::Main2, Music::Type::Main3, Music::Type::Main3},
+      {Music::Type::Main3, Music::Type::Main1, Music::Type::Main1},
+  }};
+  static const WorldTracks& TracksOf(int level);
 
   static inline Instance<MainController> instance;
 

@@ -28,6 +28,22 @@ std::string_view Guide::TypeName(Type type) {
       return "MatchThree";
     case Type::UseBoosters:
       return "UseBoosters";
+    case Type::HiddenBall:
+      return "HiddenBall";
+    case Type::StoneBall:
+      return "StoneBall";
+    case Type::BlackBall:
+      return "BlackBall";
+    case Type::IcedBall:
+      return "IcedBall";
+    case Type::ShieldedBall:
+      return "ShieldedBall";
+    case Type::ChangingBall:
+      return "ChangingBall";
+    case Type::BoosterBall:
+      return "BoosterBall";
+    case Type::RailCannon:
+      return "RailCannon";
   }
   return "Unknown";
 }

@@ -9,7 +9,9 @@
 // A tutorial hint, shown once and remembered as done.
 class Guide : public Behaviour {
  public:
-  // After BeatBoss2, the first level's lessons: shooting, matching, the boosters.
+  // After BeatBoss2, the first level's lessons: shooting, matching, the boosters; then one
+  // lesson for each kind of ball, shown the first time one rolls onto the board, and one for
+  // the cannon on a rail.
   enum class Type : std::int32_t {
     SwitchBalls,
     TipSkipBall,
@@ -17,7 +19,15 @@ class Guide : public Behaviour {
     BeatBoss2,
     ClickToShoot,
     MatchThree,
-    UseBoosters
+    UseBoosters,
+    HiddenBall,
+    StoneBall,
+    BlackBall,
+    IcedBall,
+    ShieldedBall,
+    ChangingBall,
+    BoosterBall,
+    RailCannon
   };
 
   // ---- The hint placed in a scene -----------------------------------------------------------
