@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "scenes/BallView.h"
 #include "scenes/BoardView.h"
+#include "scenes/BossTemplates.h"
 #include "scenes/CannonTemplates.h"
 #include "scenes/DecorationViews.h"
 #include "scenes/EffectTemplates.h"
@@ -188,6 +189,7 @@ void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::p
                        {TemplateKinds::BOARD, {}});
   }
   RegisterEffectTemplates(templates);
+  RegisterBossTemplates(templates);
   RegisterCannonTemplates(templates);
   RegisterInterfaceTemplates(templates);
   RegisterItemTemplates(templates);
@@ -290,4 +292,5 @@ void FillMonoUtils(MonoUtils& utils) {
     utils.breakIceFx.push_back(Numbered("BreakIce", left));
     utils.breakProtectFx.push_back(Numbered("BreakProtect", left));
   }
+  FillBossTemplateNames(utils);
 }
