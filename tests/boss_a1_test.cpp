@@ -322,11 +322,12 @@ class Projectiles : public ::testing::Test {
     SphereController::attacks.changeColorRate = 0.5f;
     ball = play.PlaceChain(*play.Path(0), 120, 1, 0);
   }
-  // A bullet of `type` fired at the ball from just beside it.
-  Bullet* FireAtBall(NEW_BULLET_TYPE type) {
-    const Vec3 at = ball->gameObject()->Position() + Vec3{0, 1, 0};
+  // A bullet of `type` fired at the ball (or `target`) from just above it.
+  Bullet* FireAtBall(NEW_BULLET_TYPE type, Sphere* target = nullptr) {
+    GameObject* aim = (target ? target : ball)->gameObject();
+    const Vec3 at = aim->Position() + Vec3{0, 1, 0};
     Bullet* bullet = play.world.Instantiate("BossBullet", at)->GetComponent<Bullet>();
-    bullet->Init(4, ball->gameObject(), BulletDirection::MoveToPlayer, type);
+    bullet->Init(4, aim, BulletDirection::MoveToPlayer, type);
     return bullet;
   }
   bool Gone(const Bullet* bullet) const {
@@ -365,6 +366,24 @@ TEST_F(Projectiles, EachBulletTypeWorksOnARollingBallAndGoes) {
   Bullet* plain = FireAtBall(NEW_BULLET_TYPE::None);
   play.Step(Frames(0.5f));
   EXPECT_FALSE(Gone(plain));
+}
+
+// A pusher closes its wave: recoloured it would match and explode like a ball.
+TEST_F(Projectiles, APusherKeepsItsKindUnderEveryBullet) {
+  ASSERT_TRUE(ball);
+  Sphere* pusher = play.Path(0)->Spawn(false, SphereType::Pusher);
+  play.Step(2);
+  for (const NEW_BULLET_TYPE type : {NEW_BULLET_TYPE::ChangeBallColor,
+                                     NEW_BULLET_TYPE::AutoChangeColor, NEW_BULLET_TYPE::IceCover}) {
+    Bullet* bullet = FireAtBall(type, pusher);
+    play.Step(Frames(0.5f));
+    EXPECT_FALSE(Gone(bullet)) << ToString(type);
+    play.world.Destroy(bullet->gameObject());
+    play.Step(1);
+  }
+  EXPECT_EQ(pusher->type, SphereType::Pusher);
+  EXPECT_FALSE(pusher->isAutoChangingColor);
+  EXPECT_FALSE(pusher->iceCover);
 }
 
 TEST_F(Projectiles, ABulletPassesAFlyingShot) {
