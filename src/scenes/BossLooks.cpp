@@ -251,11 +251,8 @@ void RocketView::Draw(Canvas& canvas) {
 }
 
 void CageView::Draw(Canvas& canvas) {
-  World& w = gameObject()->world();
-  if (born_ < 0) {
-    born_ = w.Time();
-  }
-  const float close = Clamp01((w.Time() - born_) / 0.25f);
+  const World& w = gameObject()->world();
+  const float close = Clamp01((w.Time() - born) / 0.25f);
   const float r = radius * (1.6f - 0.6f * close);
   const Vec3 c = gameObject()->Position();
   const Color bar = Color::Rgb(0x9FE8FF, 0.85f * close);
@@ -268,4 +265,21 @@ void CageView::Draw(Canvas& canvas) {
     canvas.DrawPolyline({c + Vec3{-r - 0.05f, y, 0}, c + Vec3{r + 0.05f, y, 0}}, 0.12f, bar);
   }
   canvas.FillRect(c, 2 * r, 2 * r, 0, Color::Rgb(0xBFEFFF, 0.12f * close));
+}
+
+void BossIntroView::Draw(Canvas& canvas) {
+  const float t = gameObject()->world().Time() - born;
+  // In quickly, pulsing while it waits, out over its last second.
+  const float alpha = Clamp01(t / 0.3f) * Clamp01(seconds - t);
+  if (alpha <= 0) {
+    return;
+  }
+  const Vec3 c = gameObject()->Position();
+  const float pulse = 1 + 0.08f * std::sin(t * 9);
+  canvas.FillRect(c, 12, 1.9f * pulse, 0, Color::Rgb(0x2A0A12, 0.7f * alpha));
+  canvas.DrawText("BOSS!", c + Vec3{0.06f, -0.06f, 0}, 1.1f * pulse,
+                  Color::Rgb(0x000000, 0.5f * alpha));
+  canvas.DrawText("BOSS!", c, 1.1f * pulse, Color::Rgb(0xFF4A5A, alpha));
+  canvas.DrawText("it comes for your chains", c - Vec3{0, 1.25f, 0}, 0.38f,
+                  Color::Rgb(0xFFE0B0, alpha));
 }

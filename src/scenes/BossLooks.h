@@ -48,8 +48,15 @@ class CageView : public Drawable {
  public:
   CageView() { sortOffset = -1.5f; }
   float radius = 1.0f;
+  float born = 0;  // game time the cage was made
   void Draw(Canvas& canvas) override;
+};
 
- private:
-  float born_ = -1;
+// The warning before a boss comes: "BOSS!" pulsing in red over the board, then fading.
+class BossIntroView : public Drawable {
+ public:
+  BossIntroView() { sortOffset = -5; }
+  float seconds = 4.3f;  // until the boss comes
+  float born = 0;        // game time the warning was made
+  void Draw(Canvas& canvas) override;
 };
