@@ -123,6 +123,8 @@ TEST(PlaySession, TemplateFieldsTakeOnlyTheirOwnKind) {
        R"(field "newBoss": "ChainShort" is a one-path set, not a boss)"},
       {R"("newBlockChar": "Board1")",
        R"(field "newBlockChar": "Board1" is a board, not a block character)"},
+      // A boss the game does not have would leave a boss level with nothing to end it.
+      {R"("newBoss": "NoSuchBoss")", R"(field "newBoss": no template named "NoSuchBoss")"},
       {R"("newBoss": "BossA1", "SpawnOtherBoss": "NoSuchForm")",
        R"(field "SpawnOtherBoss": no template named "NoSuchForm")"},
       {R"("newBlockChar": "BossA1")",
