@@ -197,8 +197,8 @@ void BM_FullFrame(benchmark::State& state) {
 BENCHMARK(BM_FullFrame);
 
 // The whole frame of the same board with a boss fight over it: the boss and a block
-// character roam over the chains and fire recolouring bullets at a fast rate, two at a time,
-// so a few dozen bullets cross the balls at once.
+// character roam over the chains and fire recolouring bullets five times a second, two at a
+// time, so bullets keep crossing the balls and recolouring them.
 void BM_BossFightFrame(benchmark::State& state) {
   ChainWorld chains;
   GameObject* cannon = chains.world.CreateObject("Cannon");
