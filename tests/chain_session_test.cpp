@@ -123,6 +123,12 @@ TEST(PlaySession, TemplateFieldsTakeOnlyTheirOwnKind) {
        R"(field "newBoss": "ChainShort" is a one-path set, not a boss)"},
       {R"("newBlockChar": "Board1")",
        R"(field "newBlockChar": "Board1" is a board, not a block character)"},
+      // A boss the game does not have would leave a boss level with nothing to end it.
+      {R"("newBoss": "NoSuchBoss")", R"(field "newBoss": no template named "NoSuchBoss")"},
+      {R"("newBoss": "BossA1", "SpawnOtherBoss": "NoSuchForm")",
+       R"(field "SpawnOtherBoss": no template named "NoSuchForm")"},
+      {R"("newBlockChar": "BossA1")",
+       R"(field "newBlockChar": "BossA1" is a boss, not a block character)"},
       {R"("quad": "ChainLine")", R"(field "quad": "ChainLine" is a one-path set, not a board)"},
       {R"("quad": "Pusher")",
        R"(field "quad": "Pusher" is a template no level may name, not a board)"},

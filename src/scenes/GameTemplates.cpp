@@ -20,6 +20,7 @@
 #include "scenes/AdViews.h"
 #include "scenes/BallView.h"
 #include "scenes/BoardView.h"
+#include "scenes/BossTemplates.h"
 #include "scenes/CannonTemplates.h"
 #include "scenes/DecorationViews.h"
 #include "scenes/EffectTemplates.h"
@@ -203,6 +204,7 @@ void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::p
   }
   RegisterAdTemplates(templates);
   RegisterEffectTemplates(templates);
+  RegisterBossTemplates(templates);
   RegisterCannonTemplates(templates);
   RegisterInterfaceTemplates(templates);
   RegisterItemTemplates(templates);
@@ -306,4 +308,5 @@ void FillMonoUtils(MonoUtils& utils) {
     utils.breakIceFx.push_back(Numbered("BreakIce", left));
     utils.breakProtectFx.push_back(Numbered("BreakProtect", left));
   }
+  FillBossTemplateNames(utils);
 }
