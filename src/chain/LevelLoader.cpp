@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -275,6 +276,46 @@ void ValidateWave(const Attack& wave, const std::string& field) {
   }
 }
 
+// A setting's number as a reader wrote it ("0.5", "3600").
+std::string Decimal(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", double(value));
+  return text;
+}
+
+void ValidateInterval(const std::string& field, float seconds) {
+  if (seconds < MIN_HAZARD_INTERVAL || seconds > MAX_HAZARD_INTERVAL) {
+    Fail(field, "must be from " + Decimal(MIN_HAZARD_INTERVAL) + " to " +
+                    Decimal(MAX_HAZARD_INTERVAL) + " seconds, got " + Decimal(seconds));
+  }
+}
+
+// The ball thrower and the fire tower of the record.
+void ValidateHazards(const Attacks& record) {
+  if (record.boss1) {
+    ValidateInterval("boss1_FireInterval", record.boss1_FireInterval);
+    const SphereType kind = record.boss1_ballType;
+    if (kind == SphereType::Pusher || kind == SphereType::WillExplode ||
+        kind == SphereType::Trace) {
+      Fail("boss1_ballType", std::string(ToString(kind)) + " is no ball a thrower can throw");
+    }
+    // A ball thrown from outside the board's bound never leaves it, and its flight would hold
+    // the cannon for good.
+    const Vec3& at = record.boss1_Position;
+    if (std::fabs(at.x) >= BOARD_HALF_WIDTH || std::fabs(at.y) >= BOARD_HALF_HEIGHT) {
+      Fail("boss1_Position", "must lie on the board (x within " + Decimal(BOARD_HALF_WIDTH) +
+                                 ", y within " + Decimal(BOARD_HALF_HEIGHT) + " of the centre)");
+    }
+  }
+  if (record.boss3) {
+    ValidateInterval("boss3_FireInterval", record.boss3_FireInterval);
+    if (record.boss3_FireSpeed <= 0 || record.boss3_FireSpeed > MAX_SHOT_SPEED) {
+      Fail("boss3_FireSpeed", "must be above 0 and at most " + Decimal(MAX_SHOT_SPEED) + ", got " +
+                                  Decimal(record.boss3_FireSpeed));
+    }
+  }
+}
+
 // Values that read fine but would break a running level.
 void Validate(const Attacks& record) {
   if (record.speed <= 0) {
@@ -299,6 +340,7 @@ void Validate(const Attacks& record) {
   for (std::size_t i = 0; i < record.attacks.size(); ++i) {
     ValidateWave(record.attacks[i], Indexed("attacks", i));
   }
+  ValidateHazards(record);
   // A path is cleared only when it has spawned every wave and lost its last ball to play: with
   // nothing to spawn after the last wave, only a boss can end the level.
   if (!AsksForABossToBeat(record)) {

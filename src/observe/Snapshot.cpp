@@ -7,6 +7,7 @@
 #include "chain/Paths.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
+#include "observe/SnapshotHazards.h"
 #include "session/BallShooter.h"
 #include "session/CProgress.h"
 #include "session/MainController.h"
@@ -211,6 +212,11 @@ Json Snapshot(const World& world) {
   if (const MapController* map = MapController::instance.Get()) {
     snapshot["map"] = Map(*map);
   }
+  Json bosses = Json::array();
+  Json projectiles = Json::array();
+  AppendHazards(world, bosses, projectiles);
+  snapshot["bosses"] = std::move(bosses);
+  snapshot["projectiles"] = std::move(projectiles);
   snapshot["rubies"] = CurrencyController::GetBalance();
   snapshot["toasts"] = ToastShowing();
   snapshot["dialogs"] = Dialogs();

@@ -21,6 +21,7 @@
 #include "scenes/CannonTemplates.h"
 #include "scenes/DecorationViews.h"
 #include "scenes/EffectTemplates.h"
+#include "scenes/HazardTemplates.h"
 #include "scenes/InterfaceTemplates.h"
 #include "scenes/ItemTemplates.h"
 #include "scenes/MenuScenes.h"
@@ -188,6 +189,7 @@ void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::p
                        {TemplateKinds::BOARD, {}});
   }
   RegisterEffectTemplates(templates);
+  RegisterHazardTemplates(templates);
   RegisterCannonTemplates(templates);
   RegisterInterfaceTemplates(templates);
   RegisterItemTemplates(templates);
@@ -245,7 +247,11 @@ void RegisterPathSet(TemplateRegistry& templates, PathSetRecord pathSet) {
 }
 
 std::vector<std::string> BoardNames() {
-  return {std::begin(BOARDS), std::end(BOARDS)};
+  std::vector<std::string> names(std::begin(BOARDS), std::end(BOARDS));
+  for (std::string& name : HazardBoardNames()) {
+    names.push_back(std::move(name));
+  }
+  return names;
 }
 
 void FillMonoUtils(MonoUtils& utils) {
@@ -283,6 +289,7 @@ void FillMonoUtils(MonoUtils& utils) {
   utils.colorExplosion = "ColorExplosion";
   utils.longSameExplosion = "LongSameExplosion";
   utils.smokeHolePrefab = "SmokeHole";
+  FillHazardNames(utils);
   // Indexed by the layers left after the break.
   utils.breakIceFx.clear();
   utils.breakProtectFx.clear();
