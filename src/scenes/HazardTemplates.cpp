@@ -91,6 +91,7 @@ GameObject* BuildShot(World& world, const char* name, const char* tag, ShotView:
   obj->tag = tag;
   Collider::AddCircle(*obj, SHOT_RADIUS);
   obj->AddComponent<SpentShot>();
+  obj->AddComponent<ShotTrail>();
   obj->AddComponent<ShotView>(look);
   return obj;
 }
@@ -154,6 +155,7 @@ Kind* BuildFlowerShot(World& world, const char* name, ShotView::Kind look) {
   obj->tag = "Key";
   Collider::AddCircle(*obj, FLOWER_SHOT_RADIUS);
   auto* shot = obj->AddComponent<Kind>();
+  obj->AddComponent<ShotTrail>();
   obj->AddComponent<ShotView>(look);
   return shot;
 }

@@ -51,7 +51,6 @@ constexpr Color FACE = Color::Rgb(0xFFD24A);
 constexpr Color MOUTH = Color::Rgb(0x8A2340);
 
 constexpr float IDLE_CYCLE = 1.6f;
-constexpr std::size_t TRAIL_POINTS = 10;
 
 std::vector<Vec3> Ellipse(const Vec3& c, float rx, float ry, float turn = 0, int segments = 24) {
   std::vector<Vec3> points;
@@ -348,6 +347,16 @@ void FlowerView::Draw(Canvas& canvas) {
 
 // ---- the shots ----------------------------------------------------------------------------
 
+void ShotTrail::LateUpdate() {
+  const Vec3 at = gameObject()->Position();
+  if (points.empty() || Distance(points.back(), at) > 0.02f) {
+    points.push_back(at);
+    if (points.size() > POINTS) {
+      points.pop_front();
+    }
+  }
+}
+
 ShotView::ShotView(Kind kind) : kind(kind) {
   sortOffset = -0.2f;
 }
@@ -357,10 +366,15 @@ void ShotView::DrawTrail(Canvas& canvas, float fade) const {
                       : kind == Kind::Ice          ? ICE
                       : kind == Kind::HomingFlower ? FACE
                                                    : PETAL_LIGHT;
-  const std::size_t n = trail_.size();
+  const auto* trail = gameObject()->GetComponent<ShotTrail>();
+  if (!trail) {
+    return;
+  }
+  const std::deque<Vec3>& points = trail->points;
+  const std::size_t n = points.size();
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const float share = float(i + 1) / float(n);
-    canvas.DrawPolyline({trail_[i], trail_[i + 1]}, 0.05f + 0.2f * share,
+    canvas.DrawPolyline({points[i], points[i + 1]}, 0.05f + 0.2f * share,
                         color.WithAlpha(0.55f * share * fade));
   }
 }
@@ -408,12 +422,6 @@ void ShotView::DrawFlowerShot(Canvas& canvas, bool armed) const {
 void ShotView::Draw(Canvas& canvas) {
   const GameObject& obj = *gameObject();
   const Vec3 c = obj.Position();
-  if (trail_.empty() || Distance(trail_.back(), c) > 0.02f) {
-    trail_.push_back(c);
-    if (trail_.size() > TRAIL_POINTS) {
-      trail_.pop_front();
-    }
-  }
   float fade = 1;
   if (const auto* spent = obj.GetComponent<SpentShot>()) {
     fade = 1 - Clamp01(spent->restTime / SpentShot::BURN_OUT);

@@ -33,7 +33,15 @@ class FlowerView : public Drawable {
   void Draw(Canvas& canvas) override;
 };
 
-// A shot in flight with a fading trail of where it has been.
+// Where a shot has been over its last frames, for its look's trail.
+class ShotTrail : public Behaviour {
+ public:
+  static constexpr std::size_t POINTS = 10;
+  std::deque<Vec3> points;
+  void LateUpdate() override;
+};
+
+// A shot in flight with a fading trail of where it has been (kept by its ShotTrail).
 class ShotView : public Drawable {
  public:
   enum class Kind { Fire, Ice, FallingFlower, HomingFlower };
@@ -44,5 +52,4 @@ class ShotView : public Drawable {
  private:
   void DrawTrail(Canvas& canvas, float fade) const;
   void DrawFlowerShot(Canvas& canvas, bool armed) const;
-  std::deque<Vec3> trail_;
 };
