@@ -122,6 +122,17 @@ TEST_F(Thrower, HoldsWhileTheBoardIsBusyOrPausedAndThrowsTheFrameItCalms) {
   }
 }
 
+TEST_F(Thrower, BallDueWhileTheBoardIsBusyLeavesTheFrameItCalms) {
+  thrower->Throw();
+  play.Step(int(Boss1::THROW_DELAY / FRAME) - 3);
+  GameState::BeginReversing();  // a gap closing as the ball was due
+  play.Step(60);
+  EXPECT_TRUE(FlyingBalls(play.world).empty());
+  GameState::EndReversing();
+  play.Step();
+  EXPECT_EQ(FlyingBalls(play.world).size(), 1u);
+}
+
 // ---- the towers -----------------------------------------------------------------------------
 
 class Towers : public ::testing::Test {

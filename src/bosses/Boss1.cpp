@@ -8,7 +8,6 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "shell/Sound.h"
-#include "shell/Timer.h"
 
 void Boss1::TakeRecordSettings(BossSlot /*slot*/, const Attacks& record) {
   fireInterval = record.boss1_FireInterval;
@@ -19,10 +18,18 @@ void Boss1::Start() {
   world().StartRoutine(this, FireLoop());
 }
 
+namespace {
+
+bool BoardIsCalm() {
+  return GameState::IsNormal() && !HazardsHeld();
+}
+
+}  // namespace
+
 Routine Boss1::FireLoop() {
   co_await Wait(fireInterval);
   while (true) {
-    if (GameState::IsNormal() && !HazardsHeld()) {
+    if (BoardIsCalm()) {
       Throw();
       co_await Wait(fireInterval);
     } else {
@@ -38,7 +45,18 @@ void Boss1::Throw() {
     animator->SetTrigger("fire");
   }
   Sound::PlayIfPresent(Sound::Others::Boss1);
-  Timer::Schedule(this, THROW_DELAY, [this] { Launch(Random::Range(MIN_ANGLE, MAX_ANGLE)); });
+  world().StartRoutine(this, LaunchWhenCalm());
+}
+
+Routine Boss1::LaunchWhenCalm() {
+  co_await Wait(THROW_DELAY);
+  // A ball landing while a gap closes could take the head of the segment rolling back and
+  // carry it away forward, so the roll-back would never end and the cannon never fire again;
+  // the machine holds its ball until the board is calm, as the cannon holds its shots.
+  while (!BoardIsCalm()) {
+    co_await NextFrame();
+  }
+  Launch(Random::Range(MIN_ANGLE, MAX_ANGLE));
 }
 
 Sphere* Boss1::Launch(int degrees) {

@@ -27,7 +27,8 @@ class Boss1 : public Behaviour, public BossRecordTaker {
   void TakeRecordSettings(BossSlot slot, const Attacks& record) override;
   // The throw loop starts once the creator has written the settings.
   void Start() override;
-  // Sets "fire" off and throws a ball THROW_DELAY later.
+  // Sets "fire" off and throws a ball THROW_DELAY later, or as soon after as the board is
+  // calm.
   void Throw();
   // Creates the ball at `fireTr` and launches it `degrees` off straight down; null when the
   // ball kind has no template.
@@ -35,4 +36,5 @@ class Boss1 : public Behaviour, public BossRecordTaker {
 
  private:
   Routine FireLoop();
+  Routine LaunchWhenCalm();
 };
