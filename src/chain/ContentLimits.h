@@ -14,6 +14,15 @@ inline constexpr int MAX_WAVE_BALLS = 1000;
 // Points of one point list of a record, and control points of one path.
 inline constexpr std::size_t MAX_POINTS = 1000;
 inline constexpr std::size_t MAX_CONTROL_POINTS = 1000;
+// The board's bound, centred on the origin: a shot that leaves it is taken off the board.
+inline constexpr float BOARD_HALF_WIDTH = 5.9f;
+inline constexpr float BOARD_HALF_HEIGHT = 10.1f;
+// A hazard's firing interval in seconds: shorter than the thrower's half-second throw would
+// let throws pile up; longer than an hour is a typo.
+inline constexpr float MIN_HAZARD_INTERVAL = 0.5f;
+inline constexpr float MAX_HAZARD_INTERVAL = 3600;
+// A hazard's shot speed, world units per second (the board is about 20 units tall).
+inline constexpr float MAX_SHOT_SPEED = 100;
 // Coordinates in world units; the board is about 11 by 19. Far below float's range, so the
 // path curves and the distances between balls stay finite.
 inline constexpr float MAX_COORDINATE = 100000;

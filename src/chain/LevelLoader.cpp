@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -277,25 +277,59 @@ void ValidateWave(const Attack& wave, const std::string& field) {
   }
 }
 
-std::string Number(float value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
+// A setting's number as a reader wrote it ("0.5", "3600").
+std::string Decimal(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", double(value));
+  return text;
 }
 
 void CheckBetween(const std::string& field, float value, float low, float high,
                   const std::string& unit) {
   if (!(value >= low && value <= high)) {
-    Fail(field,
-         "must be from " + Number(low) + " to " + Number(high) + unit + ", got " + Number(value));
+    Fail(field, "must be from " + Decimal(low) + " to " + Decimal(high) + unit + ", got " +
+                    Decimal(value));
   }
 }
 
 void CheckWayPoints(const std::string& field, const std::vector<Vec3>& points) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (std::fabs(points[i].x) > MAX_BOSS_X || std::fabs(points[i].y) > MAX_BOSS_Y) {
-      Fail(Indexed(field, i), "lies off the board (x within " + Number(MAX_BOSS_X) +
-                                  " and y within " + Number(MAX_BOSS_Y) + " of the centre)");
+      Fail(Indexed(field, i), "lies off the board (x within " + Decimal(MAX_BOSS_X) +
+                                  " and y within " + Decimal(MAX_BOSS_Y) + " of the centre)");
+    }
+  }
+}
+
+void ValidateInterval(const std::string& field, float seconds) {
+  if (seconds < MIN_HAZARD_INTERVAL || seconds > MAX_HAZARD_INTERVAL) {
+    Fail(field, "must be from " + Decimal(MIN_HAZARD_INTERVAL) + " to " +
+                    Decimal(MAX_HAZARD_INTERVAL) + " seconds, got " + Decimal(seconds));
+  }
+}
+
+// The ball thrower and the fire tower of the record.
+void ValidateHazards(const Attacks& record) {
+  if (record.boss1) {
+    ValidateInterval("boss1_FireInterval", record.boss1_FireInterval);
+    const SphereType kind = record.boss1_ballType;
+    if (kind == SphereType::Pusher || kind == SphereType::WillExplode ||
+        kind == SphereType::Trace) {
+      Fail("boss1_ballType", std::string(ToString(kind)) + " is no ball a thrower can throw");
+    }
+    // A ball thrown from outside the board's bound never leaves it, and its flight would hold
+    // the cannon for good.
+    const Vec3& at = record.boss1_Position;
+    if (std::fabs(at.x) >= BOARD_HALF_WIDTH || std::fabs(at.y) >= BOARD_HALF_HEIGHT) {
+      Fail("boss1_Position", "must lie on the board (x within " + Decimal(BOARD_HALF_WIDTH) +
+                                 ", y within " + Decimal(BOARD_HALF_HEIGHT) + " of the centre)");
+    }
+  }
+  if (record.boss3) {
+    ValidateInterval("boss3_FireInterval", record.boss3_FireInterval);
+    if (record.boss3_FireSpeed <= 0 || record.boss3_FireSpeed > MAX_SHOT_SPEED) {
+      Fail("boss3_FireSpeed", "must be above 0 and at most " + Decimal(MAX_SHOT_SPEED) + ", got " +
+                                  Decimal(record.boss3_FireSpeed));
     }
   }
 }
@@ -349,6 +383,7 @@ void Validate(const Attacks& record) {
     ValidateWave(record.attacks[i], Indexed("attacks", i));
   }
   ValidateBosses(record);
+  ValidateHazards(record);
   // A path is cleared only when it has spawned every wave and lost its last ball to play: with
   // nothing to spawn after the last wave, only a boss can end the level.
   if (!AsksForABossToBeat(record)) {

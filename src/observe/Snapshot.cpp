@@ -11,6 +11,7 @@
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "engine/Animator.h"
+#include "observe/SnapshotHazards.h"
 #include "session/AdmobController.h"
 #include "session/BallShooter.h"
 #include "session/CProgress.h"
@@ -292,8 +293,12 @@ Json Snapshot(const World& world) {
   snapshot["dialogs"] = Dialogs();
   snapshot["controls"] = Controls(world);
   snapshot["ads"] = Ads();
-  snapshot["bosses"] = Bosses(world);
-  snapshot["projectiles"] = Projectiles(world);
+  // The bosses and their shots, then the throwers, towers and flowers and theirs.
+  Json bosses = Bosses(world);
+  Json projectiles = Projectiles(world);
+  AppendHazards(world, bosses, projectiles);
+  snapshot["bosses"] = std::move(bosses);
+  snapshot["projectiles"] = std::move(projectiles);
   return snapshot;
 }
 

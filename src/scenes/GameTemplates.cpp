@@ -24,6 +24,7 @@
 #include "scenes/CannonTemplates.h"
 #include "scenes/DecorationViews.h"
 #include "scenes/EffectTemplates.h"
+#include "scenes/HazardTemplates.h"
 #include "scenes/InterfaceTemplates.h"
 #include "scenes/ItemTemplates.h"
 #include "scenes/MenuScenes.h"
@@ -205,6 +206,7 @@ void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::p
   RegisterAdTemplates(templates);
   RegisterEffectTemplates(templates);
   RegisterBossTemplates(templates);
+  RegisterHazardTemplates(templates);
   RegisterCannonTemplates(templates);
   RegisterInterfaceTemplates(templates);
   RegisterItemTemplates(templates);
@@ -263,7 +265,11 @@ void RegisterPathSet(TemplateRegistry& templates, PathSetRecord pathSet) {
 }
 
 std::vector<std::string> BoardNames() {
-  return {std::begin(BOARDS), std::end(BOARDS)};
+  std::vector<std::string> names(std::begin(BOARDS), std::end(BOARDS));
+  for (std::string& name : HazardBoardNames()) {
+    names.push_back(std::move(name));
+  }
+  return names;
 }
 
 void FillMonoUtils(MonoUtils& utils) {
@@ -301,6 +307,7 @@ void FillMonoUtils(MonoUtils& utils) {
   utils.colorExplosion = "ColorExplosion";
   utils.longSameExplosion = "LongSameExplosion";
   utils.smokeHolePrefab = "SmokeHole";
+  FillHazardNames(utils);
   // Indexed by the layers left after the break.
   utils.breakIceFx.clear();
   utils.breakProtectFx.clear();

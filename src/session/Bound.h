@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chain/ContentLimits.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -8,7 +9,7 @@ class Bound : public Behaviour {
  public:
   // The visible board is 10.8 × 19.2; the bound, centred on it, reaches a little beyond so a
   // shot has wholly left the screen before it goes.
-  static constexpr Vec3 HALF_SIZE{5.9f, 10.1f, 0};
+  static constexpr Vec3 HALF_SIZE{BOARD_HALF_WIDTH, BOARD_HALF_HEIGHT, 0};
 
   void OnTriggerExit(GameObject& other) override;
 };
