@@ -161,7 +161,8 @@ TEST(LevelRecord, FieldNamesAreTheRecordsOwn) {
                                                   "PositionA10",
                                                   "PositionB10",
                                                   "PositionC10",
-                                                  "boss10_HeartStrength"};
+                                                  "boss10_HeartStrength",
+                                                  "scenery"};
   std::vector<std::string_view> names;
   const Attacks record;
   VisitFields(record, [&](std::string_view name, const auto&) { names.push_back(name); });
