@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "session/Boss2Link.h"
+#include "session/BossRecordTaker.h"
 #include "session/CProgress.h"
 #include "session/CompleteDialog.h"
 #include "session/ComplimentGiver.h"
@@ -216,6 +217,11 @@ void MainController::CreateBoss(BossSlot slot, const std::string& templateName) 
   } else if (slot == BossSlot::Boss3) {
     boss->SetPosition(attacks.boss3_Position);
     boss->SetRotation(Quat::FromZ(attacks.boss3_Rotation));
+  }
+  std::vector<BossRecordTaker*> takers;
+  boss->GetComponentsInChildren(takers);
+  for (BossRecordTaker* taker : takers) {
+    taker->TakeRecordSettings(slot, attacks);
   }
   if (slot == BossSlot::NewBoss) {
     bossTarget.Reset(boss);
