@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chain/FamilyBossRecord.h"
 #include "bosses/WalkPoints.h"
+#include "chain/FamilyBossRecord.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"

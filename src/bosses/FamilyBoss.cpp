@@ -54,16 +54,13 @@ void FamilyBoss::Awake() {
   if (!session) {
     return;
   }
-  if (session->attacks.*RecordOf(member_.kind).wanted) {
-    ApplyRecord(session->attacks);
-  }
   // Lookouts of the scenery and the built-in player watch the level's boss.
   if (!session->bossTarget) {
     session->bossTarget.Reset(gameObject());
   }
 }
 
-void FamilyBoss::ApplyRecord(const Attacks& record) {
+void FamilyBoss::TakeRecordSettings(BossSlot /*slot*/, const Attacks& record) {
   const FamilyBossRecord& fields = RecordOf(member_.kind);
   fireSpeed = record.*fields.fireSpeed;
   fireInterval = record.*fields.fireInterval;

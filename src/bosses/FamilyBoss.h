@@ -10,15 +10,14 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "session/Boss2Link.h"
-
-struct Attacks;
+#include "session/BossRecordTaker.h"
 
 // The fixed boss kinds Boss1plus, Boss2, Boss4, Boss5, Boss6, Boss7, Boss8 and Boss10: one
 // design, with what differs in the kind's FamilyMember row. A boss throws its projectile along
 // a short curve at the cannon (every second shot 2 units below it), loses a heart unit per
 // hit, and wins the level when the last one is gone. Walking kinds fire when their mover
 // stops; teleporting kinds move between the record's positions on timers.
-class FamilyBoss : public Behaviour, public Boss2Link {
+class FamilyBoss : public Behaviour, public Boss2Link, public BossRecordTaker {
  public:
   // Seconds between two teleports.
   static constexpr float CHANGE_POSITION_INTERVAL = 25;
@@ -62,6 +61,9 @@ class FamilyBoss : public Behaviour, public Boss2Link {
   bool RingShown() const;
 
   void Awake() override;
+  // The record's fields for the kind: fire speed and interval, units per heart, teleport
+  // positions, and the mover's stop points (placing the boss at the first).
+  void TakeRecordSettings(BossSlot slot, const Attacks& record) override;
   void Start() override;
   void OnTriggerEnter(GameObject& other) override;
   bool OnMessage(std::string_view name) override;
@@ -87,7 +89,6 @@ class FamilyBoss : public Behaviour, public Boss2Link {
   static bool IsShot(const GameObject& other);
 
  private:
-  void ApplyRecord(const Attacks& record);
   bool UsesRing() const;
   void ShowRing(bool shown);
   void Die();

@@ -10,9 +10,19 @@ constexpr FamilyBossRecord Teleporting(BossKind kind, const char* name, bool A::
                                        const char* heartStrengthField,
                                        std::vector<Vec3> A::*positions,
                                        const char* positionsField) {
-  return {kind,           name,           wanted,   fireSpeed,      fireInterval, true,
-          fireIntervalField, heartStrength, heartStrengthField, positions, positionsField,
-          {},             {}};
+  return {kind,
+          name,
+          wanted,
+          fireSpeed,
+          fireInterval,
+          true,
+          fireIntervalField,
+          heartStrength,
+          heartStrengthField,
+          positions,
+          positionsField,
+          {},
+          {}};
 }
 
 constexpr FamilyBossRecord Walking(BossKind kind, const char* name, bool A::*wanted,

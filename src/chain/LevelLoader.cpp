@@ -300,8 +300,8 @@ void ValidateFamilyBoss(const Attacks& record, const FamilyBossRecord& boss) {
   }
   const std::string who = std::string(" when ") + boss.name + " is on";
   if (const int strength = record.*boss.heartStrength; strength < 1) {
-    Fail(boss.heartStrengthField, "must be 1 or more" + who + ", got " +
-                                      std::to_string(strength) + ", or the boss can never lose");
+    Fail(boss.heartStrengthField, "must be 1 or more" + who + ", got " + std::to_string(strength) +
+                                      ", or the boss can never lose");
   }
   if (boss.positions && (record.*boss.positions).empty()) {
     Fail(boss.positionsField,
@@ -313,8 +313,8 @@ void ValidateFamilyBoss(const Attacks& record, const FamilyBossRecord& boss) {
     }
   }
   if (boss.readsFireInterval && record.*boss.fireInterval <= MIN_BOSS_TIMER_PERIOD) {
-    Fail(boss.fireIntervalField, "must be above 0.00001 s" + who +
-                                     ", or the boss's timer would run every frame");
+    Fail(boss.fireIntervalField,
+         "must be above 0.00001 s" + who + ", or the boss's timer would run every frame");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "chain/LevelLoader.h"
 #include "chain/MonoUtils.h"
+#include "scenes/BossFamilyTemplates.h"
 #include "scenes/CannonTemplates.h"
 #include "scenes/ExplosionFeedback.h"
 #include "scenes/GameTemplates.h"
@@ -31,6 +32,7 @@ void BuildPlayScene(World& world) {
   auto* utils = world.CreateObject("MonoUtils")->AddComponent<MonoUtils>();
   FillMonoUtils(*utils);
   FillItemNames(*utils);
+  FillBossFamilyNames(*utils);
   GameObject* paths = world.CreateObject("SphereControllers");
   GameObject* controller = world.CreateObject("MainController");
   auto* session = controller->AddComponent<MainController>();

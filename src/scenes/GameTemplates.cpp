@@ -18,12 +18,14 @@
 #include "engine/Log.h"
 #include "scenes/BallView.h"
 #include "scenes/BoardView.h"
+#include "scenes/BossFamilyTemplates.h"
 #include "scenes/CannonTemplates.h"
 #include "scenes/DecorationViews.h"
 #include "scenes/EffectTemplates.h"
 #include "scenes/InterfaceTemplates.h"
 #include "scenes/ItemTemplates.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/SceneryTemplates.h"
 #include "scenes/ServiceTemplates.h"
 
 namespace {
@@ -188,6 +190,8 @@ void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::p
                        {TemplateKinds::BOARD, {}});
   }
   RegisterEffectTemplates(templates);
+  RegisterBossFamilyTemplates(templates);
+  RegisterSceneryTemplates(templates);
   RegisterCannonTemplates(templates);
   RegisterInterfaceTemplates(templates);
   RegisterItemTemplates(templates);
