@@ -54,24 +54,26 @@ struct Lookout {
   Vec3 at;
 };
 
+// Placed for the boss arenas, whose track runs round the board's edge and leaves the field
+// between the cannon and the boss open.
 const Walker WALKERS[] = {
-    {"Eme_Bottom", Walk({-4.4f, -5.3f}, {-2.4f, -5.3f}, {}, true), 0.6f, false},
-    {"Eme_Top", Walk({2.0f, 6.6f}, {4.3f, 6.6f}, {3.2f, 5.9f}, false), 0.5f, true},
+    {"Eme_Bottom", Walk({-2.8f, -4.5f}, {-1.0f, -4.5f}, {}, true), 0.6f, false},
+    {"Eme_Field", Walk({1.0f, -4.6f}, {2.8f, -4.6f}, {1.9f, -3.6f}, false), 0.5f, true},
 };
 
 const Drifter DRIFTERS[] = {
-    {"Pad_Left", Walk({-4.3f, -2.0f}, {-4.3f, 1.5f}, {}, true), 0.35f},
-    {"Pad_Right", Walk({4.3f, 2.5f}, {4.3f, -1.5f}, {3.6f, 0.5f}, false), 0.3f},
+    {"Pad_Left", Walk({-2.6f, -3.2f}, {-2.6f, -4.8f}, {}, true), 0.3f},
+    {"Pad_Right", Walk({2.6f, -3.2f}, {2.6f, -4.8f}, {1.5f, -4.0f}, false), 0.3f},
 };
 
 const Gate GATES[] = {
-    {"Gate_Left", {-3.9f, -6.4f}, 2, 3},
-    {"Gate_Right", {3.9f, -6.4f}, 3, 2},
+    {"Gate_Left", {-2.5f, -0.3f}, 2, 3},
+    {"Gate_Right", {2.5f, -0.3f}, 3, 2},
 };
 
 const Lookout LOOKOUTS[] = {
-    {"Lookout_Left", {-4.5f, 6.3f}},
-    {"Lookout_Right", {4.5f, 6.3f}},
+    {"Lookout_Left", {-3.7f, 6.2f}},
+    {"Lookout_Right", {4.2f, 5.6f}},
 };
 
 GameObject* BuildWalker(World& world, const Walker& walker) {
