@@ -305,7 +305,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"scenery_not_list.json", "scenery", "a list of template names"},
         // Points the chains and bosses could not compute with.
         Refusal{"point_beyond_float.json", "boss1_Position[0]", "out of range"},
-        Refusal{"point_far_away.json", "worldMovingPoints[1][0]", "too far away"}),
+        Refusal{"point_far_away.json", "worldMovingPoints[1][0]", "too far away"},
+        // Bosses that could not be fought: no heart units, moving backward, waits that never
+        // end, way points off the board, a second form of nothing.
+        Refusal{"boss_no_health.json", "health", "must be from 1 to 1000"},
+        Refusal{"boss_backward.json", "movingSpeed", "must be from 0 to 50"},
+        Refusal{"boss_endless_wait.json", "fireDelay", "must be from 0 to 600 seconds"},
+        Refusal{"boss_off_board.json", "worldMovingPoints[1]", "lies off the board"},
+        Refusal{"block_char_backward.json", "_bulletSpeed", "must be from 0 to 50"},
+        Refusal{"second_form_alone.json", "SpawnOtherBoss", "no newBoss"}),
     [](const testing::TestParamInfo<Refusal>& info) {
       std::string name = std::filesystem::path(info.param.file).stem().string();
       std::erase(name, '_');

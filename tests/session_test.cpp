@@ -12,6 +12,7 @@
 #include "chain/MonoUtils.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
+#include "chain/TemplateKinds.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "observe/Snapshot.h"
@@ -201,16 +202,21 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Session, BossesComeAtOnceOrAfterTheIntroAndMissingTemplatesAreSkipped) {
-  Load("session_bosses.json");
   int made = 0;
+  // A level may name only bosses the game has: the configurable boss's template is known
+  // before the record is loaded.
   for (const char* name : {"TestBossA1", "TestBoss3", "TestIntro"}) {
-    play.world.templates().Register(name, [name, &made](World& w) {
-      ++made;
-      GameObject* obj = w.CreateObject(name);
-      obj->SetPosition({0, 7, 0});
-      return obj;
-    });
+    const std::string kind = name == std::string("TestBossA1") ? TemplateKinds::BOSS : "";
+    play.world.templates().Register(name,
+                                    [name, &made](World& w) {
+                                      ++made;
+                                      GameObject* obj = w.CreateObject(name);
+                                      obj->SetPosition({0, 7, 0});
+                                      return obj;
+                                    },
+                                    {kind, {}});
   }
+  Load("session_bosses.json");
   MonoUtils& utils = *MonoUtils::instance;
   utils.boss3 = "TestBoss3";
   utils.levelboss = "TestIntro";

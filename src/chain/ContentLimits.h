@@ -17,3 +17,10 @@ inline constexpr std::size_t MAX_CONTROL_POINTS = 1000;
 // Coordinates in world units; the board is about 11 by 19. Far below float's range, so the
 // path curves and the distances between balls stay finite.
 inline constexpr float MAX_COORDINATE = 100000;
+// A boss of a level record: its hearts, speeds (world units per second), times (seconds) and
+// way points (on the board, about 11 by 19 around the origin).
+inline constexpr int MAX_BOSS_HEALTH = 1000;
+inline constexpr float MAX_BOSS_SPEED = 50;
+inline constexpr float MAX_BOSS_SECONDS = 600;
+inline constexpr float MAX_BOSS_X = 8;
+inline constexpr float MAX_BOSS_Y = 12;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -318,6 +319,53 @@ void ValidateFamilyBoss(const Attacks& record, const FamilyBossRecord& boss) {
   }
 }
 
+std::string Number(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+void CheckBetween(const std::string& field, float value, float low, float high,
+                  const std::string& unit) {
+  if (!(value >= low && value <= high)) {
+    Fail(field,
+         "must be from " + Number(low) + " to " + Number(high) + unit + ", got " + Number(value));
+  }
+}
+
+void CheckWayPoints(const std::string& field, const std::vector<Vec3>& points) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (std::fabs(points[i].x) > MAX_BOSS_X || std::fabs(points[i].y) > MAX_BOSS_Y) {
+      Fail(Indexed(field, i), "lies off the board (x within " + Number(MAX_BOSS_X) +
+                                  " and y within " + Number(MAX_BOSS_Y) + " of the centre)");
+    }
+  }
+}
+
+// The configurable boss and the block character: numbers a running boss could not live with
+// (no heart units, moving backward, waits that never end).
+void ValidateBosses(const Attacks& record) {
+  if (!record.newBoss.empty()) {
+    if (record.health < 1 || record.health > MAX_BOSS_HEALTH) {
+      Fail("health", "must be from 1 to " + std::to_string(MAX_BOSS_HEALTH) +
+                         " heart units per heart, got " + std::to_string(record.health));
+    }
+    CheckBetween("movingSpeed", record.movingSpeed, 0, MAX_BOSS_SPEED, " units a second");
+    CheckBetween("bulletSpeed", record.bulletSpeed, 0, MAX_BOSS_SPEED, " units a second");
+    CheckBetween("movingIdle", record.movingIdle, 0, MAX_BOSS_SECONDS, " seconds");
+    CheckBetween("fireDelay", record.fireDelay, 0, MAX_BOSS_SECONDS, " seconds");
+    CheckWayPoints("worldMovingPoints", record.worldMovingPoints);
+  } else if (!record.SpawnOtherBoss.empty()) {
+    Fail("SpawnOtherBoss", "names a second form, but the level has no newBoss to turn into it");
+  }
+  if (!record.newBlockChar.empty()) {
+    CheckBetween("_movingSpeed", record._movingSpeed, 0, MAX_BOSS_SPEED, " units a second");
+    CheckBetween("_bulletSpeed", record._bulletSpeed, 0, MAX_BOSS_SPEED, " units a second");
+    CheckBetween("_fireDelay", record._fireDelay, 0, MAX_BOSS_SECONDS, " seconds");
+    CheckWayPoints("_worldMovingPoints", record._worldMovingPoints);
+  }
+}
+
 // Values that read fine but would break a running level.
 void Validate(const Attacks& record) {
   if (record.speed <= 0) {
@@ -345,6 +393,7 @@ void Validate(const Attacks& record) {
   for (const FamilyBossRecord& boss : FamilyBossRecords()) {
     ValidateFamilyBoss(record, boss);
   }
+  ValidateBosses(record);
   // A path is cleared only when it has spawned every wave and lost its last ball to play: with
   // nothing to spawn after the last wave, only a boss can end the level.
   if (!AsksForABossToBeat(record)) {
@@ -458,9 +507,9 @@ std::string CheckRecordTemplates(const Attacks& record, const TemplateRegistry& 
                            " has one path, so the second path could never be cleared");
     }
     CheckTemplate(templates, "quad", record.quad, {BOARD}, false);
-    CheckTemplate(templates, "newBoss", record.newBoss, {BOSS}, true);
-    CheckTemplate(templates, "SpawnOtherBoss", record.SpawnOtherBoss, {BOSS}, true);
-    CheckTemplate(templates, "newBlockChar", record.newBlockChar, {BLOCK_CHARACTER}, true);
+    CheckTemplate(templates, "newBoss", record.newBoss, {BOSS}, false);
+    CheckTemplate(templates, "SpawnOtherBoss", record.SpawnOtherBoss, {BOSS}, false);
+    CheckTemplate(templates, "newBlockChar", record.newBlockChar, {BLOCK_CHARACTER}, false);
     for (std::size_t i = 0; i < record.scenery.size(); ++i) {
       CheckTemplate(templates, Indexed("scenery", i), record.scenery[i], {SCENERY}, false);
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bosses/BossA1.h"
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
 #include "chain/Paths.h"
@@ -148,6 +149,21 @@ bool AutoPlayer::DeclineSecondChance(World& world) {
   return true;
 }
 
+void AutoPlayer::ReadBosses(const World& world, Board& board) {
+  for (const BossA1* boss : world.FindObjectsOfType<BossA1>()) {
+    const Collider* area = boss->gameObject()->GetComponent<Collider>();
+    if (!boss->CanBeHit() || !area) {
+      continue;
+    }
+    BoardBoss& seen = board.bosses.emplace_back();
+    seen.position = boss->gameObject()->Position() + area->offset;
+    seen.velocity = boss->Velocity();
+    seen.radius = area->radius * boss->gameObject()->LossyScale().x;
+    // A block character only pays rubies; the boss wins the level.
+    seen.worth = boss->isBoss ? 1.0f : 0.4f;
+  }
+}
+
 void AutoPlayer::Act(World& world) {
   if (held_ != Held::None) {
     world.input.PointerUp(pressedAt_.x, pressedAt_.y);
@@ -163,7 +179,8 @@ void AutoPlayer::Act(World& world) {
   if (SessionEnded(world) || DeclineSecondChance(world) || !ReadyToFire()) {
     return;
   }
-  const Board board = ReadBoard(world);
+  Board board = ReadBoard(world);
+  ReadBosses(world, board);
   const ShotPlan plan = ShotPlanner(board).Plan(!exchanged_);
   BallShooter* shooter = BallShooter::instance.Get();
   switch (plan.action) {

@@ -36,6 +36,8 @@ class AutoPlayer {
   // True when a press on the board would fire now: the game-state stack is normal, the
   // level is being played, no dialog is up and the cannon holds a ball.
   static bool ReadyToFire();
+  // Adds the bosses a shot can strike now to the board the player plans on.
+  static void ReadBosses(const World& world, Board& board);
   // Screen pixels of a press that fires along `line`: a point of the flight line (a turning
   // cannon) or above the rail at the shot's x (a rail cannon), on the screen and clear of
   // the cannon body and every other pointer target. None when no such point is found.

@@ -50,6 +50,9 @@ constexpr float COIN_ITEM_VALUE = 0.1f;
 constexpr float URGENT_DISTANCE = 12;
 constexpr float CLOSENESS_SPAN = 4;
 constexpr float URGENCY_BOOST = 2;
+// A shot through a boss costs it a heart unit; worth about a pair, so a good match still
+// comes first and a shot that would do little on the chains goes through the boss.
+constexpr float BOSS_HIT_VALUE = 0.9f;
 // The longest chain reaction followed.
 constexpr int MAX_REACTIONS = 8;
 
@@ -496,24 +499,70 @@ std::vector<ShotLine> ShotPlanner::Lines() const {
       AddLine(StartFor(d, 0), d, lines);
     }
   }
+  AddBossLines(lines);
   return lines;
 }
 
 float ShotPlanner::LineValue(const ShotLine& line, SphereType type, int colorIndex) const {
+  const float bosses = BossValue(line);
   switch (line.hit.kind) {
     case ShotHit::Kind::None:
-      return -MISS_COST - MISS_COST_PER_SECOND * line.hit.time;
+      return bosses - MISS_COST - MISS_COST_PER_SECOND * line.hit.time;
     case ShotHit::Kind::Item:
-      return board_.items[line.hit.index].useful ? USEFUL_ITEM_VALUE : COIN_ITEM_VALUE;
+      return bosses + (board_.items[line.hit.index].useful ? USEFUL_ITEM_VALUE : COIN_ITEM_VALUE);
     case ShotHit::Kind::Ball:
       break;
   }
   const float atTouch = Value(type, colorIndex, line.hit.path, line.hit.index, line.aheadAtTouch);
   if (line.aheadLater == line.aheadAtTouch) {
-    return atTouch;
+    return bosses + atTouch;
   }
   // Either side may happen: count on the worse.
-  return std::min(atTouch, Value(type, colorIndex, line.hit.path, line.hit.index, line.aheadLater));
+  return bosses +
+         std::min(atTouch, Value(type, colorIndex, line.hit.path, line.hit.index, line.aheadLater));
+}
+
+float ShotPlanner::BossValue(const ShotLine& line) const {
+  float worth = 0;
+  const Vec3 shot = line.direction * board_.cannon.shotSpeed;
+  for (const BoardBoss& boss : board_.bosses) {
+    // Closest approach of the shot to the boss, both moving straight, before the shot's
+    // flight ends.
+    const Vec3 from = line.start - boss.position;
+    const Vec3 relative = shot - boss.velocity;
+    const float speed2 = relative.SqrLength();
+    const float t = speed2 > 0 ? std::clamp(-Dot(from, relative) / speed2, 0.0f, line.hit.time) : 0;
+    const Vec3 apart = from + relative * t;
+    // A margin inside the edge: the boss is followed only roughly.
+    const float reach = boss.radius + SHOT_RADIUS - CLEARANCE * 2;
+    if (Vec3{apart.x, apart.y, 0}.SqrLength() < reach * reach) {
+      worth += BOSS_HIT_VALUE * boss.worth;
+    }
+  }
+  return worth;
+}
+
+void ShotPlanner::AddBossLines(std::vector<ShotLine>& lines) const {
+  const CannonReading& cannon = board_.cannon;
+  for (const BoardBoss& boss : board_.bosses) {
+    // Lead the boss by the shot's flight time, refined once.
+    Vec3 target = boss.position;
+    for (int pass = 0; pass < 2; ++pass) {
+      const float seconds = Distance(target, cannon.root) / cannon.shotSpeed;
+      target = boss.position + boss.velocity * seconds;
+    }
+    if (cannon.kind != ShooterType::Rotate) {
+      const float x = std::clamp(target.x, -RAIL_HALF_RANGE, RAIL_HALF_RANGE);
+      if (target.y > StartFor(UP, x).y) {
+        AddLine(StartFor(UP, x), UP, lines);
+      }
+      continue;
+    }
+    const Vec3 toward = (target - cannon.root).Normalized();
+    if (toward.SqrLength() > 0) {
+      AddLine(StartFor(toward, 0), toward, lines);
+    }
+  }
 }
 
 ShotPlan ShotPlanner::Best(const std::vector<ShotLine>& lines, SphereType type,
@@ -538,7 +587,7 @@ ShotPlan ShotPlanner::Plan(bool mayExchange) const {
       anyBall = anyBall || b.hittable;
     }
   }
-  if (!cannon.current || !anyBall) {
+  if (!cannon.current || (!anyBall && board_.bosses.empty())) {
     return {};  // nothing to aim at yet
   }
   const std::vector<ShotLine> lines = Lines();

@@ -88,6 +88,10 @@ class ShotPlanner {
   // Adds the line when it touches something cleanly or leaves the board.
   void AddLine(const Vec3& start, const Vec3& direction, std::vector<ShotLine>& lines) const;
   float LineValue(const ShotLine& line, SphereType type, int colorIndex) const;
+  // What the bosses a line flies through on its way are worth.
+  float BossValue(const ShotLine& line) const;
+  // Lines at each boss, leading it, whatever they touch after it.
+  void AddBossLines(std::vector<ShotLine>& lines) const;
   // What firing a ball of `type` now gives up: a special ball is kept for a black ball while
   // one is on the board.
   float Keeping(SphereType type) const;

@@ -5,6 +5,7 @@
 #include "chain/LevelLoader.h"
 #include "chain/MonoUtils.h"
 #include "scenes/BossFamilyTemplates.h"
+#include "scenes/BossTemplates.h"
 #include "scenes/CannonTemplates.h"
 #include "scenes/ExplosionFeedback.h"
 #include "scenes/GameTemplates.h"
@@ -45,6 +46,7 @@ void BuildPlayScene(World& world) {
   world.Instantiate(CANNON_ROOT);
   world.Instantiate(CANNON_BOUND);
   world.Instantiate(CANNON_CREW);
+  world.Instantiate(ROCKET_MANAGER);
   world.CreateObject("ExplosionFeedback")->AddComponent<ExplosionFeedback>();
   world.CreateObject("Guides")->AddComponent<GuideController>();
   world.Instantiate(GUIDE_SWITCH_BALLS);

@@ -19,6 +19,7 @@
 #include "scenes/BallView.h"
 #include "scenes/BoardView.h"
 #include "scenes/BossFamilyTemplates.h"
+#include "scenes/BossTemplates.h"
 #include "scenes/CannonTemplates.h"
 #include "scenes/DecorationViews.h"
 #include "scenes/EffectTemplates.h"
@@ -190,6 +191,7 @@ void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::p
                        {TemplateKinds::BOARD, {}});
   }
   RegisterEffectTemplates(templates);
+  RegisterBossTemplates(templates);
   RegisterBossFamilyTemplates(templates);
   RegisterSceneryTemplates(templates);
   RegisterCannonTemplates(templates);
@@ -294,4 +296,5 @@ void FillMonoUtils(MonoUtils& utils) {
     utils.breakIceFx.push_back(Numbered("BreakIce", left));
     utils.breakProtectFx.push_back(Numbered("BreakProtect", left));
   }
+  FillBossTemplateNames(utils);
 }

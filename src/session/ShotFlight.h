@@ -70,10 +70,20 @@ struct CannonReading {
   int currentColorIndex = 0, nextColorIndex = 0;  // what a colour shot paints
 };
 
+// A boss a shot can strike on its way: shots fly on through it.
+struct BoardBoss {
+  Vec3 position;
+  Vec3 velocity;  // world units per second
+  float radius = 0;
+  float worth = 1;  // a real boss is worth more than a block character
+};
+
 struct Board {
   std::vector<BoardPath> paths;
   std::vector<BoardItem> items;
   CannonReading cannon;
+  // Read by the built-in player; the game's own board reading leaves it empty.
+  std::vector<BoardBoss> bosses;
 };
 
 // Where a flight line first touches something.
