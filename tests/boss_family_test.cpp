@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bosses/BossMover.h"
+#include "bosses/DontRotate.h"
 #include "bosses/FamilyBoss.h"
+#include "bosses/LootAtBoss.h"
+#include "bosses/MovingEme.h"
+#include "bosses/TatHienVatChan.h"
 #include "chain/MonoUtils.h"
 #include "chain/Sphere.h"
 #include "engine/Contacts.h"
@@ -14,6 +20,7 @@
 #include "session/MainController.h"
 #include "shell/CurrencyController.h"
 #include "support/PlayHarness.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -479,6 +486,147 @@ TEST_F(BossFamily, ATwoPointMoverShuttlesAndFiresAtBothEnds) {
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_NEAR(stopsAt[i], i % 2 == 0 ? 1 : -1, 1e-4f) << "stop " << i;
   }
+}
+
+// The record's Boss2 comes 4.3 s into the level and is struck only by the missiles that
+// explosions of its colour send.
+TEST(Boss2Missiles, OnlyAGroupAllOfTheBossColorCostsAHeartUnitAndHitsAtZeroAreIgnored) {
+  PlayHarness play;
+  ASSERT_TRUE(play.LaunchAndSetUp("session_boss2.json")) << play.error;
+  MainController& session = *MainController::instance;
+  ASSERT_TRUE(play.StepUntil([] { return FamilyBoss::InstanceOf(BossKind::Boss2); }, 5 * FPS));
+  FamilyBoss& boss = *FamilyBoss::InstanceOf(BossKind::Boss2);
+  play.Step();
+  EXPECT_EQ(session.bossTarget.Get(), boss.gameObject());
+  const int units = boss.hearts.heartRemain;
+  ASSERT_EQ(units, 3 * session.attacks.boss2_HeartStrength);
+  auto group = [&](std::vector<SphereType> types) {
+    std::vector<Sphere*> balls;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      GameObject* obj = play.world.CreateObject("GroupBall");
+      obj->SetPosition({float(i) * 0.5f - 0.5f, -2, 0});
+      auto* ball = obj->AddComponent<Sphere>();
+      ball->type = types[i];
+      balls.push_back(ball);
+    }
+    return balls;
+  };
+  auto landed = [&] { return play.StepUntil([&] { return !session.missile; }, 5 * FPS); };
+  const SphereType color = session.attacks.boss2_ballType;
+  session.HitBoss2(group({color, color, SphereType::Sphere1}));
+  EXPECT_FALSE(session.missile);
+  session.HitBoss2(group({color, color, color}));
+  ASSERT_TRUE(session.missile);
+  ASSERT_TRUE(landed());
+  EXPECT_EQ(boss.hearts.heartRemain, units - 1);
+
+  // A shot flying through the boss does nothing.
+  GameObject* shot = play.world.Instantiate("Sphere1", boss.gameObject()->Position());
+  shot->GetComponent<Sphere>()->status = Sphere::Status::Flying;
+  play.Step(2);
+  EXPECT_EQ(boss.hearts.heartRemain, units - 1);
+
+  const int before = CurrencyController::GetBalance();
+  for (int i = 1; i < units + 3; ++i) {
+    boss.OnHit();
+  }
+  EXPECT_EQ(boss.hearts.heartRemain, 0);
+  EXPECT_TRUE(boss.isDead);
+  play.Step(3 * FPS);
+  EXPECT_TRUE(session.isWin);
+  EXPECT_EQ(CurrencyController::GetBalance(), before + FamilyBoss::REWARD_RUBIES);
+}
+
+// ---- the scenery of the boss levels ---------------------------------------------------------
+
+TEST_F(BossFamily, AToggledObstacleIsHiddenForASecondsThenShownForB) {
+  GameObject* gate = play.world.Instantiate("Gate_Left");
+  ASSERT_NE(gate, nullptr);
+  auto* rhythm = gate->GetComponent<TatHienVatChan>();
+  ASSERT_EQ(rhythm->a, 2);
+  ASSERT_EQ(rhythm->b, 3);
+  GameObject* stone = rhythm->VatChan.Get();
+  const int created = int(play.world.FrameCount());
+  std::vector<std::pair<float, bool>> seen;
+  for (const float t : {0.1f, 1.9f, 2.1f, 4.9f, 5.1f, 6.9f, 7.1f, 9.9f, 10.1f}) {
+    play.Step(created + int(std::lround(t * FPS)) - int(play.world.FrameCount()));
+    seen.emplace_back(t, stone->ActiveSelf());
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<float, bool>>{{0.1f, false},
+                                                       {1.9f, false},
+                                                       {2.1f, true},
+                                                       {4.9f, true},
+                                                       {5.1f, false},
+                                                       {6.9f, false},
+                                                       {7.1f, true},
+                                                       {9.9f, true},
+                                                       {10.1f, false}}));
+}
+
+struct LookCase {
+  Vec3 from;
+  Vec3 target;
+  float degrees;
+};
+
+class LookAtTheBoss : public testing::TestWithParam<LookCase> {};
+
+TEST_P(LookAtTheBoss, TurnsItsUpwardAxisToThePointAboveTheBoss) {
+  World world;
+  GameObject* session = world.CreateObject("MainController");
+  auto* controller = session->AddComponent<MainController>();
+  GameObject* boss = world.CreateObject("Boss");
+  boss->SetPosition(GetParam().target - Vec3{0, 0.5f, 0});
+  controller->bossTarget.Reset(boss);
+  GameObject* lookout = world.CreateObject("Lookout");
+  lookout->SetPosition(GetParam().from);
+  lookout->AddComponent<LootAtBoss>();
+  GameObject* pennant = world.CreateObject("Pennant", lookout);
+  pennant->SetLocalPosition({0, 1, 0});
+  pennant->AddComponent<DontRotate>();
+  world.Step();
+  EXPECT_NEAR(lookout->Rotation().ZDegrees(), GetParam().degrees, 1e-3f);
+  // The pennant keeps its place on the turning post but stays upright.
+  EXPECT_NEAR(Distance(pennant->Position(), lookout->TransformPoint({0, 1, 0})), 0, 1e-4f);
+  EXPECT_NEAR(pennant->Rotation().ZDegrees(), 0, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, LookAtTheBoss,
+                         testing::Values(LookCase{{1, -3, 0}, {1, 4, 0}, 0},
+                                         LookCase{{0, 0, 0}, {-2, 0, 0}, 90},
+                                         LookCase{{0, 0, 0}, {2, 2, 0}, -45}));
+
+TEST_F(BossFamily, ATwoPointWalkerFacesItsWayAndShrinksItsFrog) {
+  GameObject* beetle = play.world.Instantiate("Eme_Bottom");
+  auto* eme = beetle->GetComponent<MovingEme>();
+  auto* skeleton = beetle->GetComponent<SkeletonAnimation>();
+  ASSERT_TRUE(eme->points.haidiem);
+  std::vector<bool> mirroredOnLeaving;
+  Vec3 heading = eme->nextPos;
+  for (int frame = 0; frame < 20 * FPS; ++frame) {
+    play.Step();
+    if (!(eme->nextPos == heading)) {
+      heading = eme->nextPos;
+      mirroredOnLeaving.push_back(skeleton->flipX);
+      // Toward pos2 unmirrored, toward pos1 mirrored.
+      EXPECT_EQ(skeleton->flipX, heading == eme->points.pos1);
+    }
+  }
+  EXPECT_GE(mirroredOnLeaving.size(), 3u);
+
+  GameObject* pad = play.world.Instantiate("Pad_Left");
+  EXPECT_EQ(pad->Find("Frog")->LocalScale(), (Vec3{0.75f, 0.75f, 0}));
+}
+
+TEST(BossFamilyLevel, ALevelNamingNoSceneryForItsSceneryIsRefused) {
+  PlayHarness play;
+  const TempDir folder;
+  const std::filesystem::path file = folder / "scenery.json";
+  WriteText(file,
+            R"({"paths": "ChainShort", "attacks": [{"listBalls": "1"}], "scenery": ["Sphere1"]})");
+  EXPECT_FALSE(play.Launch(file));
+  EXPECT_NE(play.error.find(file.string() + ": field \"scenery[0]\""), std::string::npos)
+      << play.error;
 }
 
 }  // namespace
