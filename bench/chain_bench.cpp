@@ -2,7 +2,9 @@
 // (heads along the way points, every follower placed 0.52 behind its leader, spin included),
 // beside a bare kernel that only walks the same way points to place each follower. Then the
 // whole frame of the same board (trigger contacts, timers and tweens included), the contact
-// step alone, one match check, and shots fired into the chains until each has settled.
+// step alone, one match check, shots fired into the chains until each has settled, and the
+// same board under a boss fight: the boss and a block character roaming over the chains and
+// firing recolouring bullets into them.
 
 #include <benchmark/benchmark.h>
 
@@ -11,12 +13,14 @@
 #include <memory>
 #include <vector>
 
+#include "bosses/BossA1.h"
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
 #include "chain/Paths.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "engine/World.h"
+#include "scenes/BossTemplates.h"
 #include "scenes/GameTemplates.h"
 
 namespace {
@@ -191,6 +195,40 @@ void BM_FullFrame(benchmark::State& state) {
       BALLS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FullFrame);
+
+// The whole frame of the same board with a boss fight over it: the boss and a block
+// character roam over the chains and fire recolouring bullets at a fast rate, two at a time,
+// so a few dozen bullets cross the balls at once.
+void BM_BossFightFrame(benchmark::State& state) {
+  ChainWorld chains;
+  GameObject* cannon = chains.world.CreateObject("Cannon");
+  cannon->tag = "Cannon";
+  cannon->SetPosition({40, -10, 0});
+  for (const char* name : {BOSS_A1, BLOCK_CHAR}) {
+    BossA1* boss = chains.world.Instantiate(name)->GetComponent<BossA1>();
+    boss->worldMovingPoints = {{20, 2, 0}, {60, 8, 0}};
+    boss->movingSpeed = 3;
+    boss->fireDelay = 0.1f;
+    boss->syncDelay = 0.1f;
+    boss->doubleBullet = true;
+    boss->bulletSpeed = 6;
+    boss->nEW_BULLET_TYPE = NEW_BULLET_TYPE::ChangeBallColor;
+  }
+  chains.world.Instantiate(ROCKET_MANAGER);
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % TURN_FRAMES == 0) {
+      for (SphereController* controller : chains.controllers) {
+        Sphere* head = controller->spheres.front();
+        head->SetDirection(-head->direction());
+      }
+    }
+    chains.world.Step();
+  }
+  state.counters["per_ball"] = benchmark::Counter(
+      BALLS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BossFightFrame);
 
 // The trigger-contact step alone on the same board.
 void BM_ContactStep(benchmark::State& state) {

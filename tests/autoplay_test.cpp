@@ -223,6 +223,40 @@ TEST(AutoPlayScore, SpecialBallsAreKeptForABlackBallAndSpentOnIt) {
   EXPECT_GT(ShotPlanner(mixed).Value(Type::MultiColor, 0, 0, 1, true), 3);
 }
 
+TEST(AutoPlayScore, AShotThatWouldWasteItsBallGoesThroughTheBossButAGroupComesFirst) {
+  // Balls the current one matches nothing of; the boss stands on the way to the rear one.
+  const Vec3 rear{-4, LINE_Y, 0};
+  const BoardBoss boss{CANNON + (rear - CANNON) * 0.5f, {}, 0.7f, 1};
+  Board board = LineBoard({{3, Type::Sphere2}, {rear.x, Type::Sphere3}}, Type::Sphere1);
+  const float withoutBoss = ShotPlanner(board).Plan(false).score;
+  board.bosses.push_back(boss);
+  ShotPlan plan = ShotPlanner(board).Plan(false);
+  ASSERT_EQ(plan.action, Action::Fire);
+  EXPECT_EQ(plan.line.hit.kind, ShotHit::Kind::Ball);
+  EXPECT_EQ(plan.line.hit.index, 1);
+  EXPECT_GT(plan.score, withoutBoss + 1);
+
+  // With nothing on the chains, the boss alone is worth a shot.
+  Board bossOnly = LineBoard({}, Type::Sphere1);
+  bossOnly.bosses.push_back({{-2, 0, 0}, {}, 0.7f, 1});
+  plan = ShotPlanner(bossOnly).Plan(false);
+  ASSERT_EQ(plan.action, Action::Fire);
+  EXPECT_NEAR(plan.line.direction.x / plan.line.direction.y, -2.0f / 6, 0.02f);
+
+  // Three of a kind beat a wasted ball through the boss.
+  Board group = LineBoard({{1.56f, Type::Sphere2},
+                           {1.04f, Type::Sphere1},
+                           {0.52f, Type::Sphere1},
+                           {0, Type::Sphere3},
+                           {rear.x, Type::Sphere3}},
+                          Type::Sphere1);
+  group.bosses.push_back(boss);
+  plan = ShotPlanner(group).Plan(false);
+  ASSERT_EQ(plan.action, Action::Fire);
+  EXPECT_NE(plan.line.hit.index, 4);
+  EXPECT_GT(plan.score, 2.9f);
+}
+
 TEST(AutoPlayScore, SwapsWhenTheNextBallIsClearlyBetterButOnlyWhenAllowed) {
   const Board board =
       LineBoard({{0.52f, Type::Sphere1}, {0, Type::Sphere1}}, Type::Sphere4, Type::Sphere1);

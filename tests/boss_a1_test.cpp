@@ -265,6 +265,39 @@ TEST_F(BossFight, TheSecondFormComesWhereTheFirstDiedWithItsSettingsAndOnlyItsDe
   EXPECT_TRUE(Session().isWin);
 }
 
+// Only a real boss turns into the level's second form: a block character on such a level goes
+// down and comes back as on any other, and the boss's own first death still transforms it.
+TEST_F(BossFight, ABlockCharacterNeverTakesTheSecondFormsTurn) {
+  BossA1* block = Begin("boss_block_char_and_second_form.json");
+  ASSERT_TRUE(block);
+  ASSERT_FALSE(block->isBoss);
+  block->MMMOnHit();
+  Seconds(2.5f + 1.66f + 0.2f);
+  EXPECT_FALSE(Session().isSpawnedBossBienHinh);
+  EXPECT_EQ(block->anim->CurrentStateName(), "Die");
+  Seconds(2);
+  EXPECT_FALSE(block->isDead);
+
+  BossA1* boss = nullptr;
+  ASSERT_TRUE(play.StepUntil(
+      [&] {
+        for (BossA1* b : Bosses()) {
+          boss = b->isBoss && b->HasStarted() ? b : boss;
+        }
+        return boss != nullptr;
+      },
+      Frames(5)));
+  // One way point and no rest: roaming and winding up go on frame by frame.
+  boss->attackType = AttackType::HitAndRun;
+  Seconds(1);
+  while (boss->hearts.heartRemain > 0) {
+    boss->MMMOnHit();
+  }
+  Seconds(2.5f + 1.66f + 0.1f);
+  EXPECT_TRUE(Session().isSpawnedBossBienHinh);
+  EXPECT_FALSE(Session().isWin);
+}
+
 // ---- projectiles -----------------------------------------------------------------------
 
 class Projectiles : public ::testing::Test {

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"num_paths", "", "numPaths", "is 2, but path set \"CheckGood\" has 1"},
         Broken{"unknown_board", "", "quad", "no board named \"Board9\""},
         Broken{"no_board", "", "quad", "the level names no board"},
+        Broken{"boss_off_screen", "", "worldMovingPoints[1]",
+               "the way point (5.50, 2.00) lies off the play screen"},
         Broken{"no_path_set", "", "paths", "no path set named \"Nowhere\""},
         Broken{"broken_record", "", "speed", "expected a number"},
         Broken{"broken_path_set", "CheckBroken", "paths[0].controlPoints",

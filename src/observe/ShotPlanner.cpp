@@ -52,7 +52,7 @@ constexpr float CLOSENESS_SPAN = 4;
 constexpr float URGENCY_BOOST = 2;
 // A shot through a boss costs it a heart unit; worth about a pair, so a good match still
 // comes first and a shot that would do little on the chains goes through the boss.
-constexpr float BOSS_HIT_VALUE = 0.9f;
+constexpr float BOSS_HIT_VALUE = 1.5f;
 // The longest chain reaction followed.
 constexpr int MAX_REACTIONS = 8;
 

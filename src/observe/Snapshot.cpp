@@ -3,10 +3,14 @@
 #include <fstream>
 #include <string_view>
 
+#include "bosses/BossA1.h"
+#include "bosses/Bullet.h"
+#include "bosses/Rocket.h"
 #include "chain/GameState.h"
 #include "chain/Paths.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
+#include "engine/Animator.h"
 #include "session/BallShooter.h"
 #include "session/CProgress.h"
 #include "session/MainController.h"
@@ -54,6 +58,48 @@ Json Ball(const Sphere& ball) {
       {"isAutoChangingColor", ball.isAutoChangingColor},
       {"willExplode", ball.willExplode},
   };
+}
+
+Json Boss(const BossA1& boss) {
+  const Animator* anim = boss.anim.Get();
+  return {
+      {"template", boss.gameObject()->name},
+      {"isBoss", boss.isBoss},
+      {"position", Point(boss.gameObject()->Position())},
+      {"heartRemain", boss.hearts.heartRemain},
+      {"heartCount", boss.hearts.heartCount},
+      {"isDead", boss.isDead},
+      {"isFreeze", boss.isFreeze},
+      {"hitCounter", boss.hitCounter},
+      {"attackType", ToString(boss.attackType)},
+      {"state", anim ? anim->CurrentStateName() : std::string()},
+  };
+}
+
+Json Bosses(const World& world) {
+  Json out = Json::array();
+  for (const BossA1* boss : world.FindObjectsOfType<BossA1>()) {
+    out.push_back(Boss(*boss));
+  }
+  return out;
+}
+
+Json Projectile(const char* kind, const GameObject& obj) {
+  return {{"kind", kind},
+          {"template", obj.name},
+          {"position", Point(obj.Position())},
+          {"tag", obj.tag}};
+}
+
+Json Projectiles(const World& world) {
+  Json out = Json::array();
+  for (const Bullet* bullet : world.FindObjectsOfType<Bullet>()) {
+    out.push_back(Projectile("Bullet", *bullet->gameObject()));
+  }
+  for (const Rocket* rocket : world.FindObjectsOfType<Rocket>()) {
+    out.push_back(Projectile("Rocket", *rocket->gameObject()));
+  }
+  return out;
 }
 
 Json Cannon(const BallShooter& cannon) {
@@ -215,6 +261,8 @@ Json Snapshot(const World& world) {
   snapshot["toasts"] = ToastShowing();
   snapshot["dialogs"] = Dialogs();
   snapshot["controls"] = Controls(world);
+  snapshot["bosses"] = Bosses(world);
+  snapshot["projectiles"] = Projectiles(world);
   return snapshot;
 }
 

@@ -158,7 +158,15 @@ void PushTrail(std::deque<Vec3>& trail, const Vec3& at) {
 }  // namespace
 
 void BossCreatureView::Draw(Canvas& canvas) {
-  const CreaturePose pose = CreatureKit::ReadCreaturePose(*gameObject());
+  CreaturePose pose = CreatureKit::ReadCreaturePose(*gameObject());
+  // Beaten but not yet down (the reward is on its way, or the second form is coming): it
+  // stops bobbing and stays dazed.
+  const BossA1* boss = gameObject()->GetComponent<BossA1>();
+  if (boss && boss->isDead && pose.dying < 0 && pose.morph < 0) {
+    pose.hurt = std::max(pose.hurt, 0.6f);
+    pose.center = pose.center - Vec3{0, pose.bob, 0};
+    pose.bob = 0;
+  }
   CreatureKit::DrawShadow(canvas, pose.center, size, pose);
   switch (style) {
     case Style::Gloomcap:

@@ -222,6 +222,21 @@ std::vector<std::string> CheckLevelFile(const std::filesystem::path& file,
         Text("is %d, but path set \"%s\" has %d", level.numPaths, level.paths.c_str(), count)));
   }
 
+  // A boss roams its way points; off the play screen no shot reaches it.
+  for (const auto& [field, points] : {std::pair{"worldMovingPoints", &level.worldMovingPoints},
+                                      std::pair{"_worldMovingPoints", &level._worldMovingPoints}}) {
+    for (std::size_t i = 0; i < points->size(); ++i) {
+      if (!InPlay((*points)[i])) {
+        problems.push_back(Problem(
+            name, Text("%s[%zu]", field, i),
+            Text("the way point %s lies off the play screen; a boss must stay within x ±%.1f "
+                 "and y %.1f to %.1f",
+                 At((*points)[i]).c_str(), double(TrackRules::HALF_WIDTH),
+                 double(TrackRules::BOTTOM), double(TrackRules::TOP))));
+        break;
+      }
+    }
+  }
   CannonPlace cannon;
   cannon.position = level.cannonPosition.point.value_or(DEFAULT_CANNON_POSITION);
   cannon.onRail = level.shooterType != ShooterType::Rotate;
