@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "bosses/BossMover.h"
 #include "bosses/DontRotate.h"
 #include "bosses/FamilyBoss.h"
@@ -17,12 +19,15 @@
 #include "engine/Contacts.h"
 #include "engine/Skeleton.h"
 #include "engine/World.h"
+#include "observe/Snapshot.h"
 #include "session/MainController.h"
 #include "shell/CurrencyController.h"
 #include "support/PlayHarness.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using Json = nlohmann::json;
 
 constexpr int FPS = World::FRAMES_PER_SECOND;
 
@@ -486,6 +491,37 @@ TEST_F(BossFamily, ATwoPointMoverShuttlesAndFiresAtBothEnds) {
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_NEAR(stopsAt[i], i % 2 == 0 ? 1 : -1, 1e-4f) << "stop " << i;
   }
+}
+
+TEST_F(BossFamily, SnapshotShowsEachKindItsTeleportPlaceRingAndWalk) {
+  FamilyBoss& yeti = Make(BossKind::Boss6, [](FamilyBoss& b) {
+    b.positions = {{-2, 5, 0}, {0, 5, 0}, {2, 5, 0}};
+  });
+  yeti.MMMOnHit();
+  Make(BossKind::Boss5, [](FamilyBoss& b) {
+    auto* mover = b.gameObject()->GetComponent<BossMover>();
+    mover->points = {{-2, 4, 0}, {0, 5, 0}, {2, 4, 0}, false};
+    mover->startPos = {0, 5, 0};
+    b.gameObject()->SetPosition({-2, 4, 0});
+  });
+  const Json bosses = Snapshot(play.world)["bosses"];
+  ASSERT_EQ(bosses.size(), 2u);
+  EXPECT_EQ(bosses[0]["kind"], "Boss6");
+  EXPECT_EQ(bosses[0]["positionIndex"], 2);
+  EXPECT_EQ(bosses[0]["ringShown"], true);
+  EXPECT_TRUE(bosses[0]["mover"].is_null());
+  EXPECT_EQ(bosses[0]["heartRemain"], 3 * yeti.heartStrength - 1);
+  EXPECT_EQ(bosses[1]["kind"], "Boss5");
+  EXPECT_EQ(bosses[1]["mover"]["canmove"], true);
+  EXPECT_EQ(bosses[1]["mover"]["nextPos"], Json::array({0.0, 5.0, 0.0}));
+  EXPECT_EQ(bosses[1]["ringShown"], false);
+  // The yeti's two shots are under way.
+  int shots = 0;
+  const Json projectiles = Snapshot(play.world)["projectiles"];
+  for (const Json& projectile : projectiles) {
+    shots += projectile["kind"] == "BossShot" && projectile["template"] == "danIce";
+  }
+  EXPECT_EQ(shots, 2);
 }
 
 // The record's Boss2 comes 4.3 s into the level and is struck only by the missiles that
