@@ -36,7 +36,7 @@ Colors ColorsOf(BossShotView::Look look) {
     case L::Spark:
       return {Color::Rgb(0xFFD23A), Color::Rgb(0xFFF27A), Color::Rgb(0xFFFFFF)};
     case L::Missile:
-      return {Color::Rgb(0x2A2A3A), Color::Rgb(0x5A4A8A), Color::Rgb(0xE8D8FF)};
+      return {Color::Rgb(0x9A5CFF), Color::Rgb(0xD9C2FF), Color::Rgb(0xFFFFFF)};
   }
   return {WHITE, WHITE, WHITE};
 }
@@ -114,10 +114,13 @@ void BossShotView::Draw(Canvas& canvas) {
       break;
     }
     case L::Missile: {
-      canvas.FillCircle(at, 0.34f, colors.core.WithAlpha(0.25f + 0.1f * std::sin(t * 20)));
-      canvas.FillCircle(at, 0.22f, colors.body);
-      canvas.FillCircle(at - heading * 0.04f, 0.16f, colors.tail);
-      canvas.FillCircle(at + heading * 0.08f + side * 0.05f, 0.06f, colors.core);
+      // A bright comet: a pulsing halo, a pointed head and a white-hot core.
+      canvas.FillCircle(at, 0.45f, colors.tail.WithAlpha(0.3f + 0.1f * std::sin(t * 20)));
+      canvas.FillPolygon(
+          {at + heading * 0.34f, at + side * 0.22f, at - heading * 0.5f, at - side * 0.22f},
+          colors.body);
+      canvas.FillCircle(at, 0.2f, colors.body);
+      canvas.FillCircle(at + heading * 0.05f, 0.11f, colors.core);
       break;
     }
   }
