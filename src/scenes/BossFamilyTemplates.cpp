@@ -14,6 +14,7 @@
 #include "scenes/BossFamilyLooks.h"
 #include "scenes/BossShotView.h"
 #include "scenes/CreatureKit.h"
+#include "scenes/ShotTrail.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ GameObject* BuildShot(World& world, const std::string& name, BossShotView::Look 
   GameObject* obj = world.CreateObject(name);
   obj->tag = tag;
   Collider::AddCircle(*obj, SHOT_RADIUS);
+  obj->AddComponent<ShotTrail>();
   obj->AddComponent<BossShotView>()->look = look;
   return obj;
 }
@@ -164,6 +166,7 @@ void RegisterBossFamilyTemplates(TemplateRegistry& templates) {
   // The missile is no shot at the cannon: no tag and no contact volume.
   templates.Register(BOSS2_MISSILE, [](World& w) {
     GameObject* obj = w.CreateObject(BOSS2_MISSILE);
+    obj->AddComponent<ShotTrail>();
     obj->AddComponent<BossShotView>()->look = BossShotView::Look::Missile;
     return obj;
   });

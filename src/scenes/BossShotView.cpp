@@ -5,13 +5,13 @@
 
 #include "engine/World.h"
 #include "scenes/CreatureKit.h"
+#include "scenes/ShotTrail.h"
 
 namespace {
 
 using CreatureKit::Ellipse;
 using CreatureKit::Mix;
 
-constexpr std::size_t TRAIL_POINTS = 10;
 constexpr Color WHITE{1, 1, 1, 1};
 
 struct Colors {
@@ -47,21 +47,20 @@ void BossShotView::Draw(Canvas& canvas) {
   const GameObject& obj = *gameObject();
   const Vec3 at = obj.Position();
   const float t = obj.world().Time();
-  if (trail_.empty() || Distance(trail_.front(), at) > 0.02f) {
-    trail_.push_front(at);
-    if (trail_.size() > TRAIL_POINTS) {
-      trail_.pop_back();
-    }
+  if (!lookedUp_) {
+    trail_.Reset(obj.GetComponent<ShotTrail>());
+    lookedUp_ = true;
   }
   const Colors colors = ColorsOf(look);
-  // The tail thins and fades behind the shot.
-  for (std::size_t i = trail_.size(); i-- > 1;) {
-    const float k = 1 - float(i) / float(TRAIL_POINTS);
-    canvas.FillCircle(trail_[i], 0.2f * k + 0.03f, colors.tail.WithAlpha(0.55f * k));
-  }
   Vec3 heading{0, -1, 0};
-  if (trail_.size() > 1) {
-    heading = (trail_.front() - trail_[1]).Normalized();
+  if (const ShotTrail* trail = trail_.Get()) {
+    // The tail thins and fades behind the shot.
+    const auto& points = trail->Points();
+    for (std::size_t i = points.size(); i-- > 1;) {
+      const float k = 1 - float(i) / float(ShotTrail::POINTS);
+      canvas.FillCircle(points[i], 0.2f * k + 0.03f, colors.tail.WithAlpha(0.55f * k));
+    }
+    heading = trail->Heading();
   }
   const Vec3 side{-heading.y, heading.x, 0};
   using L = Look;
