@@ -14,6 +14,7 @@
 #include "engine/Animator.h"
 #include "engine/Contacts.h"
 #include "engine/World.h"
+#include "observe/Snapshot.h"
 #include "scenes/BossTemplates.h"
 #include "session/MainController.h"
 #include "shell/CurrencyController.h"
@@ -82,6 +83,15 @@ TEST_F(BossFight, HeartsDrainAndTheFifteenthHitWinsTwoAndAHalfSecondsLater) {
   // A late hit before the boss goes costs nothing more.
   boss->MMMOnHit();
   EXPECT_EQ(boss->hearts.heartRemain, -1);
+  const nlohmann::json seen = Snapshot(play.world)["bosses"];
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0]["template"], BOSS_A1);
+  EXPECT_EQ(seen[0]["heartRemain"], -1);
+  EXPECT_EQ(seen[0]["heartCount"], 3);
+  EXPECT_EQ(seen[0]["hitCounter"], 16);
+  EXPECT_EQ(seen[0]["isDead"], true);
+  // The template switches to hit and run on its eighth hit.
+  EXPECT_EQ(seen[0]["attackType"], "HitAndRun");
   play.Step(Frames(2.5f) - 2);
   EXPECT_FALSE(Session().isWin);
   EXPECT_EQ(CurrencyController::GetBalance(), rubies);
@@ -136,6 +146,11 @@ TEST_F(BossFight, ARocketMidWindUpCostsAUnitFreezesAndCagesButTheShotStillComes)
   EXPECT_TRUE(play.world.FindObjectsOfType<Rocket>().empty());
   ASSERT_EQ(play.world.FindObjectsOfType<FollowBoss>().size(), 1u);
   EXPECT_TRUE(play.StepUntil([&] { return Bullets() > before; }, Frames(0.5f)));
+  const nlohmann::json seen = Snapshot(play.world);
+  EXPECT_EQ(seen["bosses"][0]["isFreeze"], true);
+  ASSERT_FALSE(seen["projectiles"].empty());
+  EXPECT_EQ(seen["projectiles"].back()["kind"], "Bullet");
+  EXPECT_EQ(seen["projectiles"].back()["tag"], "Boss2Fire");
   // Frozen: it stands still and winds up no more until the freeze is over.
   const Vec3 at = boss->gameObject()->Position();
   ASSERT_TRUE(play.StepUntil([&] { return !boss->anim->IsInState("Attack"); }, 10));
@@ -307,11 +322,12 @@ class Projectiles : public ::testing::Test {
     SphereController::attacks.changeColorRate = 0.5f;
     ball = play.PlaceChain(*play.Path(0), 120, 1, 0);
   }
-  // A bullet of `type` fired at the ball from just beside it.
-  Bullet* FireAtBall(NEW_BULLET_TYPE type) {
-    const Vec3 at = ball->gameObject()->Position() + Vec3{0, 1, 0};
+  // A bullet of `type` fired at the ball (or `target`) from just above it.
+  Bullet* FireAtBall(NEW_BULLET_TYPE type, Sphere* target = nullptr) {
+    GameObject* aim = (target ? target : ball)->gameObject();
+    const Vec3 at = aim->Position() + Vec3{0, 1, 0};
     Bullet* bullet = play.world.Instantiate("BossBullet", at)->GetComponent<Bullet>();
-    bullet->Init(4, ball->gameObject(), BulletDirection::MoveToPlayer, type);
+    bullet->Init(4, aim, BulletDirection::MoveToPlayer, type);
     return bullet;
   }
   bool Gone(const Bullet* bullet) const {
@@ -350,6 +366,24 @@ TEST_F(Projectiles, EachBulletTypeWorksOnARollingBallAndGoes) {
   Bullet* plain = FireAtBall(NEW_BULLET_TYPE::None);
   play.Step(Frames(0.5f));
   EXPECT_FALSE(Gone(plain));
+}
+
+// A pusher closes its wave: recoloured it would match and explode like a ball.
+TEST_F(Projectiles, APusherKeepsItsKindUnderEveryBullet) {
+  ASSERT_TRUE(ball);
+  Sphere* pusher = play.Path(0)->Spawn(false, SphereType::Pusher);
+  play.Step(2);
+  for (const NEW_BULLET_TYPE type : {NEW_BULLET_TYPE::ChangeBallColor,
+                                     NEW_BULLET_TYPE::AutoChangeColor, NEW_BULLET_TYPE::IceCover}) {
+    Bullet* bullet = FireAtBall(type, pusher);
+    play.Step(Frames(0.5f));
+    EXPECT_FALSE(Gone(bullet)) << ToString(type);
+    play.world.Destroy(bullet->gameObject());
+    play.Step(1);
+  }
+  EXPECT_EQ(pusher->type, SphereType::Pusher);
+  EXPECT_FALSE(pusher->isAutoChangingColor);
+  EXPECT_FALSE(pusher->iceCover);
 }
 
 TEST_F(Projectiles, ABulletPassesAFlyingShot) {

@@ -29,6 +29,9 @@ void Rocket::Update() {
   const Vec3 toward = target - self->Position();
   const float distance = toward.Length();
   const float step = speed * world().DeltaTime();
+  if (distance > 0.00001f) {
+    heading = toward / distance;
+  }
   self->SetPosition(distance <= step ? target : self->Position() + toward * (step / distance));
 }
 

@@ -6,6 +6,7 @@
 
 #include "bosses/BossA1.h"
 #include "bosses/Bullet.h"
+#include "bosses/Rocket.h"
 #include "engine/World.h"
 #include "scenes/CreatureKit.h"
 #include "scenes/Palette.h"
@@ -146,13 +147,13 @@ Color BulletColor(NEW_BULLET_TYPE type, float time) {
   return Color::Rgb(0xFF8A2A);
 }
 
-void PushTrail(std::deque<Vec3>& trail, const Vec3& at) {
-  if (trail.empty() || Distance(trail.front(), at) > 0.04f) {
-    trail.push_front(at);
+// Points behind a projectile along its flight, nearest first.
+std::vector<Vec3> Trail(const Vec3& at, const Vec3& heading, float length) {
+  std::vector<Vec3> points;
+  for (std::size_t i = 1; i <= TRAIL_POINTS; ++i) {
+    points.push_back(at - heading * (length * float(i) / float(TRAIL_POINTS)));
   }
-  while (trail.size() > TRAIL_POINTS) {
-    trail.pop_back();
-  }
+  return points;
 }
 
 }  // namespace
@@ -204,10 +205,14 @@ void BulletView::Draw(Canvas& canvas) {
   const float t = obj->world().Time();
   const Color color = BulletColor(bullet ? bullet->nEW_BULLET_TYPE : NEW_BULLET_TYPE::None, t);
   const Vec3 at = obj->Position();
-  PushTrail(trail_, at);
-  for (std::size_t i = 1; i < trail_.size(); ++i) {
-    const float fade = 1 - float(i) / float(TRAIL_POINTS);
-    canvas.FillCircle(trail_[i], radius * (0.3f + 0.6f * fade), color.WithAlpha(0.45f * fade));
+  if (bullet) {
+    // A quarter of a second of flight trails behind.
+    const Vec3 heading{bullet->_dir.x, bullet->_dir.y, 0};
+    const std::vector<Vec3> trail = Trail(at, heading, bullet->speed * 0.25f);
+    for (std::size_t i = 0; i < trail.size(); ++i) {
+      const float fade = 1 - float(i + 1) / float(TRAIL_POINTS + 1);
+      canvas.FillCircle(trail[i], radius * (0.3f + 0.6f * fade), color.WithAlpha(0.45f * fade));
+    }
   }
   canvas.FillCircle(at, radius * 1.6f, color.WithAlpha(0.25f));
   canvas.FillCircle(at, radius, color);
@@ -217,19 +222,14 @@ void BulletView::Draw(Canvas& canvas) {
 
 void RocketView::Draw(Canvas& canvas) {
   const GameObject* obj = gameObject();
+  const Rocket* rocket = obj->GetComponent<Rocket>();
   const Vec3 at = obj->Position();
-  PushTrail(trail_, at);
-  Vec3 dir{0, 1, 0};
-  if (trail_.size() > 1) {
-    const Vec3 d = at - trail_[1];
-    if (d.Length() > 0.0001f) {
-      dir = d / d.Length();
-    }
-  }
+  const Vec3 dir = rocket ? rocket->heading : Vec3{0, 1, 0};
   const Vec3 side{-dir.y, dir.x, 0};
-  for (std::size_t i = 1; i < trail_.size(); ++i) {
-    const float fade = 1 - float(i) / float(TRAIL_POINTS);
-    canvas.FillCircle(trail_[i], 0.08f + 0.14f * (1 - fade), Color::Rgb(0xC9C9C9, 0.5f * fade));
+  const std::vector<Vec3> smoke = Trail(at - dir * 0.3f, dir, 1.6f);
+  for (std::size_t i = 0; i < smoke.size(); ++i) {
+    const float fade = 1 - float(i + 1) / float(TRAIL_POINTS + 1);
+    canvas.FillCircle(smoke[i], 0.08f + 0.14f * (1 - fade), Color::Rgb(0xC9C9C9, 0.5f * fade));
   }
   const float flicker = 0.8f + 0.2f * std::sin(obj->world().Time() * 40);
   canvas.FillPolygon({at - dir * 0.3f + side * 0.1f, at - dir * (0.3f + 0.35f * flicker),
@@ -251,11 +251,8 @@ void RocketView::Draw(Canvas& canvas) {
 }
 
 void CageView::Draw(Canvas& canvas) {
-  World& w = gameObject()->world();
-  if (born_ < 0) {
-    born_ = w.Time();
-  }
-  const float close = Clamp01((w.Time() - born_) / 0.25f);
+  const World& w = gameObject()->world();
+  const float close = Clamp01((w.Time() - born) / 0.25f);
   const float r = radius * (1.6f - 0.6f * close);
   const Vec3 c = gameObject()->Position();
   const Color bar = Color::Rgb(0x9FE8FF, 0.85f * close);
@@ -268,4 +265,21 @@ void CageView::Draw(Canvas& canvas) {
     canvas.DrawPolyline({c + Vec3{-r - 0.05f, y, 0}, c + Vec3{r + 0.05f, y, 0}}, 0.12f, bar);
   }
   canvas.FillRect(c, 2 * r, 2 * r, 0, Color::Rgb(0xBFEFFF, 0.12f * close));
+}
+
+void BossIntroView::Draw(Canvas& canvas) {
+  const float t = gameObject()->world().Time() - born;
+  // In quickly, pulsing while it waits, out over its last second.
+  const float alpha = Clamp01(t / 0.3f) * Clamp01(seconds - t);
+  if (alpha <= 0) {
+    return;
+  }
+  const Vec3 c = gameObject()->Position();
+  const float pulse = 1 + 0.08f * std::sin(t * 9);
+  canvas.FillRect(c, 12, 1.9f * pulse, 0, Color::Rgb(0x2A0A12, 0.7f * alpha));
+  canvas.DrawText("BOSS!", c + Vec3{0.06f, -0.06f, 0}, 1.1f * pulse,
+                  Color::Rgb(0x000000, 0.5f * alpha));
+  canvas.DrawText("BOSS!", c, 1.1f * pulse, Color::Rgb(0xFF4A5A, alpha));
+  canvas.DrawText("it comes for your chains", c - Vec3{0, 1.25f, 0}, 0.38f,
+                  Color::Rgb(0xFFE0B0, alpha));
 }

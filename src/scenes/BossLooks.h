@@ -1,7 +1,5 @@
 #pragma once
 
-#include <deque>
-
 #include "engine/Drawable.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -31,23 +29,18 @@ class HaloView : public Drawable {
   void Draw(Canvas& canvas) override;
 };
 
-// A boss's projectile: a glowing orb coloured by what it does to balls, with a fading trail.
+// A boss's projectile: a glowing orb coloured by what it does to balls, with a fading trail
+// along its flight.
 class BulletView : public Drawable {
  public:
   float radius = 0.2f;
   void Draw(Canvas& canvas) override;
-
- private:
-  std::deque<Vec3> trail_;
 };
 
 // A homing rocket with its flame and smoke trail.
 class RocketView : public Drawable {
  public:
   void Draw(Canvas& canvas) override;
-
- private:
-  std::deque<Vec3> trail_;
 };
 
 // The cage of bars around a frozen boss, shrinking in as it closes.
@@ -55,8 +48,15 @@ class CageView : public Drawable {
  public:
   CageView() { sortOffset = -1.5f; }
   float radius = 1.0f;
+  float born = 0;  // game time the cage was made
   void Draw(Canvas& canvas) override;
+};
 
- private:
-  float born_ = -1;
+// The warning before a boss comes: "BOSS!" pulsing in red over the board, then fading.
+class BossIntroView : public Drawable {
+ public:
+  BossIntroView() { sortOffset = -5; }
+  float seconds = 4.3f;  // until the boss comes
+  float born = 0;        // game time the warning was made
+  void Draw(Canvas& canvas) override;
 };

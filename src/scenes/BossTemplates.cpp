@@ -28,6 +28,9 @@ constexpr const char* HIT_EFFECT = "HieuUngBoss";
 constexpr const char* REWARD_EFFECT = "BonusGem";
 constexpr const char* CANNON_HIT = "TrungCannon";
 constexpr const char* FIRE_HIT = "Boss2FireHit";
+constexpr const char* BOSS_INTRO = "LevelBoss";
+// The intro stands over the middle of the board until the boss comes.
+constexpr Vec3 INTRO_PLACE{0, 1, -3};
 
 // The reward shows high on the board, over the chains.
 constexpr Vec3 REWARD_PLACE{0, 3.5f, -2};
@@ -123,7 +126,7 @@ GameObject* BuildRocket(World& world) {
 GameObject* BuildRocketCage(World& world) {
   GameObject* obj = world.CreateObject(ROCKET_CAGE);
   obj->AddComponent<FollowBoss>();
-  obj->AddComponent<CageView>();
+  obj->AddComponent<CageView>()->born = world.Time();
   return obj;
 }
 
@@ -197,6 +200,15 @@ GameObject* BuildFireHit(World& world) {
   return BuildEffect(world, FIRE_HIT, {smoke});
 }
 
+GameObject* BuildBossIntro(World& world) {
+  GameObject* obj = world.CreateObject(BOSS_INTRO);
+  obj->SetPosition(INTRO_PLACE);
+  auto* view = obj->AddComponent<BossIntroView>();
+  view->born = world.Time();
+  world.Destroy(obj, view->seconds);
+  return obj;
+}
+
 }  // namespace
 
 void RegisterBossTemplates(TemplateRegistry& templates) {
@@ -213,6 +225,7 @@ void RegisterBossTemplates(TemplateRegistry& templates) {
   templates.Register(REWARD_EFFECT, BuildRewardEffect);
   templates.Register(CANNON_HIT, BuildCannonHit);
   templates.Register(FIRE_HIT, BuildFireHit);
+  templates.Register(BOSS_INTRO, BuildBossIntro);
 }
 
 void FillBossTemplateNames(MonoUtils& utils) {
@@ -220,4 +233,5 @@ void FillBossTemplateNames(MonoUtils& utils) {
   utils.BonusGem = REWARD_EFFECT;
   utils.TrungCannon = CANNON_HIT;
   utils.boss2FireHit = FIRE_HIT;
+  utils.levelboss = BOSS_INTRO;
 }

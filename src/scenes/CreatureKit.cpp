@@ -293,12 +293,19 @@ void HeartView::Draw(Canvas& canvas) {
   const std::vector<Vec3> outline = HeartOutline(c, size);
   canvas.FillPolygon(HeartOutline(c, size * 1.22f), HEART_RIM);
   canvas.FillPolygon(outline, HEART_EMPTY);
-  if (!fill || fill->width <= 0 || fill->height <= 0) {
+  // The fill rectangle spans the heart from its left edge; its width is the share still full.
+  const float share =
+      fill && fill->height > 0 ? Clamp01(fill->width / std::max(fullWidth, 0.0001f)) : 0;
+  const float now = heart->world().Time();
+  shown_ = shown_ < share ? share : share + (shown_ - share) * std::exp(-6 * (now - shownAt_));
+  shownAt_ = now;
+  const float left = c.x - size * 0.5f;
+  if (shown_ - share > 0.01f) {
+    canvas.FillPolygon(ClipLeftOf(outline, left + size * shown_), HEART_SHINE);
+  }
+  if (share <= 0) {
     return;
   }
-  // The fill rectangle spans the heart from its left edge; its width is the share still full.
-  const float share = Clamp01(fill->width / std::max(fullWidth, 0.0001f));
-  const float left = c.x - size * 0.5f;
   const float limit = left + size * share;
   canvas.FillPolygon(ClipLeftOf(outline, limit), HEART_RED);
   canvas.FillPolygon(

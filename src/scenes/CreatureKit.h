@@ -90,6 +90,11 @@ class HeartView : public Drawable {
   // The width of the fill rectangle when the heart is full.
   float fullWidth = 0.42f;
   void Draw(Canvas& canvas) override;
+
+ private:
+  // The share drawn a moment ago: a lost unit drains away in pale pink rather than vanish.
+  float shown_ = -1;
+  float shownAt_ = 0;
 };
 
 // Builds a heart display under `owner`: `hearts` hearts in a row centred `offset` above it,
