@@ -161,7 +161,8 @@ TEST(LevelRecord, FieldNamesAreTheRecordsOwn) {
                                                   "PositionA10",
                                                   "PositionB10",
                                                   "PositionC10",
-                                                  "boss10_HeartStrength"};
+                                                  "boss10_HeartStrength",
+                                                  "scenery"};
   std::vector<std::string_view> names;
   const Attacks record;
   VisitFields(record, [&](std::string_view name, const auto&) { names.push_back(name); });
@@ -208,6 +209,7 @@ TEST(LevelRecord, EveryKindOfFieldLoads) {
   EXPECT_FLOAT_EQ(a.boss3_Rotation, 90);
   EXPECT_EQ(a.PositionC10.name, "C10");
   EXPECT_EQ(a.boss10_HeartStrength, 10);
+  EXPECT_EQ(a.scenery, (std::vector<std::string>{"Eme_Bottom", "Gate_Left"}));
 }
 
 TEST(LevelRecord, FoundByLevelNumberInTheLevelsFolder) {
@@ -295,6 +297,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Levels that could never end.
         Refusal{"no_waves.json", "attacks", "no waves and no boss"},
         Refusal{"blank_last_wave.json", "attacks[1].listBalls", "lists no balls"},
+        // Fixed bosses without what they need to stand, fight and lose.
+        Refusal{"boss2_no_positions.json", "boss2_Positions", "at least one teleport position"},
+        Refusal{"boss6_no_heart_units.json", "boss6_HeartStrength", "must be 1 or more"},
+        Refusal{"boss8_missing_stop.json", "PositionC8", "stop point"},
+        Refusal{"boss4_zero_interval.json", "boss4_FireInterval", "every frame"},
+        Refusal{"scenery_not_list.json", "scenery", "a list of template names"},
         // Points the chains and bosses could not compute with.
         Refusal{"point_beyond_float.json", "boss1_Position[0]", "out of range"},
         Refusal{"point_far_away.json", "worldMovingPoints[1][0]", "too far away"},
@@ -320,7 +328,8 @@ TEST(LevelRecord, FolderIsNotAFile) {
 
 // A level may still rely on its boss to end it.
 TEST(LevelRecord, BossLevelNeedsNoWaves) {
-  const LevelLoadResult result = ParseLevelRecord(R"({"boss2": true})", "inline");
+  const LevelLoadResult result =
+      ParseLevelRecord(R"({"boss2": true, "boss2_Positions": [[0, 5]]})", "inline");
   EXPECT_TRUE(result.Ok()) << result.error;
 }
 

@@ -160,6 +160,10 @@ struct Attacks {
   Placement PositionB10;  // where it starts
   Placement PositionC10;
   int boss10_HeartStrength = 4;
+
+  // Templates of the boss level's scene (walking creatures, platforms, toggled obstacles),
+  // each placed where its template stands; created when the level starts.
+  std::vector<std::string> scenery;
 };
 
 // Calls visit(name, field) for every field in declaration order, so readers and writers of
@@ -274,4 +278,5 @@ void VisitFields(Record& r, Visitor&& visit) {
   visit("PositionB10", r.PositionB10);
   visit("PositionC10", r.PositionC10);
   visit("boss10_HeartStrength", r.boss10_HeartStrength);
+  visit("scenery", r.scenery);
 }

@@ -12,6 +12,7 @@
 
 #include "chain/Const.h"
 #include "chain/ContentLimits.h"
+#include "chain/FamilyBossRecord.h"
 #include "chain/TemplateKinds.h"
 #include "engine/ContentFolder.h"
 #include "engine/ContentRead.h"
@@ -25,6 +26,8 @@ using Json = nlohmann::json;
 // Change-colour balls and colour-changing projectiles run on a repeating call, which refuses
 // periods this short.
 constexpr float MIN_CHANGE_COLOR_RATE = 0.00001f;
+// The same floor for a boss's repeating fire and protection timers.
+constexpr float MIN_BOSS_TIMER_PERIOD = 0.00001f;
 
 // A bad value; thrown while reading and turned into the one message of the result.
 struct FieldError {
@@ -189,6 +192,20 @@ class RecordReader {
     }
   }
 
+  // A list of template names.
+  void Read(const Json& value, const std::string& field, std::vector<std::string>& out) const {
+    if (!value.is_array()) {
+      WrongType(field, "a list of template names", value);
+    }
+    if (value.size() > MAX_POINTS) {
+      Fail(field, "more than " + std::to_string(MAX_POINTS) + " names");
+    }
+    out.assign(value.size(), std::string());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      Read(value[i], Indexed(field, i), out[i]);
+    }
+  }
+
   // A name, a point, or null for none.
   void Read(const Json& value, const std::string& field, Placement& out) const {
     out = Placement{};
@@ -274,6 +291,32 @@ void ValidateWave(const Attack& wave, const std::string& field) {
                                      std::to_string(Const::MAX_COVER_LAYERS) +
                                      " ice or protective layers");
     }
+  }
+}
+
+// A fixed boss kind the record asks for needs its hearts, its teleport positions or its
+// mover's stop points, and a timer period that is not zero.
+void ValidateFamilyBoss(const Attacks& record, const FamilyBossRecord& boss) {
+  if (!(record.*boss.wanted)) {
+    return;
+  }
+  const std::string who = std::string(" when ") + boss.name + " is on";
+  if (const int strength = record.*boss.heartStrength; strength < 1) {
+    Fail(boss.heartStrengthField, "must be 1 or more" + who + ", got " + std::to_string(strength) +
+                                      ", or the boss can never lose");
+  }
+  if (boss.positions && (record.*boss.positions).empty()) {
+    Fail(boss.positionsField,
+         "needs at least one teleport position" + who + ", or the boss has nowhere to stand");
+  }
+  for (std::size_t i = 0; i < boss.moverPoints.size(); ++i) {
+    if (boss.moverPoints[i] && !(record.*boss.moverPoints[i]).IsSet()) {
+      Fail(boss.moverPointFields[i], "needs a stop point of the boss's walk" + who);
+    }
+  }
+  if (boss.readsFireInterval && record.*boss.fireInterval <= MIN_BOSS_TIMER_PERIOD) {
+    Fail(boss.fireIntervalField,
+         "must be above 0.00001 s" + who + ", or the boss's timer would run every frame");
   }
 }
 
@@ -381,6 +424,9 @@ void Validate(const Attacks& record) {
   }
   for (std::size_t i = 0; i < record.attacks.size(); ++i) {
     ValidateWave(record.attacks[i], Indexed("attacks", i));
+  }
+  for (const FamilyBossRecord& boss : FamilyBossRecords()) {
+    ValidateFamilyBoss(record, boss);
   }
   ValidateBosses(record);
   ValidateHazards(record);
@@ -498,6 +544,9 @@ std::string CheckRecordTemplates(const Attacks& record, const TemplateRegistry& 
     CheckTemplate(templates, "newBoss", record.newBoss, {BOSS}, false);
     CheckTemplate(templates, "SpawnOtherBoss", record.SpawnOtherBoss, {BOSS}, false);
     CheckTemplate(templates, "newBlockChar", record.newBlockChar, {BLOCK_CHARACTER}, false);
+    for (std::size_t i = 0; i < record.scenery.size(); ++i) {
+      CheckTemplate(templates, Indexed("scenery", i), record.scenery[i], {SCENERY}, false);
+    }
     // A placement may also name an object of the scene, found when the level starts.
     VisitFields(record, [&](std::string_view name, const auto& member) {
       if constexpr (std::is_same_v<std::decay_t<decltype(member)>, Placement>) {

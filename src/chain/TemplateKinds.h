@@ -12,5 +12,7 @@ inline constexpr const char* TWO_PATH_SET = "two-path set";
 inline constexpr const char* MARKER = "marker";
 inline constexpr const char* BOSS = "boss";
 inline constexpr const char* BLOCK_CHARACTER = "block character";
+// Creatures, platforms and obstacles of a boss level's scene.
+inline constexpr const char* SCENERY = "scenery";
 
 }  // namespace TemplateKinds

@@ -4,8 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "bosses/Boss1Plus_hit.h"
 #include "bosses/BossA1.h"
+#include "bosses/BossMover.h"
+#include "bosses/FamilyBoss.h"
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
 #include "chain/Paths.h"
@@ -161,6 +165,37 @@ void AutoPlayer::ReadBosses(const World& world, Board& board) {
     seen.radius = area->radius * boss->gameObject()->LossyScale().x;
     // A block character only pays rubies; the boss wins the level.
     seen.worth = boss->isBoss ? 1.0f : 0.4f;
+  }
+  // The fixed kinds are struck on their own contact area or, for Boss1plus, on its hit areas;
+  // Boss2 only by missiles, so it is no target.
+  for (const FamilyBoss* boss : world.FindObjectsOfType<FamilyBoss>()) {
+    if (boss->isDead || boss->Member().hitRoute == FamilyMember::HitRoute::Missile) {
+      continue;
+    }
+    Vec3 velocity;
+    if (const BossMover* mover = boss->gameObject()->GetComponent<BossMover>();
+        mover && mover->canmove && mover->enabled) {
+      velocity = (mover->nextPos - boss->gameObject()->Position()).Normalized() * mover->speed;
+    }
+    std::vector<const Collider*> areas;
+    if (boss->Member().hitRoute == FamilyMember::HitRoute::HitAreas) {
+      for (const GameObject* child : boss->gameObject()->Children()) {
+        if (child->GetComponent<Boss1Plus_hit>()) {
+          areas.push_back(child->GetComponent<Collider>());
+        }
+      }
+    } else {
+      areas.push_back(boss->gameObject()->GetComponent<Collider>());
+    }
+    for (const Collider* area : areas) {
+      if (!area) {
+        continue;
+      }
+      BoardBoss& seen = board.bosses.emplace_back();
+      seen.position = area->gameObject()->Position() + area->offset;
+      seen.velocity = velocity;
+      seen.radius = area->radius * area->gameObject()->LossyScale().x;
+    }
   }
 }
 

@@ -4,13 +4,16 @@
 #include <string_view>
 
 #include "bosses/BossA1.h"
+#include "bosses/BossMover.h"
 #include "bosses/Bullet.h"
+#include "bosses/FamilyBoss.h"
 #include "bosses/Rocket.h"
 #include "chain/GameState.h"
 #include "chain/Paths.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "engine/Animator.h"
+#include "engine/Skeleton.h"
 #include "observe/SnapshotHazards.h"
 #include "session/AdmobController.h"
 #include "session/BallShooter.h"
@@ -80,9 +83,33 @@ Json Boss(const BossA1& boss) {
   };
 }
 
+// A fixed boss kind: where it stands in its teleport cycle, its ring, and its mover's walk.
+Json Boss(const FamilyBoss& boss) {
+  const GameObject& obj = *boss.gameObject();
+  const auto* skeleton = obj.GetComponent<SkeletonAnimation>();
+  const BossMover* mover = obj.GetComponent<BossMover>();
+  return {
+      {"template", obj.name},
+      {"kind", MemberOf(boss.Kind()).name},
+      {"isBoss", true},
+      {"position", Point(obj.Position())},
+      {"heartRemain", boss.hearts.heartRemain},
+      {"heartCount", boss.hearts.heartCount},
+      {"isDead", boss.isDead},
+      {"positionIndex", boss.positionIndex},
+      {"ringShown", boss.RingShown()},
+      {"mover",
+       mover ? Json{{"canmove", mover->canmove}, {"nextPos", Point(mover->nextPos)}} : Json()},
+      {"animation", skeleton ? skeleton->GetCurrent(0) : std::string()},
+  };
+}
+
 Json Bosses(const World& world) {
   Json out = Json::array();
   for (const BossA1* boss : world.FindObjectsOfType<BossA1>()) {
+    out.push_back(Boss(*boss));
+  }
+  for (const FamilyBoss* boss : world.FindObjectsOfType<FamilyBoss>()) {
     out.push_back(Boss(*boss));
   }
   return out;
@@ -102,6 +129,13 @@ Json Projectiles(const World& world) {
   }
   for (const Rocket* rocket : world.FindObjectsOfType<Rocket>()) {
     out.push_back(Projectile("Rocket", *rocket->gameObject()));
+  }
+  for (const FamilyBoss* boss : world.FindObjectsOfType<FamilyBoss>()) {
+    for (const Ref<GameObject>& shot : {boss->fire, boss->fire1, boss->fire2}) {
+      if (const GameObject* obj = shot.Get()) {
+        out.push_back(Projectile("BossShot", *obj));
+      }
+    }
   }
   return out;
 }

@@ -25,6 +25,7 @@ constexpr Vec3 CREW_OFFSET{-1.45f, -0.3f, 0};
 // Authored lengths of the character's animations, seconds.
 constexpr float CREW_FIRE_LENGTH = 0.45f;
 constexpr float CREW_IDLE_LENGTH = 1.6f;
+constexpr float CREW_WIN_LENGTH = 0.9f;
 
 GameObject* BuildCannonRoot(World& world) {
   GameObject* root = world.CreateObject(CANNON_ROOT);
@@ -73,7 +74,8 @@ GameObject* BuildCrew(World& world) {
   GameObject* obj = world.CreateObject(CANNON_CREW);
   obj->SetPosition(DEFAULT_CANNON_POSITION + CREW_OFFSET);
   auto* skeleton = obj->AddComponent<SkeletonAnimation>();
-  skeleton->lengths = {{"ban", CREW_FIRE_LENGTH}, {"idle", CREW_IDLE_LENGTH}};
+  skeleton->lengths = {
+      {"ban", CREW_FIRE_LENGTH}, {"idle", CREW_IDLE_LENGTH}, {"win", CREW_WIN_LENGTH}};
   skeleton->SetAnimation(0, "idle", true);
   obj->AddComponent<Ctr_Green>();
   obj->AddComponent<StandBesideCannon>()->offset = CREW_OFFSET;

@@ -24,6 +24,8 @@ constexpr Color SHADOW = Color(0, 0, 0, 0.3f);
 // Shadows fall down-right, as the balls' do.
 constexpr Vec3 SHADOW_SHIFT{0.06f, -0.08f, 0};
 
+// Seconds of one hop of the crew's cheer.
+constexpr float WIN_HOP = 0.9f;
 constexpr Color CREW_GREEN = Color::Rgb(0x3DB36B);
 constexpr Color CREW_GREEN_DARK = Color::Rgb(0x23804A);
 constexpr Color CREW_BELLY = Color::Rgb(0xA7E0B5);
@@ -224,6 +226,9 @@ void CrewView::Draw(Canvas& canvas) {
     const float t = skeleton->TrackTime(0);
     if (skeleton->GetCurrent(0) == "ban") {
       squash = std::sin(3.1415927f * Clamp01(t / RECOIL_TIME));
+    } else if (skeleton->GetCurrent(0) == "win") {
+      // Hops for joy when a boss is beaten.
+      bob = 0.3f * std::fabs(std::sin(TWO_PI * t / WIN_HOP));
     } else {
       bob = 0.03f * std::sin(TWO_PI * t / IDLE_CYCLE);
     }

@@ -4,6 +4,7 @@
 
 #include "chain/LevelLoader.h"
 #include "chain/MonoUtils.h"
+#include "scenes/BossFamilyTemplates.h"
 #include "scenes/BossTemplates.h"
 #include "scenes/CannonTemplates.h"
 #include "scenes/ExplosionFeedback.h"
@@ -32,6 +33,7 @@ void BuildPlayScene(World& world) {
   auto* utils = world.CreateObject("MonoUtils")->AddComponent<MonoUtils>();
   FillMonoUtils(*utils);
   FillItemNames(*utils);
+  FillBossFamilyNames(*utils);
   GameObject* paths = world.CreateObject("SphereControllers");
   GameObject* controller = world.CreateObject("MainController");
   auto* session = controller->AddComponent<MainController>();

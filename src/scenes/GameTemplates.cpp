@@ -20,6 +20,7 @@
 #include "scenes/AdViews.h"
 #include "scenes/BallView.h"
 #include "scenes/BoardView.h"
+#include "scenes/BossFamilyTemplates.h"
 #include "scenes/BossTemplates.h"
 #include "scenes/CannonTemplates.h"
 #include "scenes/DecorationViews.h"
@@ -28,6 +29,7 @@
 #include "scenes/InterfaceTemplates.h"
 #include "scenes/ItemTemplates.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/SceneryTemplates.h"
 #include "scenes/ServiceTemplates.h"
 #include "scenes/StoreViews.h"
 #include "session/BackgroundChanger.h"
@@ -207,6 +209,8 @@ void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::p
   RegisterEffectTemplates(templates);
   RegisterBossTemplates(templates);
   RegisterHazardTemplates(templates);
+  RegisterBossFamilyTemplates(templates);
+  RegisterSceneryTemplates(templates);
   RegisterCannonTemplates(templates);
   RegisterInterfaceTemplates(templates);
   RegisterItemTemplates(templates);

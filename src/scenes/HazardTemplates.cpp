@@ -15,6 +15,7 @@
 #include "scenes/BoardView.h"
 #include "scenes/HazardViews.h"
 #include "scenes/Particles.h"
+#include "scenes/ShotTrail.h"
 #include "shell/Sound.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/Skeleton.h"
 #include "engine/World.h"
 #include "scenes/Palette.h"
+#include "scenes/ShotTrail.h"
 #include "session/BallShooter.h"
 
 namespace {
@@ -347,16 +348,6 @@ void FlowerView::Draw(Canvas& canvas) {
 
 // ---- the shots ----------------------------------------------------------------------------
 
-void ShotTrail::LateUpdate() {
-  const Vec3 at = gameObject()->Position();
-  if (points.empty() || Distance(points.back(), at) > 0.02f) {
-    points.push_back(at);
-    if (points.size() > POINTS) {
-      points.pop_front();
-    }
-  }
-}
-
 ShotView::ShotView(Kind kind) : kind(kind) {
   sortOffset = -0.2f;
 }
@@ -370,11 +361,12 @@ void ShotView::DrawTrail(Canvas& canvas, float fade) const {
   if (!trail) {
     return;
   }
-  const std::deque<Vec3>& points = trail->points;
+  // Newest first: the tail widens and brightens toward the shot.
+  const std::deque<Vec3>& points = trail->Points();
   const std::size_t n = points.size();
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    const float share = float(i + 1) / float(n);
-    canvas.DrawPolyline({points[i], points[i + 1]}, 0.05f + 0.2f * share,
+    const float share = float(n - 1 - i) / float(n);
+    canvas.DrawPolyline({points[i + 1], points[i]}, 0.05f + 0.2f * share,
                         color.WithAlpha(0.55f * share * fade));
   }
 }

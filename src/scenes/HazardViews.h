@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 
 #include "engine/Drawable.h"
 #include "engine/Object.h"
@@ -31,14 +30,6 @@ class TowerView : public Drawable {
 class FlowerView : public Drawable {
  public:
   void Draw(Canvas& canvas) override;
-};
-
-// Where a shot has been over its last frames, for its look's trail.
-class ShotTrail : public Behaviour {
- public:
-  static constexpr std::size_t POINTS = 10;
-  std::deque<Vec3> points;
-  void LateUpdate() override;
 };
 
 // A shot in flight with a fading trail of where it has been (kept by its ShotTrail).

@@ -6,9 +6,9 @@
 
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
+#include "chain/PlacementPoint.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
-#include "chain/TemplateKinds.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "session/Ctr_Green.h"
@@ -26,26 +26,6 @@ namespace {
 constexpr Vec3 UP{0, 1, 0};
 // Shorter aiming vectors give no direction.
 constexpr float MIN_AIM_LENGTH = 0.00001f;
-
-// The world position a level record names: a point written in place, an object of the scene
-// by name, or else the authored position of a marker template of that name (read, not copied:
-// a copy would run the template's behaviours). None when unset or unknown.
-std::optional<Vec3> WorldPointOf(World& world, const Placement& placement) {
-  if (placement.point) {
-    return placement.point;
-  }
-  if (placement.name.empty()) {
-    return std::nullopt;
-  }
-  if (const GameObject* marker = world.FindByName(placement.name)) {
-    return marker->Position();
-  }
-  const TemplateInfo* info = world.templates().Info(placement.name);
-  if (info && info->kind == TemplateKinds::MARKER) {
-    return info->position;
-  }
-  return std::nullopt;
-}
 
 bool IsFinite(const Vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);

@@ -110,6 +110,7 @@ void MainController::Start() {
     sphereControllers.emplace_back(controller);
   }
   SpawnBoss();
+  SpawnScenery();
   if (CProgress* bar = progress.Get()) {
     bar->maxProgress = float(attacks.score);
   }
@@ -196,6 +197,14 @@ void MainController::SpawnBoss() {
     }
     Timer::Schedule(this, BOSS_DELAY,
                     [this, slot = row.slot, name = row.templateName] { CreateBoss(slot, name); });
+  }
+}
+
+void MainController::SpawnScenery() {
+  for (const std::string& name : attacks.scenery) {
+    if (HasTemplate(world(), name)) {
+      world().Instantiate(name);
+    }
   }
 }
 

@@ -170,6 +170,8 @@ class MainController : public BaseController {
   void StartRainBomb();
 
   void SpawnBoss();
+  // The creatures, platforms and obstacles the level's scene names, where they stand.
+  void SpawnScenery();
 
   // Where a group's effects appear: its middle ball, or between the two middle balls of an
   // even group. The group must not be empty.

@@ -1,0 +1,5 @@
+#include "bosses/DontRotate.h"
+
+void DontRotate::LateUpdate() {
+  gameObject()->SetRotation(Quat{});
+}

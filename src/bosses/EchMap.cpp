@@ -1,0 +1,5 @@
+#include "bosses/EchMap.h"
+
+void EchMap::Awake() {
+  gameObject()->SetLocalScale({SCALE, SCALE, 0});
+}
