@@ -195,9 +195,11 @@ int RunGame(const Options& options) {
   RegisterGameTemplates(world.templates());
   RegisterScenes(world.scenes());
 
-  // The services outlive scene loads: sound, music, the event hub and the screen fader.
-  RegisterServiceTemplate(world.templates(),
-                          std::make_shared<const SoundBank>(SoundBank::Synthesize()));
+  // The services outlive scene loads: sound, music, the event hub and the screen fader. A
+  // headless run plays nothing, so its services stay silent and nothing is synthesized.
+  RegisterServiceTemplate(
+      world.templates(),
+      options.headless ? nullptr : std::make_shared<const SoundBank>(SoundBank::Synthesize()));
   world.Instantiate(SERVICES);
 
   // A level asked for on the command line starts at once; otherwise the game opens at home.
