@@ -1,14 +1,15 @@
 // What a frame of play costs with SDL's software renderer, the window's default: the heaviest
 // shipped level, driven by a recorded input script (bench/data/frame_script.txt), at the
 // default window size and at full HD. Every iteration is one frame: the logic step, then the
-// drawing without the present (timed). The counters give the median, 99th percentile and
-// slowest drawing time after start-up (the first frames paint the art and the board).
+// drawing without the present, timed in the thread's processor time so that other work on a
+// shared machine does not count. The counters give the median, 99th percentile and slowest
+// drawing time after start-up (the first frames paint the art and the board).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "app/Script.h"
@@ -29,6 +30,12 @@ constexpr int HEAVIEST_LEVEL = 10;
 constexpr const char* SCRIPT = ORB_BENCH_DATA_DIR "/frame_script.txt";
 // Frames that paint the art and the board, left out of the figures.
 constexpr std::size_t START_UP_FRAMES = 10;
+
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 void PlayFrames(benchmark::State& state) {
   const int width = int(state.range(0)), height = int(state.range(1));
@@ -65,12 +72,10 @@ void PlayFrames(benchmark::State& state) {
         QueueInput(world, action, error);
       }
       world.Step();
-      const auto start = std::chrono::steady_clock::now();
+      const double start = ThreadMs();
       drawer.Draw(world, canvas, width, height);
       SDL_RenderFlush(renderer);
-      frames.frameMs.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
+      frames.frameMs.push_back(ThreadMs() - start);
     }
   }
   frames.frameMs.erase(

@@ -1,8 +1,9 @@
 #include "app/Game.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <future>
 #include <optional>
 
 #include "app/Script.h"
@@ -171,6 +172,12 @@ int RunGame(const Options& options) {
       return 2;
     }
   }
+  // A window's sound is synthesized beside start-up; its services play silent until it is
+  // handed over. A headless run plays nothing, so nothing is synthesized.
+  std::future<SoundBank> sounds;
+  if (!options.headless) {
+    sounds = std::async(std::launch::async, SoundBank::Synthesize);
+  }
   std::string error;
   if (!GameSettings::LoadFrom(std::filesystem::path(ORB_CONTENT_DIR) / "settings.json", error)) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
@@ -195,11 +202,8 @@ int RunGame(const Options& options) {
   RegisterGameTemplates(world.templates());
   RegisterScenes(world.scenes());
 
-  // The services outlive scene loads: sound, music, the event hub and the screen fader. A
-  // headless run plays nothing, so its services stay silent and nothing is synthesized.
-  RegisterServiceTemplate(
-      world.templates(),
-      options.headless ? nullptr : std::make_shared<const SoundBank>(SoundBank::Synthesize()));
+  // The services outlive scene loads: sound, music, the event hub and the screen fader.
+  RegisterServiceTemplate(world.templates());
   world.Instantiate(SERVICES);
 
   // A level asked for on the command line starts at once; otherwise the game opens at home.
@@ -232,7 +236,12 @@ int RunGame(const Options& options) {
     run.fullscreen = options.fullscreen || ButtonFullScreenToggle::Stored();
     run.printStats = options.stats;
     run.maxFrames = options.frames ? *options.frames : -1;
-    run.beforeStep = [&driver](World& w) { driver.Before(w); };
+    run.beforeStep = [&driver, &sounds](World& w) {
+      if (sounds.valid() && sounds.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        sounds.get().SupplyServices();
+      }
+      driver.Before(w);
+    };
     run.afterStep = [&driver](World& w) { return driver.After(w); };
     status = RunWindowed(world, images, run);
   }

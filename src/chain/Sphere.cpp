@@ -413,11 +413,33 @@ bool Sphere::UpdateLeaderPosition(float s) {
 }
 
 void Sphere::Spin(const Vec3& degrees) {
+  // Turns by 720 degrees are no turn at all (the half angles below go round once), which
+  // keeps a long run's sum precise.
+  constexpr float WHOLE_TURN = 720;
+  for (float* angle : {&pendingSpin_.x, &pendingSpin_.y}) {
+    if (std::fabs(*angle) >= WHOLE_TURN) {
+      *angle = std::fmod(*angle, WHOLE_TURN);
+    }
+  }
+  pendingSpin_.x += degrees.x;
+  pendingSpin_.y += degrees.y;
+}
+
+Quat Sphere::SpunRotation() {
+  ApplySpin();
+  return gameObject()->Rotation();
+}
+
+void Sphere::ApplySpin() {
+  if (pendingSpin_.x == 0 && pendingSpin_.y == 0) {
+    return;
+  }
   // The same turn as GameObject::Rotate (about world x, then world y) for a spin axis in the
-  // x-y plane, built from two half-angle sines instead of three axis-angle rotations: every
-  // ball spins every frame.
-  const float hx = degrees.x * DEG_TO_RAD * 0.5f;
-  const float hy = degrees.y * DEG_TO_RAD * 0.5f;
+  // x-y plane, built from two half-angle sines instead of three axis-angle rotations. Between
+  // two drawn frames the axis hardly moves, so one turn by the sum stands for the steps'.
+  const float hx = pendingSpin_.x * DEG_TO_RAD * 0.5f;
+  const float hy = pendingSpin_.y * DEG_TO_RAD * 0.5f;
+  pendingSpin_ = {};
   const float sx = std::sin(hx), cx = std::cos(hx);
   const float sy = std::sin(hy), cy = std::cos(hy);
   const Quat delta{cy * sx, sy * cx, -sy * sx, cy * cx};
@@ -481,6 +503,7 @@ void Sphere::Update() {
       UpdateRotation(CannonDirection(), PREPARING_SPIN);
       break;
     case Status::Joining:
+      ApplySpin();  // the roll so far comes before this turn
       gameObject()->Rotate({0, 0, -JOINING_SPIN * dt});
       break;
     case Status::Flying: {

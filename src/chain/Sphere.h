@@ -197,6 +197,9 @@ class Sphere : public Behaviour {
   void UpdateRotation(const Vec3& v, float rate);
   // Spin by the rolling direction on the path.
   virtual void UpdateRotation(float s);
+  // The ball's rotation with its spin so far. Steps only add the spin up; it is turned into
+  // the rotation here, when the ball is drawn, so steps nobody draws never compute it.
+  Quat SpunRotation();
 
   void Start() override;
   // The visual step: spin of waiting, joining and flying balls; flight; decorations follow.
@@ -208,8 +211,11 @@ class Sphere : public Behaviour {
 
  protected:
   void PlaceDecorations();
-  // Turns the ball about the world x and y axes by these angles (degrees; z is ignored).
+  // Turns the ball about the world x and y axes by these angles (degrees; z is ignored), once
+  // the spin is applied.
   void Spin(const Vec3& degrees);
+  // Turns the rotation by the spin added up since it was last applied.
+  void ApplySpin();
 
  private:
   Ref<GameObject> MakeCover(const std::string& templateName,
@@ -246,4 +252,5 @@ class Sphere : public Behaviour {
   Ref<Sphere> _leader, _follower;
   TweenId speedTween_ = 0;
   bool leaving_ = false;  // MyDestroy is under way
+  Vec3 pendingSpin_;      // degrees about world x and y, not yet in the rotation
 };

@@ -18,6 +18,9 @@ constexpr float CAP_HEIGHT_PER_POINT = 0.729f;
 constexpr int MIN_POINT_SIZE = 4;
 constexpr int MAX_POINT_SIZE = 400;
 constexpr std::size_t MAX_CACHED_TEXTS = 256;
+// Pixel memory of cached strings: half a screenful, within these bounds.
+constexpr std::size_t MIN_TEXT_BYTES = std::size_t(1) << 20;
+constexpr std::size_t MAX_TEXT_BYTES = std::size_t(8) << 20;
 constexpr std::size_t MAX_MEASURED_TEXTS = 1024;
 // Discs of 8, 16, ... 256 pixels across.
 constexpr int SMALLEST_DISC = 8;
@@ -81,7 +84,9 @@ SDL_Texture* SdlCanvas::MakeTexture(int width, int height, const std::uint32_t* 
     Log::Warn(std::string("cannot create a texture: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(texture, nullptr, argb, width * 4);
+  if (argb) {
+    SDL_UpdateTexture(texture, nullptr, argb, width * 4);
+  }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
@@ -93,7 +98,7 @@ void SdlCanvas::SetFillColor(SDL_Color color) {
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
 }
 
-void SdlCanvas::Resample(const std::vector<std::uint32_t>& argb, int width, int height, int toWidth,
+void SdlCanvas::Resample(const std::vector<std::uint32_t>& rgba, int width, int height, int toWidth,
                          int toHeight, Color tint, std::vector<std::uint32_t>& out) {
   // In premultiplied alpha, so transparent texels lend no colour to the edges.
   const auto across = TentTaps(width, toWidth), down = TentTaps(height, toHeight);
@@ -102,12 +107,12 @@ void SdlCanvas::Resample(const std::vector<std::uint32_t>& argb, int width, int 
     for (int x = 0; x < toWidth; ++x) {
       std::array<float, 4> sum{};
       for (const Tap& t : across[std::size_t(x)]) {
-        const std::uint32_t p = argb[std::size_t(y) * width + t.index];
-        const float a = float(p >> 24) / 255;
+        const std::uint32_t p = rgba[std::size_t(y) * width + t.index];
+        const float a = float(p & 255) / 255;
         sum[0] += a * t.weight;
-        sum[1] += float((p >> 16) & 255) * a * t.weight;
-        sum[2] += float((p >> 8) & 255) * a * t.weight;
-        sum[3] += float(p & 255) * a * t.weight;
+        sum[1] += float(p >> 24) * a * t.weight;
+        sum[2] += float((p >> 16) & 255) * a * t.weight;
+        sum[3] += float((p >> 8) & 255) * a * t.weight;
       }
       rows[std::size_t(y) * toWidth + x] = sum;
     }
@@ -193,6 +198,9 @@ SdlCanvas::~SdlCanvas() {
   for (auto& [key, entry] : texts_) {
     SDL_DestroyTexture(entry.texture);
   }
+  for (const SolidEntry& entry : solids_) {
+    SDL_DestroyTexture(entry.texture);
+  }
   if (font_) {
     TTF_CloseFont(font_);
   }
@@ -212,6 +220,9 @@ void SdlCanvas::SetView(const CameraState& camera, float unitsPerWorld, int pixe
   maxScaledBytes_ = std::clamp(SCALED_SCREENS * std::size_t(std::max(0, pixelWidth)) *
                                    std::size_t(std::max(0, pixelHeight)) * 4,
                                MIN_SCALED_BYTES, MAX_SCALED_BYTES);
+  maxTextBytes_ =
+      std::clamp(std::size_t(std::max(0, pixelWidth)) * std::size_t(std::max(0, pixelHeight)) * 2,
+                 MIN_TEXT_BYTES, MAX_TEXT_BYTES);
 }
 
 void SdlCanvas::Clear(Color color) {
@@ -242,13 +253,26 @@ SDL_FPoint SdlCanvas::ToPixels(Vec3 p) const {
   return {originX_ + p.x * pixelsPerUnit_, originY_ - p.y * pixelsPerUnit_};
 }
 
-const std::vector<std::uint32_t>& SdlCanvas::ArgbOf(const ImageStore::Image& image) {
-  argb_.resize(image.rgba.size());
-  for (std::size_t i = 0; i < image.rgba.size(); ++i) {
-    const std::uint32_t p = image.rgba[i];
-    argb_[i] = (p >> 8) | (p << 24);
+SDL_Texture* SdlCanvas::UploadTexture(const ImageStore::Image& image) {
+  SDL_Texture* texture = MakeTexture(image.width, image.height, nullptr, image.opaque);
+  if (!texture) {
+    return nullptr;
   }
-  return argb_;
+  // A band of rows at a time through a small scratch: a full-screen board needs no second
+  // full-screen copy.
+  constexpr int BAND_ROWS = 64;
+  const std::size_t width = std::size_t(image.width);
+  for (int top = 0; top < image.height; top += BAND_ROWS) {
+    const int rows = std::min(BAND_ROWS, image.height - top);
+    argb_.resize(width * std::size_t(rows));
+    const std::uint32_t* from = image.rgba.data() + width * std::size_t(top);
+    for (std::size_t i = 0; i < argb_.size(); ++i) {
+      argb_[i] = (from[i] >> 8) | (from[i] << 24);
+    }
+    const SDL_Rect band{0, top, image.width, rows};
+    SDL_UpdateTexture(texture, &band, argb_.data(), image.width * 4);
+  }
+  return texture;
 }
 
 void SdlCanvas::ReleaseImage(ImageId image) {
@@ -286,7 +310,7 @@ SDL_Texture* SdlCanvas::TextureOf(ImageId image, bool& opaque) {
     if (own.texture) {
       SDL_DestroyTexture(own.texture);
     }
-    own.texture = MakeTexture(stored.width, stored.height, ArgbOf(stored).data(), stored.opaque);
+    own.texture = UploadTexture(stored);
     own.generation = stored.generation;
   }
   opaque = stored.opaque;
@@ -329,7 +353,7 @@ SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Co
     while (scaledBytes_ + bytes > maxScaledBytes_ && scaledBytes_ > 0) {
       DropScaled(std::prev(scaled_.end()));
     }
-    Resample(ArgbOf(stored), stored.width, stored.height, width, height,
+    Resample(stored.rgba, stored.width, stored.height, width, height,
              {t.r / 255.0f, t.g / 255.0f, t.b / 255.0f, 1}, resampled_);
     entry.texture = MakeTexture(width, height, resampled_.data(), stored.opaque);
     if (entry.texture) {
@@ -499,12 +523,71 @@ void SdlCanvas::AddSpans(const SDL_FPoint* points, std::size_t count) {
 }
 
 void SdlCanvas::FlushSpans(SDL_Color color) {
-  if (!spans_.empty()) {
-    ClearIfPending();
+  if (spans_.empty()) {
+    return;
+  }
+  // Rows of one width in a row (the middle of a panel) become one rectangle.
+  std::size_t kept = 0;
+  for (std::size_t i = 1; i < spans_.size(); ++i) {
+    SDL_FRect& last = spans_[kept];
+    const SDL_FRect& next = spans_[i];
+    if (next.x == last.x && next.w == last.w && next.y == last.y + last.h) {
+      last.h += next.h;
+    } else {
+      spans_[++kept] = next;
+    }
+  }
+  spans_.resize(kept + 1);
+  ClearIfPending();
+  SDL_Texture* solid = color.a < 255 && prescale_ ? SolidTexture(color) : nullptr;
+  if (!solid) {
     SetFillColor(color);
     SDL_RenderFillRectsF(renderer_, spans_.data(), int(spans_.size()));
     spans_.clear();
+    return;
   }
+  // The software renderer blends a fill pixel by pixel, but copies an image of no alpha of
+  // its own at one opacity two pixels at a time.
+  SDL_SetTextureAlphaMod(solid, color.a);
+  for (const SDL_FRect& span : spans_) {
+    for (float top = span.y; top < span.y + span.h; top += float(SOLID_ROWS)) {
+      const int rows = int(std::min(float(SOLID_ROWS), span.y + span.h - top));
+      const SDL_Rect from{0, 0, int(span.w), rows};
+      const SDL_Rect to{int(span.x), int(top), int(span.w), rows};
+      SDL_RenderCopy(renderer_, solid, &from, &to);
+    }
+  }
+  spans_.clear();
+}
+
+SDL_Texture* SdlCanvas::SolidTexture(SDL_Color color) {
+  const std::uint32_t rgb =
+      std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | std::uint32_t(color.b);
+  ++solidUses_;
+  for (SolidEntry& entry : solids_) {
+    if (entry.rgb == rgb && entry.width >= viewWidth_) {
+      entry.lastUse = solidUses_;
+      return entry.texture;
+    }
+  }
+  if (solids_.size() >= MAX_SOLID_TEXTURES) {
+    const auto oldest =
+        std::min_element(solids_.begin(), solids_.end(),
+                         [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+    SDL_DestroyTexture(oldest->texture);
+    solids_.erase(oldest);
+  }
+  const int width = std::max(1, viewWidth_);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                           SDL_TEXTUREACCESS_STATIC, width, SOLID_ROWS);
+  if (!texture) {
+    return nullptr;
+  }
+  const std::vector<std::uint32_t> pixels(std::size_t(width) * SOLID_ROWS, 0xFF000000u | rgb);
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  solids_.push_back({rgb, width, texture, solidUses_});
+  return texture;
 }
 
 // Translucent lines darken slightly where a segment meets its round join; the game draws its
@@ -558,13 +641,6 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
     it->second.lastUsed = textUses_;
     return &it->second;
   }
-  if (texts_.size() >= MAX_CACHED_TEXTS) {
-    auto oldest = std::min_element(texts_.begin(), texts_.end(), [](const auto& a, const auto& b) {
-      return a.second.lastUsed < b.second.lastUsed;
-    });
-    SDL_DestroyTexture(oldest->second.texture);
-    texts_.erase(oldest);
-  }
   TTF_SetFontSize(font_, pointSize);
   const std::string owned(text);
   // In its own colour: tinting a texture while blending is slow in software.
@@ -584,6 +660,20 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
     return nullptr;
   }
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  // Counting labels make a new string every frame: the oldest go once the strings would
+  // take more than their share of memory.
+  const std::size_t bytes = std::size_t(entry.width) * std::size_t(entry.height) * 4;
+  while (!texts_.empty() &&
+         (texts_.size() >= MAX_CACHED_TEXTS || textBytes_ + bytes > maxTextBytes_)) {
+    auto oldest = std::min_element(texts_.begin(), texts_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUsed < b.second.lastUsed;
+    });
+    textBytes_ -= std::min(
+        textBytes_, std::size_t(oldest->second.width) * std::size_t(oldest->second.height) * 4);
+    SDL_DestroyTexture(oldest->second.texture);
+    texts_.erase(oldest);
+  }
+  textBytes_ += bytes;
   return &texts_.emplace(TextKey{owned, pointSize, rgb}, entry).first->second;
 }
 

@@ -92,8 +92,8 @@ class SdlCanvas : public Canvas {
   };
 
   SDL_FPoint ToPixels(Vec3 p) const;
-  // The image's pixels in SDL's order, converted into a scratch buffer.
-  const std::vector<std::uint32_t>& ArgbOf(const ImageStore::Image& image);
+  // A texture of the image's pixels, converted to SDL's order.
+  SDL_Texture* UploadTexture(const ImageStore::Image& image);
   SDL_Texture* TextureOf(ImageId image, bool& opaque);
   // Pre-scaled copies by (image, width, height, tint colour); the tint's alpha is applied as
   // the copy is drawn, so a fading image keeps one copy.
@@ -119,8 +119,10 @@ class SdlCanvas : public Canvas {
   // once that pair is drawn often; null until then.
   SDL_Texture* ScaledTextureOf(ImageId image, int width, int height, Color tint, bool& opaque);
   void DropScaled(ScaledList::iterator it);
-  static void Resample(const std::vector<std::uint32_t>& argb, int width, int height, int toWidth,
+  // From the store's pixels (RGBA) to SDL's order (ARGB).
+  static void Resample(const std::vector<std::uint32_t>& rgba, int width, int height, int toWidth,
                        int toHeight, Color tint, std::vector<std::uint32_t>& out);
+  // Without pixels (`argb` null) the texture is left for the caller to fill.
   SDL_Texture* MakeTexture(int width, int height, const std::uint32_t* argb, bool opaque);
   // Sets the fill colour, blending only when it is translucent.
   void SetFillColor(SDL_Color color);
@@ -131,6 +133,16 @@ class SdlCanvas : public Canvas {
   void AddDisc(SDL_FPoint center, float pixelRadius);
   // Fills spans_ in one colour and empties it.
   void FlushSpans(SDL_Color color);
+  // An opaque image of one colour, as wide as the view, for translucent fills.
+  static constexpr int SOLID_ROWS = 32;
+  static constexpr std::size_t MAX_SOLID_TEXTURES = 16;
+  struct SolidEntry {
+    std::uint32_t rgb;
+    int width;
+    SDL_Texture* texture;
+    std::uint64_t lastUse;
+  };
+  SDL_Texture* SolidTexture(SDL_Color color);
   const TextEntry* TextFor(std::string_view text, int pointSize, SDL_Color color);
 
   SDL_Renderer* renderer_;
@@ -143,7 +155,7 @@ class SdlCanvas : public Canvas {
   // Opaque images are kept in the target's own format, so copying them is a plain copy.
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
   std::optional<SDL_Color> pendingClear_;
-  std::vector<std::uint32_t> argb_;       // scratch
+  std::vector<std::uint32_t> argb_;       // scratch, a band of rows
   std::vector<std::uint32_t> resampled_;  // scratch
   bool prescale_ = false;
   std::vector<SDL_FPoint> scratchPoints_;  // scratch, reused every call
@@ -154,6 +166,10 @@ class SdlCanvas : public Canvas {
   TTF_Font* font_ = nullptr;
   std::map<TextKey, TextEntry, TextKeyLess> texts_;
   std::uint64_t textUses_ = 0;
+  std::size_t textBytes_ = 0;
+  std::vector<SolidEntry> solids_;
+  std::uint64_t solidUses_ = 0;
+  std::size_t maxTextBytes_ = 0;                     // by the view's size
   std::unordered_map<std::string, float> measured_;  // width per unit of cap height
   float pixelsPerUnit_ = 50;
   float originX_ = 0, originY_ = 0;  // pixel position of the unit origin
