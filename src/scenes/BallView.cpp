@@ -41,7 +41,7 @@ void BallView::Draw(Canvas& canvas) {
     patternTurn_ = PatternTurnFor(gameObject()->Id());
     lookedUp_ = true;
   }
-  Sphere* ball = sphere_.Get();
+  const Sphere* ball = sphere_.Get();
   if (!ball || ball->status == Sphere::Status::Destroyed) {
     return;
   }
@@ -61,7 +61,8 @@ void BallView::Draw(Canvas& canvas) {
   }
 }
 
-void BallView::DrawBall(Canvas& canvas, const BallArt& art, Sphere& ball, Vec3 at, float size) {
+void BallView::DrawBall(Canvas& canvas, const BallArt& art, const Sphere& ball, Vec3 at,
+                        float size) {
   const Quat rotation = ball.SpunRotation() * patternTurn_;
   const int color = int(ball.type);
   switch (ball.type) {

@@ -20,7 +20,7 @@ class BallView : public Drawable {
   void Draw(Canvas& canvas) override;
 
  private:
-  void DrawBall(Canvas& canvas, const BallArt& art, Sphere& ball, Vec3 at, float size);
+  void DrawBall(Canvas& canvas, const BallArt& art, const Sphere& ball, Vec3 at, float size);
   void DrawBand(Canvas& canvas, const BallArt& art, const Quat& rotation, Vec3 at, float size,
                 BallArt::BandShade shade);
   void DrawPusher(Canvas& canvas, const BallArt& art, Vec3 at, float size);
