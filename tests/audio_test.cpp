@@ -426,6 +426,30 @@ TEST_F(MusicFixture, AMissingTrackIsSilence) {
   EXPECT_EQ(music->currentType, Music::Type::Main3);
 }
 
+// The tracks are made while the game starts: a track that began silent starts when they
+// arrive, one arriving during a change is left to the change, and music switched off stays off.
+TEST_F(MusicFixture, TracksArrivingLateStartTheTrackThatShouldPlay) {
+  const std::vector<ClipPtr> tracks = music->musicClips;
+  music->musicClips.clear();
+  music->Play(Music::Type::Home);
+  StepSeconds(0.6f);
+  ASSERT_FALSE(music->audioSource->IsPlaying());
+  music->SetTracks(tracks);
+  EXPECT_EQ(music->audioSource->Clip(), ClipOf(Music::Type::Home));
+  EXPECT_TRUE(music->audioSource->IsPlaying());
+
+  music->Play(Music::Type::Main1);
+  music->SetTracks(tracks);  // mid-change: Home fades on, then Main1 starts
+  EXPECT_EQ(music->audioSource->Clip(), ClipOf(Music::Type::Home));
+  StepSeconds(1);
+  EXPECT_EQ(music->audioSource->Clip(), ClipOf(Music::Type::Main1));
+  EXPECT_EQ(world.audio.StartedCount(), 2);
+
+  music->SetEnabled(false, true);
+  music->SetTracks(tracks);
+  EXPECT_FALSE(music->audioSource->IsPlaying());
+}
+
 TEST_F(MusicFixture, TheChangeEndsWithTheMusicObject) {
   PlayHome();
   music->Play(Music::Type::Main1);

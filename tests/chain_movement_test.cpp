@@ -218,24 +218,36 @@ TEST_F(OnALine, PauseEffectHoldsOnlyHeadsAtTheDefaultSpeed) {
 }
 
 TEST_F(OnALine, RollingBallsSpinAboutTheAxisAcrossThePath) {
+  auto expectNear = [](Vec3 a, Vec3 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-4) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4) << what;
+  };
   Sphere* head = play.PlaceChain(*path, 100, 2, 0.5f);
   const Quat before = head->gameObject()->Rotation();
   play.Step(10);
   EXPECT_NEAR(head->rotateAxis.y, 1, 1e-5);  // rolling along +x
-  EXPECT_NE(head->gameObject()->Rotation(), before);
-  EXPECT_NE(head->follower()->gameObject()->Rotation(), before);
+  EXPECT_EQ(head->gameObject()->Rotation(), before) << "steps on one axis turned the ball";
+  EXPECT_NE(head->SpunRotation(), before);
+  EXPECT_NE(head->follower()->SpunRotation(), before);
 
-  // Spinning by an aim turns as the engine's rotation about world axes does.
+  // A spin turns about its axis by its angle: the axis stays put and a point across it goes
+  // round, whatever turn the ball had; the steps' spin adds up until it is applied.
+  head->ApplySpin();
   head->gameObject()->SetRotation(Quat::Euler(10, 20, 30));
-  GameObject* reference = play.world.CreateObject("reference");
-  reference->SetRotation(Quat::Euler(10, 20, 30));
-  head->UpdateRotation(Vec3{0.6f, 0.8f, 0}, Sphere::PREPARING_SPIN);
-  reference->Rotate(Vec3{-0.8f, 0.6f, 0} * (-Sphere::PREPARING_SPIN / 60));
-  const Quat a = head->gameObject()->Rotation(), b = reference->Rotation();
-  EXPECT_NEAR(a.x, b.x, 1e-5);
-  EXPECT_NEAR(a.y, b.y, 1e-5);
-  EXPECT_NEAR(a.z, b.z, 1e-5);
-  EXPECT_NEAR(a.w, b.w, 1e-5);
+  const Quat start = head->gameObject()->Rotation();
+  const Vec3 axis{-0.8f, 0.6f, 0};
+  for (int i = 0; i < 3; ++i) {
+    head->UpdateRotation(Vec3{0.6f, 0.8f, 0}, Sphere::PREPARING_SPIN);
+  }
+  const float angle = -3 * Sphere::PREPARING_SPIN / 60 * DEG_TO_RAD;
+  const Quat turn = head->SpunRotation() * start.Inverse();
+  expectNear(turn.Rotate(axis), axis, "the axis");
+  expectNear(turn.Rotate({0, 0, 1}),
+             Vec3{0, 0, std::cos(angle)} + Vec3{0.6f, 0.8f, 0} * std::sin(angle),
+             "a point across the axis");
+  head->ApplySpin();
+  EXPECT_EQ(head->gameObject()->Rotation(), head->SpunRotation());
 }
 
 TEST_F(OnALine, BallJoiningAheadOfAHeadBecomesTheHeadAfterJoinTime) {

@@ -166,6 +166,69 @@ TEST_F(OffscreenRender, ImagesAreTintedBlendedAndShared) {
   EXPECT_EQ(again.rgba, image.rgba);
 }
 
+// The backdrop is left out only under an opaque image that covers the whole view: one that
+// falls short of an edge, or is faded, still shows it.
+TEST_F(OffscreenRender, BackdropShowsWhereNoOpaqueImageCoversIt) {
+  struct Case {
+    const char* what;
+    float height, alpha;
+    Color top;  // pixel (50, 2)
+  };
+  const Color half{(0.5f + BACKDROP.r) / 2, BACKDROP.g / 2, BACKDROP.b / 2};
+  for (const Case& c :
+       {Case{"covering", 20, 1, Color::Rgb(0x808080)}, Case{"short of the edges", 19, 1, BACKDROP},
+        Case{"faded", 20, 0.5f, half}}) {
+    World view;
+    view.screenWidth = 100;
+    view.screenHeight = 200;
+    view.mainCamera.orthographicSize = 10;
+    ImageId image;
+    const int rows = int(c.height * 10);
+    view.CreateObject("board")->AddComponent<Sketch>([&](Canvas& canvas) {
+      if (!image.Valid()) {
+        image = canvas.CreateImage(
+            100, rows, std::vector<std::uint32_t>(std::size_t(100 * rows), 0x808080FFu));
+      }
+      canvas.DrawImage(image, {0, 0}, 10, c.height, 0,
+                       c.alpha < 1 ? Color(1, 0, 0, c.alpha) : Color(1, 1, 1, 1));
+    });
+    OffscreenImage shot;
+    ASSERT_TRUE(RenderOffscreen(view, images, 100, 200, shot));
+    ExpectNear(shot.At(50, 2), c.top, c.what, 4);
+    ExpectNear(shot.At(50, 100), c.alpha < 1 ? half : Color::Rgb(0x808080), c.what, 4);
+  }
+}
+
+// A copy made for a size is painted with the tint's colour only: a fade after the copy was
+// made still fades, and brightening back shows the image whole.
+TEST(SdlCanvasCopies, AFadeAfterTheCopyStillFades) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    ImageStore images;
+    SdlCanvas canvas(renderer, images);
+    CameraState camera;
+    camera.orthographicSize = 0.8f;  // 10 pixels per unit
+    canvas.SetView(camera, 1, 16, 16);
+    const ImageId white = images.Add(4, 4, std::vector<std::uint32_t>(16, 0xFFFFFFFFu));
+    auto middle = [&](float alpha) {
+      canvas.Clear({0, 0, 0, 1});
+      canvas.DrawImage(white, {0, 0}, 1.2f, 1.2f, 0, Color::Rgb(0xFF0000, alpha));
+      SDL_RenderFlush(renderer);
+      return int((static_cast<const std::uint32_t*>(surface->pixels)[8 * 16 + 8] >> 16) & 255);
+    };
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_NEAR(middle(1), 255, 2) << "draw " << i;
+    }
+    EXPECT_NEAR(middle(0.25f), 64, 3);
+    EXPECT_NEAR(middle(0.5f), 128, 3);
+    EXPECT_NEAR(middle(1), 255, 2);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 // Drawn again and again at one size and tint, an image is resampled and tinted once and then
 // copied; that copy must look like what SDL's scaling and tinting gave before it.
 TEST(SdlCanvasCopies, RepeatedDrawsLookLikeTheFirst) {

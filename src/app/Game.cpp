@@ -1,8 +1,9 @@
 #include "app/Game.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <future>
 #include <optional>
 
 #include "app/Replay.h"
@@ -267,6 +268,12 @@ int RunGame(const Options& asked) {
   if (!ChooseContentFolder(options.contentDir)) {
     return 1;
   }
+  // A window's sound is synthesized beside start-up; its services play silent until it is
+  // handed over. A headless run plays nothing, so nothing is synthesized.
+  std::future<SoundBank> sounds;
+  if (!options.headless) {
+    sounds = std::async(std::launch::async, SoundBank::Synthesize);
+  }
   std::string error;
   if (!GameSettings::LoadFrom(ContentFolder() / "settings.json", error)) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
@@ -308,8 +315,7 @@ int RunGame(const Options& asked) {
     HouseAds::clock = AdLoadWorker::Clock::RealTime;
   }
   // The services outlive scene loads: sound, music, the event hub, advertising and the fader.
-  RegisterServiceTemplate(world.templates(),
-                          std::make_shared<const SoundBank>(SoundBank::Synthesize()));
+  RegisterServiceTemplate(world.templates());
   world.Instantiate(SERVICES);
 
   // A level asked for on the command line starts at once; otherwise the game opens at home.
@@ -362,7 +368,12 @@ int RunGame(const Options& asked) {
     run.onClose = RememberWindow;
     run.printStats = options.stats;
     run.maxFrames = options.frames ? *options.frames : -1;
-    run.beforeStep = [&driver](World& w) { driver.Before(w); };
+    run.beforeStep = [&driver, &sounds](World& w) {
+      if (sounds.valid() && sounds.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        sounds.get().SupplyServices();
+      }
+      driver.Before(w);
+    };
     run.afterStep = [&driver](World& w) { return driver.After(w); };
     status = RunWindowed(world, images, run);
   }

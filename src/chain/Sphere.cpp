@@ -412,17 +412,31 @@ bool Sphere::UpdateLeaderPosition(float s) {
   return true;
 }
 
-void Sphere::Spin(const Vec3& degrees) {
-  // The same turn as GameObject::Rotate (about world x, then world y) for a spin axis in the
-  // x-y plane, built from two half-angle sines instead of three axis-angle rotations: every
-  // ball spins every frame.
-  const float hx = degrees.x * DEG_TO_RAD * 0.5f;
-  const float hy = degrees.y * DEG_TO_RAD * 0.5f;
-  const float sx = std::sin(hx), cx = std::cos(hx);
-  const float sy = std::sin(hy), cy = std::cos(hy);
-  const Quat delta{cy * sx, sy * cx, -sy * sx, cy * cx};
-  GameObject* obj = gameObject();
-  obj->SetRotation((delta * obj->Rotation()).Normalized());
+void Sphere::Spin(const Vec3& axis, float degrees) {
+  if (spinDegrees_ != 0 && (axis.x != spinAxis_.x || axis.y != spinAxis_.y)) {
+    ApplySpin();
+  }
+  spinAxis_ = axis;
+  // Two whole turns are no turn at all for the half angle of a rotation, which keeps a long
+  // run's sum precise.
+  constexpr float TWO_TURNS = 720;
+  spinDegrees_ += degrees;
+  if (std::fabs(spinDegrees_) >= TWO_TURNS) {
+    spinDegrees_ = std::fmod(spinDegrees_, TWO_TURNS);
+  }
+}
+
+Quat Sphere::SpunRotation() const {
+  const Quat rotation = gameObject()->Rotation();
+  return spinDegrees_ == 0 ? rotation
+                           : (Quat::AngleAxis(spinDegrees_, spinAxis_) * rotation).Normalized();
+}
+
+void Sphere::ApplySpin() {
+  if (spinDegrees_ != 0) {
+    gameObject()->SetRotation(SpunRotation());
+    spinDegrees_ = 0;
+  }
 }
 
 void Sphere::UpdateRotation(const Vec3& v, float rate) {
@@ -430,7 +444,7 @@ void Sphere::UpdateRotation(const Vec3& v, float rate) {
     return;
   }
   rotateAxis = Vec3{-v.y, v.x, 0}.Normalized();
-  Spin(rotateAxis * (world().DeltaTime() * -rate));
+  Spin(rotateAxis, world().DeltaTime() * -rate);
 }
 
 void Sphere::UpdateRotation(float s) {
@@ -443,7 +457,7 @@ void Sphere::UpdateRotation(float s) {
     const Vec3 d = w[ahead] - w[pathIndex];
     rotateAxis = Vec3{-d.y, d.x, 0}.Normalized();
   }
-  Spin(rotateAxis * (world().DeltaTime() * -ROLL_SPIN * s));
+  Spin(rotateAxis, world().DeltaTime() * -ROLL_SPIN * s);
 }
 
 // ---- engine hooks ---------------------------------------------------------------------------
@@ -481,6 +495,7 @@ void Sphere::Update() {
       UpdateRotation(CannonDirection(), PREPARING_SPIN);
       break;
     case Status::Joining:
+      ApplySpin();  // the roll so far comes before this turn
       gameObject()->Rotate({0, 0, -JOINING_SPIN * dt});
       break;
     case Status::Flying: {

@@ -197,6 +197,13 @@ class Sphere : public Behaviour {
   void UpdateRotation(const Vec3& v, float rate);
   // Spin by the rolling direction on the path.
   virtual void UpdateRotation(float s);
+  // The ball's rotation with its spin so far, for drawing. Steps only add up the turn about
+  // the current spin axis; it goes into the rotation when the axis changes, so steps nobody
+  // draws seldom compute it, and drawing changes nothing (a window shows what a headless run
+  // of the same steps shows).
+  Quat SpunRotation() const;
+  // Puts the spin added up so far into the rotation.
+  void ApplySpin();
 
   void Start() override;
   // The visual step: spin of waiting, joining and flying balls; flight; decorations follow.
@@ -208,8 +215,8 @@ class Sphere : public Behaviour {
 
  protected:
   void PlaceDecorations();
-  // Turns the ball about the world x and y axes by these angles (degrees; z is ignored).
-  void Spin(const Vec3& degrees);
+  // Turns the ball about a world axis in the x-y plane by this angle (degrees).
+  void Spin(const Vec3& axis, float degrees);
 
  private:
   Ref<GameObject> MakeCover(const std::string& templateName,
@@ -249,4 +256,7 @@ class Sphere : public Behaviour {
   Ref<Sphere> _leader, _follower;
   TweenId speedTween_ = 0;
   bool leaving_ = false;  // MyDestroy is under way
+  // The spin not yet in the rotation: degrees about one axis.
+  Vec3 spinAxis_;
+  float spinDegrees_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/ImageStore.h"
@@ -24,8 +25,8 @@ class Canvas {
   ImageStore& Images() const { return images_; }
   // Creates an image in the store from straight-alpha pixels packed 0xRRGGBBAA, row 0 at the
   // top.
-  ImageId CreateImage(int width, int height, const std::vector<std::uint32_t>& rgba) {
-    return images_.Add(width, height, rgba);
+  ImageId CreateImage(int width, int height, std::vector<std::uint32_t> rgba) {
+    return images_.Add(width, height, std::move(rgba));
   }
   // Frees an image that will not be drawn again (art made per level); its id may be reused.
   // A back end also drops its own copy.

@@ -1,8 +1,10 @@
 #include "engine/ImageStore.h"
 
+#include <utility>
+
 #include "engine/Log.h"
 
-ImageId ImageStore::Add(int width, int height, const std::vector<std::uint32_t>& rgba) {
+ImageId ImageStore::Add(int width, int height, std::vector<std::uint32_t> rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * std::size_t(height)) {
     Log::Warn("image refused: its pixel count does not match its size");
     return {};
@@ -10,9 +12,9 @@ ImageId ImageStore::Add(int width, int height, const std::vector<std::uint32_t>&
   Image image;
   image.width = width;
   image.height = height;
-  image.rgba = rgba;
+  image.rgba = std::move(rgba);
   image.opaque = true;
-  for (const std::uint32_t p : rgba) {
+  for (const std::uint32_t p : image.rgba) {
     image.opaque = image.opaque && (p & 0xFFu) == 0xFFu;
   }
   image.generation = ++lastGeneration_;

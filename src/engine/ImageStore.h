@@ -29,7 +29,7 @@ class ImageStore {
   };
 
   // Keeps an image; an invalid id (with a warning) when the pixel count does not match the size.
-  ImageId Add(int width, int height, const std::vector<std::uint32_t>& rgba);
+  ImageId Add(int width, int height, std::vector<std::uint32_t> rgba);
   // Frees an image that will not be drawn again (art made per level); its id may be reused.
   void Release(ImageId image);
   // The image, or null when the id holds none.

@@ -78,13 +78,24 @@ void GameObject::SetActive(bool active) {
   }
 }
 
+namespace {
+
+// Most parents (a path, a scene root) never turn: their children's positions skip the
+// rotation, which is most of the cost of the chain pass.
+bool Unturned(const Quat& q) {
+  return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
+}
+
+}  // namespace
+
 Vec3 GameObject::Position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 Vec3 GameObject::TransformPoint(const Vec3& local) const {
   const Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
-  const Vec3 inParent = localRotation_.Rotate(scaled) + localPosition_;
+  const Vec3 inParent =
+      (Unturned(localRotation_) ? scaled : localRotation_.Rotate(scaled)) + localPosition_;
   return parent_ ? parent_->TransformPoint(inParent) : inParent;
 }
 
@@ -94,7 +105,8 @@ void GameObject::SetPosition(const Vec3& worldPosition) {
     return;
   }
   const Vec3 rel = worldPosition - parent_->Position();
-  const Vec3 unrotated = parent_->Rotation().Inverse().Rotate(rel);
+  const Quat turn = parent_->Rotation();
+  const Vec3 unrotated = Unturned(turn) ? rel : turn.Inverse().Rotate(rel);
   const Vec3 s = parent_->LossyScale();
   localPosition_ = {s.x != 0 ? unrotated.x / s.x : 0, s.y != 0 ? unrotated.y / s.y : 0,
                     s.z != 0 ? unrotated.z / s.z : 0};

@@ -4,7 +4,7 @@
 #include "platform/SdlCanvas.h"
 
 void Renderer::Draw(World& world, SdlCanvas& canvas, int pixelWidth, int pixelHeight) {
-  canvas.Clear(backdrop);
+  canvas.BeginFrame(backdrop);
   world.CollectDrawables(drawables_);
   CameraState shaken = world.mainCamera;
   shaken.position += world.drawShake;
@@ -22,4 +22,5 @@ void Renderer::Draw(World& world, SdlCanvas& canvas, int pixelWidth, int pixelHe
     }
     drawable->Draw(canvas);
   }
+  canvas.EndFrame();
 }

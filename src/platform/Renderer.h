@@ -8,9 +8,9 @@ class Drawable;
 class SdlCanvas;
 class World;
 
-// Draws one frame of a world: clears to the backdrop, then every drawable in the world's
-// drawing order, world space through the main camera and interface space (100 units per world
-// unit) through the interface camera.
+// Draws one frame of a world: the backdrop (unless the board covers it), then every drawable in the
+// world's drawing order, world space through the main camera and interface space (100 units per
+// world unit) through the interface camera.
 class Renderer {
  public:
   // Shows where nothing is drawn, outside the board and its cover bars.

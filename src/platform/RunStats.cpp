@@ -38,12 +38,13 @@ double RunStats::PercentileMs(double percent) const {
 
 std::string RunStats::Format() const {
   char text[512];
-  std::snprintf(text, sizeof text,
-                "frames: %zu drawn, %lld stepped\n"
-                "frame time (draw + present): median %.2f ms, 99th percentile %.2f ms\n"
-                "start-up to first frame: %.0f ms\n"
-                "peak memory: %.1f MB\n",
-                frameMs.size(), static_cast<long long>(steps), PercentileMs(50), PercentileMs(99),
-                startupMs, double(peakMemoryKb) / 1024.0);
+  std::snprintf(
+      text, sizeof text,
+      "frames: %zu drawn, %lld stepped\n"
+      "frame time (draw + present): median %.2f ms, 99th percentile %.2f ms, max %.2f ms\n"
+      "start-up to first frame: %.0f ms\n"
+      "peak memory: %.1f MB\n",
+      frameMs.size(), static_cast<long long>(steps), PercentileMs(50), PercentileMs(99),
+      PercentileMs(100), startupMs, double(peakMemoryKb) / 1024.0);
   return text;
 }

@@ -18,12 +18,18 @@ constexpr float CAP_HEIGHT_PER_POINT = 0.729f;
 constexpr int MIN_POINT_SIZE = 4;
 constexpr int MAX_POINT_SIZE = 400;
 constexpr std::size_t MAX_CACHED_TEXTS = 256;
+// Pixel memory of cached strings: half a screenful, within these bounds.
+constexpr std::size_t MIN_TEXT_BYTES = std::size_t(1) << 20;
+constexpr std::size_t MAX_TEXT_BYTES = std::size_t(8) << 20;
+constexpr std::size_t MAX_MEASURED_TEXTS = 1024;
 // Discs of 8, 16, ... 256 pixels across.
 constexpr int SMALLEST_DISC = 8;
 // Pre-scaled copies (and sizes counted toward one) kept per canvas, and the pixel memory
-// their textures may take.
+// their textures may take: two screenfuls, within these bounds.
 constexpr std::size_t MAX_SCALED_TEXTURES = 4096;
-constexpr std::size_t MAX_SCALED_BYTES = std::size_t(48) << 20;
+constexpr std::size_t SCALED_SCREENS = 2;
+constexpr std::size_t MIN_SCALED_BYTES = std::size_t(4) << 20;
+constexpr std::size_t MAX_SCALED_BYTES = std::size_t(32) << 20;
 // Draws at one size and tint before that pair gets its own copy.
 constexpr int PRESCALE_AFTER = 4;
 // Larger draws (the board while a window is resized) are left to SDL's scaling.
@@ -32,19 +38,6 @@ constexpr int MAX_PRESCALED_SIZE = 512;
 SDL_Color ToSdl(Color c) {
   auto byte = [](float v) { return Uint8(std::lround(Clamp01(v) * 255)); };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
-
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const std::uint32_t* argb) {
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!texture) {
-    Log::Warn(std::string("cannot create a texture: ") + SDL_GetError());
-    return nullptr;
-  }
-  SDL_UpdateTexture(texture, nullptr, argb, width * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return texture;
 }
 
 // Weights of a tent filter taking `from` samples to `to`: as wide as a source texel when
@@ -76,7 +69,36 @@ std::vector<std::vector<Tap>> TentTaps(int from, int to) {
 
 }  // namespace
 
-void SdlCanvas::Resample(const std::vector<std::uint32_t>& argb, int width, int height, int toWidth,
+std::size_t SdlCanvas::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  std::uint64_t h = std::uint64_t(std::uint32_t(k.image)) * 0x9E3779B97F4A7C15ull;
+  h ^= (std::uint64_t(std::uint32_t(k.width)) << 32 | std::uint32_t(k.height)) + (h << 6);
+  h ^= std::uint64_t(k.rgb) * 0xC2B2AE3D27D4EB4Full + (h >> 2);
+  return std::size_t(h);
+}
+
+SDL_Texture* SdlCanvas::MakeTexture(int width, int height, const std::uint32_t* argb, bool opaque) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : Uint32(SDL_PIXELFORMAT_ARGB8888),
+                        SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture) {
+    Log::Warn(std::string("cannot create a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (argb) {
+    SDL_UpdateTexture(texture, nullptr, argb, width * 4);
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+void SdlCanvas::SetFillColor(SDL_Color color) {
+  // Unblended fills are plain stores, many times cheaper than blending in software.
+  SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+}
+
+void SdlCanvas::Resample(const std::vector<std::uint32_t>& rgba, int width, int height, int toWidth,
                          int toHeight, Color tint, std::vector<std::uint32_t>& out) {
   // In premultiplied alpha, so transparent texels lend no colour to the edges.
   const auto across = TentTaps(width, toWidth), down = TentTaps(height, toHeight);
@@ -85,12 +107,12 @@ void SdlCanvas::Resample(const std::vector<std::uint32_t>& argb, int width, int 
     for (int x = 0; x < toWidth; ++x) {
       std::array<float, 4> sum{};
       for (const Tap& t : across[std::size_t(x)]) {
-        const std::uint32_t p = argb[std::size_t(y) * width + t.index];
-        const float a = float(p >> 24) / 255;
+        const std::uint32_t p = rgba[std::size_t(y) * width + t.index];
+        const float a = float(p & 255) / 255;
         sum[0] += a * t.weight;
-        sum[1] += float((p >> 16) & 255) * a * t.weight;
-        sum[2] += float((p >> 8) & 255) * a * t.weight;
-        sum[3] += float(p & 255) * a * t.weight;
+        sum[1] += float(p >> 24) * a * t.weight;
+        sum[2] += float((p >> 16) & 255) * a * t.weight;
+        sum[3] += float((p >> 8) & 255) * a * t.weight;
       }
       rows[std::size_t(y) * toWidth + x] = sum;
     }
@@ -140,6 +162,11 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images)
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   prescale_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  // Our pixels are laid out as ARGB8888, which a 24-bit window's RGB888 shares.
+  if (SDL_Window* window = SDL_RenderGetWindow(renderer_);
+      window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) {
+    opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
+  }
   if (TTF_Init() != 0) {
     Log::Warn(std::string("text is off: ") + TTF_GetError());
     return;
@@ -163,12 +190,15 @@ SdlCanvas::~SdlCanvas() {
       SDL_DestroyTexture(t.texture);
     }
   }
-  for (auto& [key, entry] : scaled_) {
+  for (ScaledTexture& entry : scaled_) {
     if (entry.texture) {
       SDL_DestroyTexture(entry.texture);
     }
   }
   for (auto& [key, entry] : texts_) {
+    SDL_DestroyTexture(entry.texture);
+  }
+  for (const SolidEntry& entry : solids_) {
     SDL_DestroyTexture(entry.texture);
   }
   if (font_) {
@@ -187,25 +217,62 @@ void SdlCanvas::SetView(const CameraState& camera, float unitsPerWorld, int pixe
   viewHeight_ = pixelHeight;
   originX_ = pixelWidth * 0.5f - camera.position.x * unitsPerWorld * pixelsPerUnit_;
   originY_ = pixelHeight * 0.5f + camera.position.y * unitsPerWorld * pixelsPerUnit_;
+  maxScaledBytes_ = std::clamp(SCALED_SCREENS * std::size_t(std::max(0, pixelWidth)) *
+                                   std::size_t(std::max(0, pixelHeight)) * 4,
+                               MIN_SCALED_BYTES, MAX_SCALED_BYTES);
+  maxTextBytes_ =
+      std::clamp(std::size_t(std::max(0, pixelWidth)) * std::size_t(std::max(0, pixelHeight)) * 2,
+                 MIN_TEXT_BYTES, MAX_TEXT_BYTES);
 }
 
 void SdlCanvas::Clear(Color color) {
+  pendingClear_.reset();
   const SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
   SDL_RenderClear(renderer_);
+}
+
+void SdlCanvas::BeginFrame(Color color) {
+  pendingClear_ = ToSdl(color);
+}
+
+void SdlCanvas::EndFrame() {
+  ClearIfPending();
+}
+
+void SdlCanvas::ClearIfPending() {
+  if (pendingClear_) {
+    const SDL_Color c = *pendingClear_;
+    pendingClear_.reset();
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+  }
 }
 
 SDL_FPoint SdlCanvas::ToPixels(Vec3 p) const {
   return {originX_ + p.x * pixelsPerUnit_, originY_ - p.y * pixelsPerUnit_};
 }
 
-const std::vector<std::uint32_t>& SdlCanvas::ArgbOf(const ImageStore::Image& image) {
-  argb_.resize(image.rgba.size());
-  for (std::size_t i = 0; i < image.rgba.size(); ++i) {
-    const std::uint32_t p = image.rgba[i];
-    argb_[i] = (p >> 8) | (p << 24);
+SDL_Texture* SdlCanvas::UploadTexture(const ImageStore::Image& image) {
+  SDL_Texture* texture = MakeTexture(image.width, image.height, nullptr, image.opaque);
+  if (!texture) {
+    return nullptr;
   }
-  return argb_;
+  // A band of rows at a time through a small scratch: a full-screen board needs no second
+  // full-screen copy.
+  constexpr int BAND_ROWS = 64;
+  const std::size_t width = std::size_t(image.width);
+  for (int top = 0; top < image.height; top += BAND_ROWS) {
+    const int rows = std::min(BAND_ROWS, image.height - top);
+    argb_.resize(width * std::size_t(rows));
+    const std::uint32_t* from = image.rgba.data() + width * std::size_t(top);
+    for (std::size_t i = 0; i < argb_.size(); ++i) {
+      argb_[i] = (from[i] >> 8) | (from[i] << 24);
+    }
+    const SDL_Rect band{0, top, image.width, rows};
+    SDL_UpdateTexture(texture, &band, argb_.data(), image.width * 4);
+  }
+  return texture;
 }
 
 void SdlCanvas::ReleaseImage(ImageId image) {
@@ -222,7 +289,7 @@ void SdlCanvas::ReleaseImage(ImageId image) {
   }
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     const auto next = std::next(it);
-    if (std::get<0>(it->first) == image.id) {
+    if (it->key.image == image.id) {
       DropScaled(it);
     }
     it = next;
@@ -243,7 +310,7 @@ SDL_Texture* SdlCanvas::TextureOf(ImageId image, bool& opaque) {
     if (own.texture) {
       SDL_DestroyTexture(own.texture);
     }
-    own.texture = MakeTexture(renderer_, stored.width, stored.height, ArgbOf(stored).data());
+    own.texture = UploadTexture(stored);
     own.generation = stored.generation;
   }
   opaque = stored.opaque;
@@ -257,65 +324,54 @@ SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Co
     return nullptr;
   }
   const ImageStore::Image& stored = *found;
-  ++scaledUses_;
   const SDL_Color t = ToSdl(tint);
-  const std::uint32_t packedTint = std::uint32_t(t.r) << 24 | std::uint32_t(t.g) << 16 |
-                                   std::uint32_t(t.b) << 8 | std::uint32_t(t.a);
-  const auto key = std::make_tuple(image.id, width, height, packedTint);
-  auto it = scaled_.find(key);
-  if (it != scaled_.end() && it->second.generation != stored.generation) {
-    DropScaled(it);
-    it = scaled_.end();
+  const ScaledKey key{image.id, width, height,
+                      std::uint32_t(t.r) << 16 | std::uint32_t(t.g) << 8 | std::uint32_t(t.b)};
+  auto indexed = scaledIndex_.find(key);
+  if (indexed != scaledIndex_.end() && indexed->second->generation != stored.generation) {
+    DropScaled(indexed->second);
+    indexed = scaledIndex_.end();
   }
-  if (it == scaled_.end()) {
+  ScaledList::iterator it;
+  if (indexed == scaledIndex_.end()) {
     if (scaled_.size() >= MAX_SCALED_TEXTURES) {
-      DropOldestScaled();
+      DropScaled(std::prev(scaled_.end()));
     }
-    it = scaled_.emplace(key, ScaledTexture{nullptr, stored.generation, 0, 0}).first;
+    scaled_.push_front(ScaledTexture{key, nullptr, stored.generation, 0, 0});
+    it = scaled_.begin();
+    scaledIndex_.emplace(key, it);
+  } else {
+    it = indexed->second;
+    scaled_.splice(scaled_.begin(), scaled_, it);
   }
-  ScaledTexture& entry = it->second;
-  entry.lastUse = scaledUses_;
+  ScaledTexture& entry = *it;
   // Sizes and tints that keep changing (a pulse, a shrinking ball, particles) are left to
-  // SDL; a pair drawn again and again gets its own copy with the tint painted in.
+  // SDL; a pair drawn again and again gets its own copy with the tint's colour painted in.
   if (!entry.texture && ++entry.requests >= PRESCALE_AFTER) {
     const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-    while (scaledBytes_ + bytes > MAX_SCALED_BYTES && scaledBytes_ > 0) {
-      DropOldestScaled();
+    // The least recently drawn go first; this entry, at the front, holds no texture yet.
+    while (scaledBytes_ + bytes > maxScaledBytes_ && scaledBytes_ > 0) {
+      DropScaled(std::prev(scaled_.end()));
     }
-    Resample(ArgbOf(stored), stored.width, stored.height, width, height,
-             {t.r / 255.0f, t.g / 255.0f, t.b / 255.0f, t.a / 255.0f}, resampled_);
-    entry.texture = MakeTexture(renderer_, width, height, resampled_.data());
+    Resample(stored.rgba, stored.width, stored.height, width, height,
+             {t.r / 255.0f, t.g / 255.0f, t.b / 255.0f, 1}, resampled_);
+    entry.texture = MakeTexture(width, height, resampled_.data(), stored.opaque);
     if (entry.texture) {
+      entry.bytes = bytes;
       scaledBytes_ += bytes;
     }
   }
-  opaque = stored.opaque && t.a == 255;
+  opaque = stored.opaque;
   return entry.texture;
 }
 
-void SdlCanvas::DropScaled(ScaledMap::iterator it) {
-  if (it->second.texture) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(it->second.texture, nullptr, nullptr, &w, &h);
-    scaledBytes_ -= std::min(scaledBytes_, std::size_t(w) * std::size_t(h) * 4);
-    SDL_DestroyTexture(it->second.texture);
+void SdlCanvas::DropScaled(ScaledList::iterator it) {
+  if (it->texture) {
+    scaledBytes_ -= std::min(scaledBytes_, it->bytes);
+    SDL_DestroyTexture(it->texture);
   }
+  scaledIndex_.erase(it->key);
   scaled_.erase(it);
-}
-
-void SdlCanvas::DropOldestScaled() {
-  // Prefer an entry with a texture, so the memory budget is met.
-  auto oldest = scaled_.end();
-  for (auto it = scaled_.begin(); it != scaled_.end(); ++it) {
-    if (oldest == scaled_.end() || (it->second.texture && !oldest->second.texture) ||
-        (bool(it->second.texture) == bool(oldest->second.texture) &&
-         it->second.lastUse < oldest->second.lastUse)) {
-      oldest = it;
-    }
-  }
-  if (oldest != scaled_.end()) {
-    DropScaled(oldest);
-  }
 }
 
 void SdlCanvas::DrawImage(ImageId image, Vec3 center, float width, float height, float degrees,
@@ -358,16 +414,23 @@ void SdlCanvas::DrawImage(ImageId image, Vec3 center, float width, float height,
     return;
   }
   // Opaque art (the board) is copied straight: far cheaper for the software renderer.
-  SDL_SetTextureBlendMode(
-      texture, opaque && (baked || t.a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const bool straight = opaque && t.a == 255;
+  SDL_SetTextureBlendMode(texture, straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, baked ? 255 : t.r, baked ? 255 : t.g, baked ? 255 : t.b);
-  SDL_SetTextureAlphaMod(texture, baked ? 255 : t.a);
+  SDL_SetTextureAlphaMod(texture, t.a);
   if (exact) {
     const SDL_Rect dst{int(std::lround(c.x - float(iw) * 0.5f)),
                        int(std::lround(c.y - float(ih) * 0.5f)), iw, ih};
+    // An opaque image over the whole view leaves nothing of the clear to see.
+    if (straight && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= viewWidth_ &&
+        dst.y + dst.h >= viewHeight_) {
+      pendingClear_.reset();
+    }
+    ClearIfPending();
     SDL_RenderCopy(renderer_, texture, nullptr, &dst);
     return;
   }
+  ClearIfPending();
   const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
   if (upright) {
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
@@ -400,7 +463,8 @@ void SdlCanvas::FillRect(Vec3 center, float width, float height, float degrees, 
   const float hh = std::fabs(height) * 0.5f * pixelsPerUnit_;
   if (std::fabs(degrees) < 0.01f) {
     const SDL_FRect rect{p.x - hw, p.y - hh, 2 * hw, 2 * hh};
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    ClearIfPending();
+    SetFillColor(c);
     SDL_RenderFillRectF(renderer_, &rect);
     return;
   }
@@ -409,86 +473,40 @@ void SdlCanvas::FillRect(Vec3 center, float width, float height, float degrees, 
     // Turn counter-clockwise in y-up units, which is clockwise on the y-down screen.
     return SDL_FPoint{p.x + x * co + y * s, p.y - (x * s - y * co)};
   };
-  AddQuad(corner(-hw, -hh), corner(hw, -hh), corner(hw, hh), corner(-hw, hh), c);
-  FlushTriangles();
+  spans_.clear();
+  const SDL_FPoint corners[] = {corner(-hw, -hh), corner(hw, -hh), corner(hw, hh), corner(-hw, hh)};
+  AddSpans(corners, 4);
+  FlushSpans(c);
 }
 
-void SdlCanvas::AddQuad(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d, SDL_Color color) {
-  for (const SDL_FPoint p : {a, b, c, a, c, d}) {
-    vertices_.push_back({p, color, {0, 0}});
-  }
-}
-
-void SdlCanvas::AddFan(SDL_FPoint center, float pixelRadius, SDL_Color color) {
+void SdlCanvas::AddDisc(SDL_FPoint center, float pixelRadius) {
   const int segments = std::clamp(int(pixelRadius * 0.8f) + 6, 8, 48);
-  SDL_FPoint previous{center.x + pixelRadius, center.y};
-  for (int i = 1; i <= segments; ++i) {
+  scratchPoints_.clear();
+  for (int i = 0; i < segments; ++i) {
     const float a = float(i) / float(segments) * 6.2831853f;
-    const SDL_FPoint next{center.x + pixelRadius * std::cos(a),
-                          center.y + pixelRadius * std::sin(a)};
-    for (const SDL_FPoint p : {center, previous, next}) {
-      vertices_.push_back({p, color, {0, 0}});
-    }
-    previous = next;
+    scratchPoints_.push_back(
+        {center.x + pixelRadius * std::cos(a), center.y + pixelRadius * std::sin(a)});
   }
+  AddSpans(scratchPoints_.data(), scratchPoints_.size());
 }
 
-void SdlCanvas::FlushTriangles() {
-  if (!vertices_.empty()) {
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), nullptr, 0);
-    vertices_.clear();
-  }
-}
-
-// Translucent lines darken slightly where a segment meets its round join; the game draws its
-// wide translucent strokes as pre-rendered images instead.
-void SdlCanvas::DrawPolyline(const std::vector<Vec3>& points, float thickness, Color color) {
-  if (points.empty() || color.a <= 0 || thickness <= 0) {
-    return;
-  }
-  const SDL_Color c = ToSdl(color);
-  const float half = thickness * 0.5f * pixelsPerUnit_;
-  SDL_FPoint previous = ToPixels(points.front());
-  AddFan(previous, half, c);
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const SDL_FPoint p = ToPixels(points[i]);
-    const float dx = p.x - previous.x, dy = p.y - previous.y;
-    const float length = std::hypot(dx, dy);
-    if (length < 0.01f) {
-      continue;
-    }
-    const float nx = -dy / length * half, ny = dx / length * half;
-    AddQuad({previous.x + nx, previous.y + ny}, {p.x + nx, p.y + ny}, {p.x - nx, p.y - ny},
-            {previous.x - nx, previous.y - ny}, c);
-    AddFan(p, half, c);
-    previous = p;
-  }
-  FlushTriangles();
-}
-
-// Filled row by row (even-odd rule, so concave outlines such as stars come out right). SDL's
+// Row by row (even-odd rule, so concave outlines such as stars come out right). SDL's
 // software triangles walk their whole bounding box, which makes long thin triangles dear;
 // spans cost only the pixels they cover.
-void SdlCanvas::FillPolygon(const std::vector<Vec3>& points, Color color) {
-  if (points.size() < 3 || color.a <= 0) {
-    return;
-  }
-  scratchPoints_.clear();
+void SdlCanvas::AddSpans(const SDL_FPoint* points, std::size_t count) {
   float top = 1e30f, bottom = -1e30f;
-  for (const Vec3& p : points) {
-    scratchPoints_.push_back(ToPixels(p));
-    top = std::min(top, scratchPoints_.back().y);
-    bottom = std::max(bottom, scratchPoints_.back().y);
+  for (std::size_t i = 0; i < count; ++i) {
+    top = std::min(top, points[i].y);
+    bottom = std::max(bottom, points[i].y);
   }
   const int firstRow = std::max(0, int(std::floor(top)));
   const int lastRow = std::min(viewHeight_ - 1, int(std::ceil(bottom)));
-  spans_.clear();
   for (int row = firstRow; row <= lastRow; ++row) {
     const float y = float(row) + 0.5f;
     crossings_.clear();
-    for (std::size_t i = 0; i < scratchPoints_.size(); ++i) {
-      const SDL_FPoint a = scratchPoints_[i];
-      const SDL_FPoint b = scratchPoints_[(i + 1) % scratchPoints_.size()];
+    for (std::size_t i = 0; i < count; ++i) {
+      const SDL_FPoint a = points[i];
+      const SDL_FPoint b = points[(i + 1) % count];
       if ((a.y <= y) != (b.y <= y)) {
         crossings_.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
       }
@@ -502,11 +520,116 @@ void SdlCanvas::FillPolygon(const std::vector<Vec3>& points, Color color) {
       }
     }
   }
-  if (!spans_.empty()) {
-    const SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectsF(renderer_, spans_.data(), int(spans_.size()));
+}
+
+void SdlCanvas::FlushSpans(SDL_Color color) {
+  if (spans_.empty()) {
+    return;
   }
+  // Rows of one width in a row (the middle of a panel) become one rectangle.
+  std::size_t kept = 0;
+  for (std::size_t i = 1; i < spans_.size(); ++i) {
+    SDL_FRect& last = spans_[kept];
+    const SDL_FRect& next = spans_[i];
+    if (next.x == last.x && next.w == last.w && next.y == last.y + last.h) {
+      last.h += next.h;
+    } else {
+      spans_[++kept] = next;
+    }
+  }
+  spans_.resize(kept + 1);
+  ClearIfPending();
+  SDL_Texture* solid = color.a < 255 && prescale_ ? SolidTexture(color) : nullptr;
+  if (!solid) {
+    SetFillColor(color);
+    SDL_RenderFillRectsF(renderer_, spans_.data(), int(spans_.size()));
+    spans_.clear();
+    return;
+  }
+  // The software renderer blends a fill pixel by pixel, but copies an image of no alpha of
+  // its own at one opacity two pixels at a time.
+  SDL_SetTextureAlphaMod(solid, color.a);
+  for (const SDL_FRect& span : spans_) {
+    for (float top = span.y; top < span.y + span.h; top += float(SOLID_ROWS)) {
+      const int rows = int(std::min(float(SOLID_ROWS), span.y + span.h - top));
+      const SDL_Rect from{0, 0, int(span.w), rows};
+      const SDL_Rect to{int(span.x), int(top), int(span.w), rows};
+      SDL_RenderCopy(renderer_, solid, &from, &to);
+    }
+  }
+  spans_.clear();
+}
+
+SDL_Texture* SdlCanvas::SolidTexture(SDL_Color color) {
+  const std::uint32_t rgb =
+      std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | std::uint32_t(color.b);
+  ++solidUses_;
+  for (SolidEntry& entry : solids_) {
+    if (entry.rgb == rgb && entry.width >= viewWidth_) {
+      entry.lastUse = solidUses_;
+      return entry.texture;
+    }
+  }
+  if (solids_.size() >= MAX_SOLID_TEXTURES) {
+    const auto oldest =
+        std::min_element(solids_.begin(), solids_.end(),
+                         [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+    SDL_DestroyTexture(oldest->texture);
+    solids_.erase(oldest);
+  }
+  const int width = std::max(1, viewWidth_);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                           SDL_TEXTUREACCESS_STATIC, width, SOLID_ROWS);
+  if (!texture) {
+    return nullptr;
+  }
+  const std::vector<std::uint32_t> pixels(std::size_t(width) * SOLID_ROWS, 0xFF000000u | rgb);
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  solids_.push_back({rgb, width, texture, solidUses_});
+  return texture;
+}
+
+// Translucent lines darken slightly where a segment meets its round join; the game draws its
+// wide translucent strokes as pre-rendered images instead.
+void SdlCanvas::DrawPolyline(const std::vector<Vec3>& points, float thickness, Color color) {
+  if (points.empty() || color.a <= 0 || thickness <= 0) {
+    return;
+  }
+  const float half = thickness * 0.5f * pixelsPerUnit_;
+  spans_.clear();
+  SDL_FPoint previous = ToPixels(points.front());
+  AddDisc(previous, half);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const SDL_FPoint p = ToPixels(points[i]);
+    const float dx = p.x - previous.x, dy = p.y - previous.y;
+    const float length = std::hypot(dx, dy);
+    if (length < 0.01f) {
+      continue;
+    }
+    const float nx = -dy / length * half, ny = dx / length * half;
+    const SDL_FPoint quad[] = {{previous.x + nx, previous.y + ny},
+                               {p.x + nx, p.y + ny},
+                               {p.x - nx, p.y - ny},
+                               {previous.x - nx, previous.y - ny}};
+    AddSpans(quad, 4);
+    AddDisc(p, half);
+    previous = p;
+  }
+  FlushSpans(ToSdl(color));
+}
+
+void SdlCanvas::FillPolygon(const std::vector<Vec3>& points, Color color) {
+  if (points.size() < 3 || color.a <= 0) {
+    return;
+  }
+  scratchPoints_.clear();
+  for (const Vec3& p : points) {
+    scratchPoints_.push_back(ToPixels(p));
+  }
+  spans_.clear();
+  AddSpans(scratchPoints_.data(), scratchPoints_.size());
+  FlushSpans(ToSdl(color));
 }
 
 const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointSize,
@@ -517,13 +640,6 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
   if (auto it = texts_.find(TextKeyView{text, pointSize, rgb}); it != texts_.end()) {
     it->second.lastUsed = textUses_;
     return &it->second;
-  }
-  if (texts_.size() >= MAX_CACHED_TEXTS) {
-    auto oldest = std::min_element(texts_.begin(), texts_.end(), [](const auto& a, const auto& b) {
-      return a.second.lastUsed < b.second.lastUsed;
-    });
-    SDL_DestroyTexture(oldest->second.texture);
-    texts_.erase(oldest);
   }
   TTF_SetFontSize(font_, pointSize);
   const std::string owned(text);
@@ -544,6 +660,20 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
     return nullptr;
   }
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  // Counting labels make a new string every frame: the oldest go once the strings would
+  // take more than their share of memory.
+  const std::size_t bytes = std::size_t(entry.width) * std::size_t(entry.height) * 4;
+  while (!texts_.empty() &&
+         (texts_.size() >= MAX_CACHED_TEXTS || textBytes_ + bytes > maxTextBytes_)) {
+    auto oldest = std::min_element(texts_.begin(), texts_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUsed < b.second.lastUsed;
+    });
+    textBytes_ -= std::min(
+        textBytes_, std::size_t(oldest->second.width) * std::size_t(oldest->second.height) * 4);
+    SDL_DestroyTexture(oldest->second.texture);
+    texts_.erase(oldest);
+  }
+  textBytes_ += bytes;
   return &texts_.emplace(TextKey{owned, pointSize, rgb}, entry).first->second;
 }
 
@@ -573,6 +703,7 @@ void SdlCanvas::DrawText(std::string_view text, Vec3 position, float size, Color
   const SDL_FRect dst{std::round(left), std::round(baseline - float(entry->ascent)),
                       float(entry->width), float(entry->height)};
   SDL_SetTextureAlphaMod(entry->texture, c.a);
+  ClearIfPending();
   SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst);
 }
 
@@ -581,11 +712,21 @@ float SdlCanvas::MeasureText(std::string_view text, float size) {
   if (!font_ || text.empty()) {
     return float(text.size()) * size * 0.6f;
   }
+  // Labels are measured every frame; changing the font's size empties its glyph cache, so
+  // each string is measured once at the reference size.
+  scratchText_.assign(text);  // SDL_ttf wants a terminated string
+  if (const auto it = measured_.find(scratchText_); it != measured_.end()) {
+    return it->second * size;
+  }
   TTF_SetFontSize(font_, REFERENCE_POINTS);
   int width = 0, height = 0;
-  scratchText_.assign(text);  // SDL_ttf wants a terminated string; no allocation per call
   if (TTF_SizeUTF8(font_, scratchText_.c_str(), &width, &height) != 0) {
     return float(text.size()) * size * 0.6f;
   }
-  return float(width) * size / (CAP_HEIGHT_PER_POINT * REFERENCE_POINTS);
+  if (measured_.size() >= MAX_MEASURED_TEXTS) {
+    measured_.clear();
+  }
+  const float perSize = float(width) / (CAP_HEIGHT_PER_POINT * REFERENCE_POINTS);
+  measured_.emplace(scratchText_, perSize);
+  return perSize * size;
 }

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Canvas.h"
@@ -18,7 +20,7 @@ struct CameraState;
 // The canvas on an SDL renderer: a window's or a software renderer on a surface. Images are
 // kept as pixels in the store it is handed; each canvas turns them into its own textures on
 // first use. Circles are drawn from pre-smoothed discs, rotated rectangles, polylines and
-// polygons as triangles, and text through SDL2_ttf with cached strings.
+// polygons as rows of pixels, and text through SDL2_ttf with cached strings.
 class SdlCanvas : public Canvas {
  public:
   SdlCanvas(SDL_Renderer* renderer, ImageStore& images);
@@ -30,6 +32,10 @@ class SdlCanvas : public Canvas {
   // world units; `unitsPerWorld` is 1 for world space and 100 for interface space.
   void SetView(const CameraState& camera, float unitsPerWorld, int pixelWidth, int pixelHeight);
   void Clear(Color color);
+  // A frame starts on the colour: cleared only if the first thing drawn does not cover the
+  // whole view with opaque pixels (the board does). EndFrame clears when nothing was drawn.
+  void BeginFrame(Color color);
+  void EndFrame();
   // True when the text font could be opened; without it text is skipped.
   bool HasFont() const { return font_ != nullptr; }
 
@@ -85,48 +91,85 @@ class SdlCanvas : public Canvas {
   };
 
   SDL_FPoint ToPixels(Vec3 p) const;
-  // The image's pixels in SDL's order, converted into a scratch buffer.
-  const std::vector<std::uint32_t>& ArgbOf(const ImageStore::Image& image);
+  // A texture of the image's pixels, converted to SDL's order.
+  SDL_Texture* UploadTexture(const ImageStore::Image& image);
   SDL_Texture* TextureOf(ImageId image, bool& opaque);
+  // Pre-scaled copies by (image, width, height, tint colour); the tint's alpha is applied as
+  // the copy is drawn, so a fading image keeps one copy.
+  struct ScaledKey {
+    int image, width, height;
+    std::uint32_t rgb;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    std::size_t operator()(const ScaledKey& k) const;
+  };
   struct ScaledTexture {
+    ScaledKey key;
     SDL_Texture* texture = nullptr;  // none until the pair has been drawn often enough
     std::uint64_t generation = 0;
-    std::uint64_t lastUse = 0;
     int requests = 0;
+    std::size_t bytes = 0;
   };
-  // Pre-scaled, pre-tinted copies by (image, width, height, tint), for the software renderer.
-  using ScaledMap = std::map<std::tuple<int, int, int, std::uint32_t>, ScaledTexture>;
+  // Most recently drawn first, so the entry to drop is always the last.
+  using ScaledList = std::list<ScaledTexture>;
 
-  // The image resampled to exactly width x height pixels with the tint painted in, once that
-  // pair is drawn often; null until then.
+  // The image resampled to exactly width x height pixels with the tint's colour painted in,
+  // once that pair is drawn often; null until then.
   SDL_Texture* ScaledTextureOf(ImageId image, int width, int height, Color tint, bool& opaque);
-  void DropScaled(ScaledMap::iterator it);
-  void DropOldestScaled();
-  static void Resample(const std::vector<std::uint32_t>& argb, int width, int height, int toWidth,
+  void DropScaled(ScaledList::iterator it);
+  // From the store's pixels (RGBA) to SDL's order (ARGB).
+  static void Resample(const std::vector<std::uint32_t>& rgba, int width, int height, int toWidth,
                        int toHeight, Color tint, std::vector<std::uint32_t>& out);
-  void AddQuad(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d, SDL_Color color);
-  void AddFan(SDL_FPoint center, float pixelRadius, SDL_Color color);
-  void FlushTriangles();
+  // Without pixels (`argb` null) the texture is left for the caller to fill.
+  SDL_Texture* MakeTexture(int width, int height, const std::uint32_t* argb, bool opaque);
+  // Sets the fill colour, blending only when it is translucent.
+  void SetFillColor(SDL_Color color);
+  // Clears now if the frame's clear is still pending.
+  void ClearIfPending();
+  // Adds the rows a polygon in pixels covers to spans_.
+  void AddSpans(const SDL_FPoint* points, std::size_t count);
+  void AddDisc(SDL_FPoint center, float pixelRadius);
+  // Fills spans_ in one colour and empties it.
+  void FlushSpans(SDL_Color color);
+  // An opaque image of one colour, as wide as the view, for translucent fills.
+  static constexpr int SOLID_ROWS = 32;
+  static constexpr std::size_t MAX_SOLID_TEXTURES = 16;
+  struct SolidEntry {
+    std::uint32_t rgb;
+    int width;
+    SDL_Texture* texture;
+    std::uint64_t lastUse;
+  };
+  SDL_Texture* SolidTexture(SDL_Color color);
   const TextEntry* TextFor(std::string_view text, int pointSize, SDL_Color color);
 
   SDL_Renderer* renderer_;
   std::vector<CanvasTexture> textures_;  // by image id; made on first draw here
   const Discs& discs_;
-  ScaledMap scaled_;
+  ScaledList scaled_;
+  std::unordered_map<ScaledKey, ScaledList::iterator, ScaledKeyHash> scaledIndex_;
   std::size_t scaledBytes_ = 0;
-  std::uint64_t scaledUses_ = 0;
-  std::vector<std::uint32_t> argb_;       // scratch
+  std::size_t maxScaledBytes_ = 0;  // by the view's size
+  // Opaque images are kept in the target's own format, so copying them is a plain copy.
+  Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  std::optional<SDL_Color> pendingClear_;
+  std::vector<std::uint32_t> argb_;       // scratch, a band of rows
   std::vector<std::uint32_t> resampled_;  // scratch
   bool prescale_ = false;
-  std::vector<SDL_Vertex> vertices_;  // scratch, reused every call
-  std::vector<SDL_FPoint> scratchPoints_;
-  std::vector<float> crossings_;  // scratch of FillPolygon
-  std::vector<SDL_FRect> spans_;  // scratch of FillPolygon
+  std::vector<SDL_FPoint> scratchPoints_;  // scratch, reused every call
+  std::vector<float> crossings_;
+  std::vector<SDL_FRect> spans_;
   std::string scratchText_;
   bool ttfStarted_ = false;
   TTF_Font* font_ = nullptr;
   std::map<TextKey, TextEntry, TextKeyLess> texts_;
   std::uint64_t textUses_ = 0;
+  std::size_t textBytes_ = 0;
+  std::vector<SolidEntry> solids_;
+  std::uint64_t solidUses_ = 0;
+  std::size_t maxTextBytes_ = 0;                     // by the view's size
+  std::unordered_map<std::string, float> measured_;  // width per unit of cap height
   float pixelsPerUnit_ = 50;
   float originX_ = 0, originY_ = 0;  // pixel position of the unit origin
   int viewWidth_ = 0, viewHeight_ = 0;

@@ -63,7 +63,7 @@ void BallView::Draw(Canvas& canvas) {
 
 void BallView::DrawBall(Canvas& canvas, const BallArt& art, const Sphere& ball, Vec3 at,
                         float size) {
-  const Quat rotation = gameObject()->Rotation() * patternTurn_;
+  const Quat rotation = ball.SpunRotation() * patternTurn_;
   const int color = int(ball.type);
   switch (ball.type) {
     case Sphere::Type::Sphere1:

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <map>
 #include <numbers>
 #include <utility>
 
-#include "engine/ImageStore.h"
 #include "engine/World.h"
 #include "scenes/BallArt.h"
 #include "scenes/ExplosionFeedback.h"
@@ -24,8 +21,8 @@ constexpr Color WHITE{1, 1, 1, 1};
 // The screen's height in interface units is never more than this (the fitting's tallest range).
 constexpr float MAX_VISIBLE_HALF_HEIGHT = 1200;
 
-// Gradient images already painted, by their two colours.
-using PaintedBackdrops = std::map<std::uint64_t, ImageId>;
+// Wider than the widest screen the fitting allows, in interface units.
+constexpr float BACKDROP_WIDTH = 1400;
 
 std::vector<Vec3> CirclePoints(Vec3 center, float radius, int segments) {
   std::vector<Vec3> points;
@@ -45,26 +42,21 @@ Backdrop::Backdrop(Color topColor, Color bottomColor) : top(topColor), bottom(bo
 }
 
 void Backdrop::Draw(Canvas& canvas) {
-  constexpr int ROWS = 256;
-  auto pack = [](Color c) {
-    auto byte = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-    return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | 0xFFu;
-  };
-  // Painted once per pair of colours into the canvas's image store, as the ball art is.
-  const std::uint64_t colors = std::uint64_t(pack(top)) << 32 | pack(bottom);
-  ImageId& image = canvas.Images().Shared<PaintedBackdrops>()[colors];
-  if (!image.Valid()) {
-    std::vector<std::uint32_t> rgba;
-    for (int row = 0; row < ROWS; ++row) {
-      const float t = float(row) / float(ROWS - 1);
-      const Color c(top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
-                    top.b + (bottom.b - top.b) * t, 1);
-      rgba.insert(rgba.end(), 2, pack(c));
-    }
-    image = canvas.CreateImage(2, ROWS, rgba);
-  }
+  // Opaque bands, each a little deeper than its step so no row falls between two: plain
+  // fills, where stretching a gradient image over the screen costs several milliseconds.
+  constexpr int MAX_BANDS = 512;
   const float halfHeight = MAX_VISIBLE_HALF_HEIGHT;
-  canvas.DrawImage(image, {0, 0}, 1400, 2 * halfHeight, 0, WHITE);
+  const float pixels = 2 * halfHeight * canvas.PixelsPerUnit();
+  const int bands = std::clamp(int(pixels / 2), 1, MAX_BANDS);
+  const float step = 2 * halfHeight / float(bands);
+  const float overlap = 1 / std::max(canvas.PixelsPerUnit(), 1e-3f);
+  for (int i = 0; i < bands; ++i) {
+    const float t = (float(i) + 0.5f) / float(bands);
+    const Color c(top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                  top.b + (bottom.b - top.b) * t, 1);
+    canvas.FillRect({0, halfHeight - (float(i) + 0.5f) * step}, BACKDROP_WIDTH, step + overlap, 0,
+                    c);
+  }
 }
 
 // ---- ChainEmblem ------------------------------------------------------------------------------

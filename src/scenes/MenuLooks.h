@@ -9,9 +9,9 @@
 
 // The looks of the home and map scenes, drawn in interface space like the rest of the kit.
 
-// A scene's backdrop: an opaque vertical gradient over the whole screen, painted once per kind
-// of canvas and drawn as one unblended image (a blended full-screen fill costs many
-// milliseconds with the software renderer).
+// A scene's backdrop: an opaque vertical gradient over the whole screen, drawn as unblended
+// bands (blending or stretching a full-screen image costs many milliseconds with the
+// software renderer).
 class Backdrop : public Drawable {
  public:
   Backdrop(Color top, Color bottom);

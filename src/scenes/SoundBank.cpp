@@ -881,6 +881,16 @@ void SoundBank::AddServicesTo(GameObject& serviceObject) const {
   music->musicClips = musicClips;
 }
 
+void SoundBank::SupplyServices() const {
+  if (Sound* sound = Sound::instance.Get()) {
+    sound->otherClips = otherClips;
+    sound->buttonClips = buttonClips;
+  }
+  if (Music* music = Music::instance.Get()) {
+    music->SetTracks(musicClips);
+  }
+}
+
 std::vector<std::shared_ptr<const AudioClip>> SoundBank::AllClips() const {
   std::vector<std::shared_ptr<const AudioClip>> all = otherClips;
   all.insert(all.end(), buttonClips.begin(), buttonClips.end());

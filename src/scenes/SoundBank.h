@@ -20,6 +20,8 @@ class SoundBank {
 
   // Adds the Sound and Music services, holding these clips, to the process-wide object.
   void AddServicesTo(GameObject& serviceObject) const;
+  // Gives these clips to the running Sound and Music services (started silent).
+  void SupplyServices() const;
   // Every clip in the order effects, buttons, music.
   std::vector<std::shared_ptr<const AudioClip>> AllClips() const;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "shell/AudioSwitches.h"
 
@@ -50,6 +51,19 @@ void Music::Stop() {
   if (audioSource) {
     audioSource->Stop();
   }
+}
+
+void Music::SetTracks(std::vector<std::shared_ptr<const AudioClip>> tracks) {
+  musicClips = std::move(tracks);
+  // A running change picks its clip when it ends; otherwise a track that started silent
+  // starts now.
+  if (!audioSource || !IsEnabled() || currentType == Type::None ||
+      world().IsScheduled(changeTask_) || audioSource->IsPlaying()) {
+    return;
+  }
+  const auto index = static_cast<std::size_t>(currentType);
+  audioSource->SetClip(index < musicClips.size() ? musicClips[index] : nullptr);
+  audioSource->Play(true);
 }
 
 bool Music::IsEnabled() {

@@ -47,6 +47,8 @@ class Music : public Behaviour {
   void Play(Type type);
   void Play();  // the current track
   void Stop();
+  // Hands over the tracks (made after start-up); a track that should be playing starts.
+  void SetTracks(std::vector<std::shared_ptr<const AudioClip>> tracks);
 
   static bool IsEnabled();  // "music_enabled"
   static bool IsMuted();
