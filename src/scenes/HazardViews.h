@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "engine/Drawable.h"
 #include "engine/Object.h"
 
