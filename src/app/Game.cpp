@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <future>
 #include <optional>
@@ -33,6 +34,8 @@
 #include "shell/CUtils.h"
 #include "shell/GameSettings.h"
 #include "shell/HouseAds.h"
+#include "shell/LevelController.h"
+#include "shell/ReplayShelf.h"
 #include "shell/SwitchButtons.h"
 
 namespace {
@@ -160,6 +163,26 @@ int RunHeadless(World& world, const Options& options, StepDriver& driver) {
     }
   }
   return 0;
+}
+
+// Writes the session so far into the data folder's replays, named after the level and the time.
+std::optional<std::string> ShelveReplay(const ReplayRecorder& recorder, const World& world,
+                                        const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  const std::filesystem::path file =
+      folder /
+      ("level-" + std::to_string(LevelController::GetCurrentLevel()) + "-" + stamp + ".replay");
+  std::string why;
+  if (ec || !recorder.Write(file, world.FrameCount(), why)) {
+    Log::Warn("cannot save the replay: " + (ec ? ec.message() : why));
+    return std::nullopt;
+  }
+  Log::Info("replay saved to " + file.string());
+  return file.string();
 }
 
 // The window's place between runs, kept with the settings.
@@ -301,7 +324,11 @@ int RunGame(const Options& asked) {
   }
 
   // What a replay of this session starts from: the save data once the flags have changed it.
-  const std::string startPrefs = options.record.empty() ? "" : PrefStore::Instance().Text();
+  // A player's windowed session is always kept, so the level-complete dialog can save it.
+  const std::filesystem::path dataFolder = SaveFile(options).parent_path();
+  const bool shelved = !options.headless && options.replay.empty() && !dataFolder.empty();
+  const std::string startPrefs =
+      options.record.empty() && !shelved ? "" : PrefStore::Instance().Text();
 
   World world(options.seed);
   world.screenWidth = options.width;
@@ -340,7 +367,7 @@ int RunGame(const Options& asked) {
   ImageStore images;
   int status = 0;
   std::optional<ReplayRecorder> recorder;
-  if (!options.record.empty()) {
+  if (!options.record.empty() || shelved) {
     ReplayStart start;
     start.seed = options.seed;
     start.width = options.width;
@@ -349,6 +376,11 @@ int RunGame(const Options& asked) {
     start.levelFile = options.levelFile;
     start.prefs = startPrefs;
     recorder.emplace(world, start);
+  }
+  if (shelved) {
+    ReplayShelf::save = [&recorder, &world, folder = dataFolder / "replays"] {
+      return ShelveReplay(*recorder, world, folder);
+    };
   }
   StepDriver driver(options, script, recorder ? &*recorder : nullptr);
   if (options.headless) {
@@ -379,7 +411,8 @@ int RunGame(const Options& asked) {
   }
   driver.PrintSummary(world);
   WriteOutputs(world, images, options);
-  if (recorder) {
+  ReplayShelf::save = {};
+  if (recorder && !options.record.empty()) {
     if (std::string why; !recorder->Write(options.record, world.FrameCount(), why)) {
       std::fprintf(stderr, "orbchain: %s\n", why.c_str());
       status = status ? status : 1;

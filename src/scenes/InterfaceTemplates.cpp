@@ -34,6 +34,7 @@
 #include "shell/Guide.h"
 #include "shell/OkDialog.h"
 #include "shell/QuitGameDialog.h"
+#include "shell/ReplayShelf.h"
 #include "shell/TimerText.h"
 #include "shell/Toast.h"
 #include "shell/UiGroup.h"
@@ -45,9 +46,10 @@ namespace {
 
 // Interface depths: the score bar at 0, then the badge and the hints, the dim overlay, the
 // dialogs (DIALOG_Z) and the toast (it may speak for an open dialog), each nearer the viewer.
+// The toast is in front of the advertising too (-110), so a banner never hides what it says.
 constexpr float BADGE_Z = -0.5f;
 constexpr float OVERLAY_Z = -1;
-constexpr float TOAST_Z = -3;
+constexpr float TOAST_Z = -115;
 // Bonus labels and sparks start at a ball (z about 0) and draw over the score bar.
 constexpr float FLYER_SORT = -0.3f;
 
@@ -202,6 +204,24 @@ GameObject* BuildCompleteDialog(World& world) {
                                     Calls(dialog, &CompleteDialog::OnMapClick)));
   dialog->nextButton.Reset(AddButton(world, row, "Next", {}, 250, 120, UiPalette::GREEN,
                                      Calls(dialog, &CompleteDialog::OnNextClick)));
+
+  // Kept once: the button goes when the replay is in the data folder.
+  if (ReplayShelf::save) {
+    auto self = std::make_shared<Ref<GameObject>>();
+    GameObject* keep =
+        AddButton(world, root, "Save replay", Ui(0, -410), 300, 70, UiPalette::GREY, [self] {
+          const std::optional<std::string> file =
+              ReplayShelf::save ? ReplayShelf::save() : std::nullopt;
+          if (Toast* toast = Toast::instance.Get()) {
+            toast->ShowMessage(file ? "Replay saved" : "The replay could not be saved", 2);
+          }
+          if (GameObject* button = self->Get(); button && file) {
+            button->SetActive(false);
+          }
+        });
+    keep->name = "Save_replay";
+    self->Reset(keep);
+  }
   return root;
 }
 
