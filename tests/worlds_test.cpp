@@ -58,7 +58,8 @@ TEST_P(WorldLooks, BoardAndMusicFollowTheLevelsWorld) {
 INSTANTIATE_TEST_SUITE_P(Levels, WorldLooks,
                          testing::Values(WorldCase{1, 0}, WorldCase{10, 0}, WorldCase{11, 1},
                                          WorldCase{20, 1}, WorldCase{21, 2}, WorldCase{35, 3},
-                                         WorldCase{41, 4}, WorldCase{60, 5}, WorldCase{73, 5}),
+                                         WorldCase{41, 4}, WorldCase{60, 5}, WorldCase{61, 6},
+                                         WorldCase{73, 7}, WorldCase{90, 7}),
                          [](const auto& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
