@@ -145,4 +145,25 @@ TEST(Campaign, EveryKindIsMetFirstOnAnOrdinaryLevel) {
   }
 }
 
+// A level with a boss that the player fights: a configurable boss or one of the fixed kinds.
+bool HasBoss(const Attacks& level) {
+  return !level.newBoss.empty() || level.boss1 || level.boss1plus || level.boss2 || level.boss3 ||
+         level.boss4 || level.boss5 || level.boss6 || level.boss7 || level.boss8 || level.boss10;
+}
+
+// Every world, the short last one too, ends on a boss; and level 40, whose hint tells the
+// player to hit the boss with shots, has a boss that shots strike (Boss2 is beaten by black
+// explosions instead and brings its own hint).
+TEST(Campaign, EveryWorldClosesWithABossAndLevel40CanBeHit) {
+  const std::vector<Attacks> levels = ShippedLevels();
+  ASSERT_GE(levels.size(), 40u);
+  for (std::size_t level = LevelController::LEVELS_PER_WORLD; level <= levels.size();
+       level += LevelController::LEVELS_PER_WORLD) {
+    EXPECT_TRUE(HasBoss(levels[level - 1])) << "level " << level << " closes its world";
+  }
+  EXPECT_TRUE(HasBoss(levels.back())) << "the last level closes the campaign";
+  const Attacks& fortieth = levels[39];
+  EXPECT_TRUE(HasBoss(fortieth) && !fortieth.boss2);
+}
+
 }  // namespace
