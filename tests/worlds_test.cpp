@@ -58,7 +58,8 @@ TEST_P(WorldLooks, BoardAndMusicFollowTheLevelsWorld) {
 INSTANTIATE_TEST_SUITE_P(Levels, WorldLooks,
                          testing::Values(WorldCase{1, 0}, WorldCase{10, 0}, WorldCase{11, 1},
                                          WorldCase{20, 1}, WorldCase{21, 2}, WorldCase{35, 3},
-                                         WorldCase{41, 4}, WorldCase{60, 5}, WorldCase{73, 5}),
+                                         WorldCase{41, 4}, WorldCase{60, 5}, WorldCase{61, 6},
+                                         WorldCase{73, 7}, WorldCase{90, 7}),
                          [](const auto& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
@@ -142,6 +143,27 @@ TEST(Campaign, EveryKindIsMetFirstOnAnOrdinaryLevel) {
     EXPECT_NE(level % LevelController::LEVELS_PER_WORLD, 0)
         << feature.name << " first comes on level " << level << ", which closes its world";
   }
+}
+
+// A level with a boss that the player fights: a configurable boss or one of the fixed kinds.
+bool HasBoss(const Attacks& level) {
+  return !level.newBoss.empty() || level.boss1 || level.boss1plus || level.boss2 || level.boss3 ||
+         level.boss4 || level.boss5 || level.boss6 || level.boss7 || level.boss8 || level.boss10;
+}
+
+// Every world, the short last one too, ends on a boss; and level 40, whose hint tells the
+// player to hit the boss with shots, has a boss that shots strike (Boss2 is beaten by black
+// explosions instead and brings its own hint).
+TEST(Campaign, EveryWorldClosesWithABossAndLevel40CanBeHit) {
+  const std::vector<Attacks> levels = ShippedLevels();
+  ASSERT_GE(levels.size(), 40u);
+  for (std::size_t level = LevelController::LEVELS_PER_WORLD; level <= levels.size();
+       level += LevelController::LEVELS_PER_WORLD) {
+    EXPECT_TRUE(HasBoss(levels[level - 1])) << "level " << level << " closes its world";
+  }
+  EXPECT_TRUE(HasBoss(levels.back())) << "the last level closes the campaign";
+  const Attacks& fortieth = levels[39];
+  EXPECT_TRUE(HasBoss(fortieth) && !fortieth.boss2);
 }
 
 }  // namespace

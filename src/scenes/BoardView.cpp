@@ -53,6 +53,8 @@ const WorldBackdrop WORLD_BACKDROPS[BoardView::BACKDROPS] = {
     {"Backdrop_Moss", {Color::Rgb(0x3F5A2E), Color::Rgb(0x1F3317), Color::Rgb(0x7C9A45)}},
     {"Backdrop_Ember", {Color::Rgb(0x6A2A22), Color::Rgb(0x341210), Color::Rgb(0xC0603A)}},
     {"Backdrop_Frost", {Color::Rgb(0x4F6E8E), Color::Rgb(0x223449), Color::Rgb(0xA9CBE6)}},
+    {"Backdrop_Rose", {Color::Rgb(0x7A3A5C), Color::Rgb(0x3D1B2E), Color::Rgb(0xD07FA6)}},
+    {"Backdrop_Ash", {Color::Rgb(0x4A4A50), Color::Rgb(0x222226), Color::Rgb(0xD4A94A)}},
 };
 
 // The part of the board painted into one image: its upper left corner in world units and

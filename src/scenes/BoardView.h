@@ -17,7 +17,7 @@
 class BoardView : public Drawable {
  public:
   static constexpr int LOOKS = 3;
-  static constexpr int BACKDROPS = 6;
+  static constexpr int BACKDROPS = 8;
   // Half-size of the painted area, world units: the design area with a little to spare.
   static constexpr float HALF_WIDTH = 6.0f;
   static constexpr float HALF_HEIGHT = 12.0f;

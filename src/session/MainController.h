@@ -63,13 +63,15 @@ class MainController : public BaseController {
   // Main1 twice as often as Main3, and each later world leans on a track of its own. Worlds
   // past the last share its choice.
   using WorldTracks = std::array<Music::Type, 3>;
-  static constexpr std::array<WorldTracks, 6> WORLD_TRACKS{{
+  static constexpr std::array<WorldTracks, 8> WORLD_TRACKS{{
       {Music::Type::Main1, Music::Type::Main1, Music::Type::Main3},
       {Music::Type::Main2, Music::Type::Main2, Music::Type::Main1},
       {Music::Type::Main3, Music::Type::Main3, Music::Type::Main2},
       {Music::Type::Main1, Music::Type::Main2, Music::Type::Main2},
       {Music::Type::Main2, Music::Type::Main3, Music::Type::Main3},
       {Music::Type::Main3, Music::Type::Main1, Music::Type::Main1},
+      {Music::Type::Main1, Music::Type::Main3, Music::Type::Main3},
+      {Music::Type::Main1, Music::Type::Main2, Music::Type::Main3},
   }};
   static const WorldTracks& TracksOf(int level);
 
