@@ -248,7 +248,7 @@ class EventPump {
       return;  // a held key is the game's to repeat
     }
     const SDL_Keycode key = k.keysym.sym;
-    if (k.state == SDL_RELEASED) {
+    if (k.type == SDL_KEYUP) {
       if (const std::optional<Input::Key> game = GameKey(key)) {
         world_.input.KeyRelease(*game);
       }
