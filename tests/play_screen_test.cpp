@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -250,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenShapes,
 
 // ---- desktop aiming ---------------------------------------------------------------------------
 
-TEST_F(PlayOverlays, AHoveringMouseTurnsTheCannonWithoutFiringAndTheOtherButtonOrSpaceSwaps) {
+TEST_F(PlayOverlays, AHoveringMouseTurnsTheCannonWithoutFiringAndTheOtherButtonOrTabSwaps) {
   Launch("session_quiet.json");
   BallShooter& cannon = *BallShooter::instance;
   ASSERT_TRUE(play.StepUntil([&] { return cannon.slots[0].sphere && cannon.slots[1].sphere; }, 60));
@@ -274,6 +275,50 @@ TEST_F(PlayOverlays, AHoveringMouseTurnsTheCannonWithoutFiringAndTheOtherButtonO
   play.Step();
   EXPECT_EQ(cannon.slots[0].sphere.Get(), current);
   EXPECT_FALSE(cannon.flyingBall);
+}
+
+// The side arrows turn the cannon a step per press and on while held, Space fires along that
+// aim, Tab swaps; releasing the key stops the turn.
+TEST_F(PlayOverlays, ArrowsTurnTheCannonSpaceFiresAlongTheAimAndTabSwaps) {
+  Launch("session_quiet.json");
+  BallShooter& cannon = *BallShooter::instance;
+  ASSERT_TRUE(play.StepUntil([&] { return cannon.slots[0].sphere && cannon.slots[1].sphere; }, 60));
+  Input& input = play.world.input;
+  auto angle = [&] {
+    return std::atan2(cannon.Root().Up().x, cannon.Root().Up().y) * 180 / std::numbers::pi_v<float>;
+  };
+  EXPECT_NEAR(angle(), 0, 1e-3);
+
+  input.KeyPress(Input::Key::Right);
+  play.Step();
+  EXPECT_NEAR(angle(), BallShooter::TURN_STEP_DEGREES, 1e-2);  // one step, clockwise
+  play.Step(30);                                               // held half a second
+  const float held = BallShooter::TURN_STEP_DEGREES + BallShooter::TURN_DEGREES_PER_SECOND / 2;
+  EXPECT_NEAR(angle(), held, 0.1);
+  input.KeyRelease(Input::Key::Right);
+  play.Step(10);
+  EXPECT_NEAR(angle(), held, 0.1);
+  input.KeyPress(Input::Key::Left);
+  input.KeyRelease(Input::Key::Left);
+  play.Step();
+  EXPECT_NEAR(angle(), held - BallShooter::TURN_STEP_DEGREES, 0.1);
+  EXPECT_FALSE(cannon.flyingBall);
+
+  const Sphere* current = cannon.slots[0].sphere.Get();
+  input.KeyPress(Input::Key::Tab);
+  play.Step();
+  EXPECT_EQ(cannon.slots[1].sphere.Get(), current);
+  EXPECT_FALSE(cannon.flyingBall);
+  Steps(BallShooter::EXCHANGE_TIME + 0.1f);
+
+  const Vec3 aim = cannon.Root().Up();
+  const Sphere* loaded = cannon.slots[0].sphere.Get();
+  input.KeyPress(Input::Key::Space);
+  play.Step();
+  ASSERT_TRUE(cannon.flyingBall);
+  EXPECT_EQ(cannon.flyingBall.Get(), loaded);
+  EXPECT_NEAR(cannon.currentDirection.x, aim.x, 1e-3);
+  EXPECT_NEAR(cannon.currentDirection.y, aim.y, 1e-3);
 }
 
 // ---- explosion feedback -----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // through the same tap path scripts use, and checked through the snapshot.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -23,9 +24,11 @@
 #include "session/ScoreNumber.h"
 #include "shell/CPlayerPrefs.h"
 #include "shell/CUtils.h"
+#include "shell/ControlNames.h"
 #include "shell/CorvaneUtils.h"
 #include "shell/CurrencyController.h"
 #include "shell/DialogController.h"
+#include "shell/KeyFocus.h"
 #include "shell/LevelController.h"
 #include "shell/MapController.h"
 #include "shell/ScreenFader.h"
@@ -166,6 +169,61 @@ TEST_F(SceneFlow, TheBackKeyAsksToQuitAtHomeAndOnTheMapAndClosesTheQuestionAgain
   Tap("QuitGame/No");
   EXPECT_EQ(State()["dialogs"], Json::array());
   EXPECT_FALSE(Application::IsQuitRequested());
+}
+
+// Arrows walk the controls a tap would reach, each toward the nearest control that way, and
+// Enter presses the focused one: home to the map, and a dialog's buttons alone while it is up.
+TEST_F(SceneFlow, ArrowsWalkTheFocusAndEnterPressesTheFocusedControl) {
+  Launch();
+  KeyFocus& focus = *world.FindObjectsOfType<KeyFocus>().front();
+  auto press = [&](Input::Key key) {
+    world.input.KeyPress(key);
+    world.input.KeyRelease(key);
+    world.Step();
+  };
+  auto focused = [&] { return focus.Focused() ? ControlNameOf(*focus.Focused()) : std::string(); };
+  auto centre = [&](const std::string& name) { return FindControl(world, name)->center; };
+  // Steps toward `name` by the arrow that points at it most, checking each move goes that way.
+  auto walkTo = [&](const std::string& name) {
+    for (int i = 0; i < 12 && focused() != name; ++i) {
+      const Vec3 d = centre(name) - centre(focused());
+      const bool sideways = std::fabs(d.x) > std::fabs(d.y);
+      const Input::Key key = sideways ? (d.x > 0 ? Input::Key::Right : Input::Key::Left)
+                                      : (d.y > 0 ? Input::Key::Up : Input::Key::Down);
+      const Vec3 before = centre(focused());
+      press(key);
+      const Vec3 moved = centre(focused()) - before;
+      EXPECT_GT(sideways ? moved.x * d.x : moved.y * d.y, 0) << focused();
+    }
+    ASSERT_EQ(focused(), name);
+  };
+  EXPECT_EQ(focused(), "");
+  press(Input::Key::Enter);  // nothing focused: nothing pressed
+  Steps(0.5f);
+  EXPECT_EQ(State()["dialogs"], Json::array());
+  press(Input::Key::Down);
+  ASSERT_NE(focused(), "");
+
+  Back();
+  ASSERT_EQ(State()["dialogs"], Dialog("QuitGame"));
+  press(Input::Key::Down);
+  ASSERT_EQ(focused().rfind("QuitGame/", 0), 0u) << focused();
+  for (const Input::Key key :
+       {Input::Key::Left, Input::Key::Right, Input::Key::Up, Input::Key::Down}) {
+    press(key);
+    EXPECT_EQ(focused().rfind("QuitGame/", 0), 0u) << focused();
+  }
+  walkTo("QuitGame/No");
+  press(Input::Key::Enter);
+  Steps(0.5f);
+  EXPECT_EQ(State()["dialogs"], Json::array());
+  EXPECT_FALSE(Application::IsQuitRequested());
+
+  press(Input::Key::Down);
+  walkTo("Home/Play");
+  press(Input::Key::Enter);
+  Steps(1);
+  EXPECT_EQ(State()["scene"]["name"], "Map");
 }
 
 TEST_F(SceneFlow, YesToTheQuitQuestionSavesAndQuits) {

@@ -66,6 +66,9 @@ void ReplayRecorder::Capture(const World& world) {
       case Kind::Key:
         line += std::string(" key ") + Input::KeyName(e.key);
         break;
+      case Kind::KeyUp:
+        line += std::string(" keyup ") + Input::KeyName(e.key);
+        break;
       case Kind::Wheel:
         line += " wheel " + Number(e.y);
         break;

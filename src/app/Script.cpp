@@ -67,11 +67,13 @@ bool Script::Parse(const std::string& text, Script& out, std::string& error, con
           verb == "app-pause" ? ScriptAction::Kind::AppPause : ScriptAction::Kind::AppResume;
     } else if (verb == "back") {
       action.kind = ScriptAction::Kind::Back;
-    } else if (verb == "key") {
-      action.kind = ScriptAction::Kind::Key;
+    } else if (verb == "key" || verb == "keyup") {
+      action.kind = verb == "key" ? ScriptAction::Kind::Key : ScriptAction::Kind::KeyUp;
       std::string name;
       if (!(words >> name)) {
-        return bad("key needs a key name (pageup, pagedown, home, end, space)");
+        return bad(verb +
+                   " needs a key name (pageup, pagedown, home, end, space, left, right, up, "
+                   "down, enter, tab)");
       }
       const std::optional<Input::Key> key = Input::KeyNamed(name);
       if (!key) {
@@ -96,7 +98,8 @@ bool Script::Parse(const std::string& text, Script& out, std::string& error, con
     } else {
       return bad(
           "unknown action " + TextExcerpt(verb) +
-          " (down, move, up, secondary, back, key, wheel, app-pause, app-resume, tap, dump)");
+          " (down, move, up, secondary, back, key, keyup, wheel, app-pause, app-resume, tap, "
+          "dump)");
     }
     std::string extra;
     if (words >> extra) {
@@ -152,6 +155,9 @@ bool QueueInput(World& world, const ScriptAction& action, std::string& error) {
       break;
     case ScriptAction::Kind::Key:
       world.input.KeyPress(action.key);
+      break;
+    case ScriptAction::Kind::KeyUp:
+      world.input.KeyRelease(action.key);
       break;
     case ScriptAction::Kind::Wheel:
       world.input.Wheel(action.point.x);

@@ -103,6 +103,10 @@ void Input::BeginFrame(World& world) {
         break;
       case EventKind::Key:
         keys_.insert(e.key);
+        heldKeys_.insert(e.key);
+        break;
+      case EventKind::KeyUp:
+        heldKeys_.erase(e.key);
         break;
       case EventKind::Wheel:
         wheel_ += e.y;
@@ -116,8 +120,12 @@ void Input::BeginFrame(World& world) {
 namespace {
 
 constexpr std::pair<Input::Key, const char*> KEY_NAMES[] = {
-    {Input::Key::PageUp, "pageup"}, {Input::Key::PageDown, "pagedown"}, {Input::Key::Home, "home"},
-    {Input::Key::End, "end"},       {Input::Key::Space, "space"},
+    {Input::Key::PageUp, "pageup"}, {Input::Key::PageDown, "pagedown"},
+    {Input::Key::Home, "home"},     {Input::Key::End, "end"},
+    {Input::Key::Space, "space"},   {Input::Key::Left, "left"},
+    {Input::Key::Right, "right"},   {Input::Key::Up, "up"},
+    {Input::Key::Down, "down"},     {Input::Key::Enter, "enter"},
+    {Input::Key::Tab, "tab"},
 };
 
 }  // namespace
@@ -146,6 +154,10 @@ bool Input::TakeBackPress() {
   }
   backTaken_ = true;
   return true;
+}
+
+PointerTarget* Input::TargetAt(World& world, const Vec3& screen) {
+  return HitTest(world, screen, false);
 }
 
 bool Input::PointerOverInterface() const {

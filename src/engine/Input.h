@@ -11,16 +11,26 @@
 #include "engine/Object.h"
 
 class World;
+class PointerTarget;
 
 // Pointer (mouse and touch as one) and key state of the current frame. Back ends and scripts
 // queue events; the world applies them at the start of a frame, before any Update, so a press
 // on an object is seen first.
 class Input {
  public:
-  enum class EventKind { PointerDown, PointerMove, PointerUp, SecondaryClick, Back, Key, Wheel };
+  enum class EventKind {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    SecondaryClick,
+    Back,
+    Key,
+    KeyUp,
+    Wheel
+  };
   // The keys the game reacts to besides the back key; the platform maps its own codes to these.
-  enum class Key { PageUp, PageDown, Home, End, Space };
-  // Each key's name in scripts and replays ("pageup", "space", ...), and back.
+  enum class Key { PageUp, PageDown, Home, End, Space, Left, Right, Up, Down, Enter, Tab };
+  // Each key's name in scripts and replays ("pageup", "space", "left", ...), and back.
   static const char* KeyName(Key key);
   static std::optional<Key> KeyNamed(std::string_view name);
   struct Event {
@@ -38,7 +48,9 @@ class Input {
   // The mouse's other button: a command of its own that neither holds nor moves the pointer.
   void SecondaryClick() { Queue({EventKind::SecondaryClick}); }
   void BackKey() { Queue({EventKind::Back}); }
+  // A key goes down; it stays held until its release.
   void KeyPress(Key key) { Queue({EventKind::Key, 0, 0, key}); }
+  void KeyRelease(Key key) { Queue({EventKind::KeyUp, 0, 0, key}); }
   // Mouse wheel notches: positive away from the user (the view goes up).
   void Wheel(float notches) { Queue({EventKind::Wheel, 0, notches}); }
 
@@ -54,7 +66,10 @@ class Input {
   // One press of the back key has one taker: true for the first to ask in the frame of the
   // press, false for everyone after. Lets an open dialog keep the press from the scene.
   bool TakeBackPress();
+  // Went down this frame.
   bool KeyPressed(Key key) const { return keys_.count(key) > 0; }
+  // Down now, whether pressed this frame or before.
+  bool KeyHeld(Key key) const { return heldKeys_.count(key) > 0; }
   float WheelNotches() const { return wheel_; }
 
   // Whether the pointer is over an active interface element (a pointer target marked as
@@ -62,6 +77,8 @@ class Input {
   // Asked only while the pointer is held in practice, so it is found on the first question of a
   // frame rather than by a scan of every object each frame.
   bool PointerOverInterface() const;
+  // The target a press at this screen point would reach, if any.
+  static PointerTarget* TargetAt(World& world, const Vec3& screen);
 
  private:
   friend class World;
@@ -76,7 +93,7 @@ class Input {
   mutable bool overInterface_ = false;
   Vec3 pointer_;
   float wheel_ = 0;
-  std::set<Key> keys_;
+  std::set<Key> keys_, heldKeys_;
   Ref<GameObject> pressedTarget_;
 };
 

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,8 +29,14 @@ constexpr int MAX_STEPS_PER_FRAME = 5;
 // Owns SDL's video subsystem for the run.
 class VideoSession {
  public:
-  VideoSession() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+  VideoSession() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+    // Gamepads are a bonus: the game plays on without them.
+    pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
   ~VideoSession() {
+    if (pads_) {
+      SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (ok_) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -38,6 +47,7 @@ class VideoSession {
 
  private:
   bool ok_;
+  bool pads_ = false;
 };
 
 SDL_Renderer* CreateRenderer(SDL_Window* window, const RunOptions& options) {
@@ -57,6 +67,13 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, const RunOptions& options) {
 class EventPump {
  public:
   explicit EventPump(World& world) : world_(world) {}
+  ~EventPump() {
+    for (const auto& [id, pad] : pads_) {
+      SDL_GameControllerClose(pad);
+    }
+  }
+  EventPump(const EventPump&) = delete;
+  EventPump& operator=(const EventPump&) = delete;
 
   bool quit = false;
   bool minimised = false;
@@ -97,7 +114,21 @@ class EventPump {
         UpdatePause();
         break;
       case SDL_KEYDOWN:
+      case SDL_KEYUP:
         HandleKey(e.key);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        ClosePad(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        PadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        PadAxis(e.caxis.axis, e.caxis.value);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -180,12 +211,49 @@ class EventPump {
     }
   }
 
+  // The keys the game itself reacts to; the window's own keys are handled before.
+  static std::optional<Input::Key> GameKey(SDL_Keycode key) {
+    using Key = Input::Key;
+    switch (key) {
+      case SDLK_PAGEUP:
+        return Key::PageUp;
+      case SDLK_PAGEDOWN:
+        return Key::PageDown;
+      case SDLK_HOME:
+        return Key::Home;
+      case SDLK_END:
+        return Key::End;
+      case SDLK_SPACE:
+        return Key::Space;
+      case SDLK_LEFT:
+        return Key::Left;
+      case SDLK_RIGHT:
+        return Key::Right;
+      case SDLK_UP:
+        return Key::Up;
+      case SDLK_DOWN:
+        return Key::Down;
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        return Key::Enter;
+      case SDLK_TAB:
+        return Key::Tab;
+      default:
+        return std::nullopt;
+    }
+  }
+
   void HandleKey(const SDL_KeyboardEvent& k) {
     if (k.repeat) {
-      return;
+      return;  // a held key is the game's to repeat
     }
     const SDL_Keycode key = k.keysym.sym;
-    using Key = Input::Key;
+    if (k.type == SDL_KEYUP) {
+      if (const std::optional<Input::Key> game = GameKey(key)) {
+        world_.input.KeyRelease(*game);
+      }
+      return;
+    }
     switch (key) {
       case SDLK_ESCAPE:
       case SDLK_AC_BACK:
@@ -197,25 +265,104 @@ class EventPump {
       case SDLK_RETURN:
         if (k.keysym.mod & KMOD_ALT) {
           Application::SetFullscreen(!Application::IsFullscreen());
+          return;
         }
-        return;
-      case SDLK_PAGEUP:
-        world_.input.KeyPress(Key::PageUp);
-        return;
-      case SDLK_PAGEDOWN:
-        world_.input.KeyPress(Key::PageDown);
-        return;
-      case SDLK_HOME:
-        world_.input.KeyPress(Key::Home);
-        return;
-      case SDLK_END:
-        world_.input.KeyPress(Key::End);
-        return;
-      case SDLK_SPACE:
-        world_.input.KeyPress(Key::Space);
+        break;
+      default:
+        break;
+    }
+    if (const std::optional<Input::Key> game = GameKey(key)) {
+      world_.input.KeyPress(*game);
+    }
+  }
+
+  // Hot-plugging: a pad is opened when it arrives (also those present at start) and closed
+  // when it leaves. ADDED names a device index, REMOVED an instance id.
+  void OpenPad(int deviceIndex) {
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+      pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+    } else {
+      Log::Warn(std::string("a game controller could not be opened: ") + SDL_GetError());
+    }
+  }
+
+  void ClosePad(SDL_JoystickID id) {
+    const auto found = pads_.find(id);
+    if (found != pads_.end()) {
+      SDL_GameControllerClose(found->second);
+      pads_.erase(found);
+      ReleasePadKeys();
+    }
+  }
+
+  // The pad plays through the keyboard's keys: D-pad as arrows, A as Space and Enter (fire in
+  // play, confirm in menus), X as Tab, Start and B as the back key.
+  void PadButton(Uint8 button, bool down) {
+    using Key = Input::Key;
+    std::vector<Key> keys;
+    switch (button) {
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        keys = {Key::Left};
+        break;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        keys = {Key::Right};
+        break;
+      case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        keys = {Key::Up};
+        break;
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        keys = {Key::Down};
+        break;
+      case SDL_CONTROLLER_BUTTON_A:
+        keys = {Key::Space, Key::Enter};
+        break;
+      case SDL_CONTROLLER_BUTTON_X:
+        keys = {Key::Tab};
+        break;
+      case SDL_CONTROLLER_BUTTON_START:
+      case SDL_CONTROLLER_BUTTON_B:
+        if (down) {
+          world_.input.BackKey();
+        }
         return;
       default:
         return;
+    }
+    for (const Key key : keys) {
+      SetPadKey(key, down);
+    }
+  }
+
+  // The left stick past a dead zone holds the arrow of its side.
+  void PadAxis(Uint8 axis, Sint16 value) {
+    constexpr int DEAD_ZONE = 12000;
+    using Key = Input::Key;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+      SetPadKey(Key::Left, value < -DEAD_ZONE);
+      SetPadKey(Key::Right, value > DEAD_ZONE);
+    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+      SetPadKey(Key::Up, value < -DEAD_ZONE);  // the stick's y grows downward
+      SetPadKey(Key::Down, value > DEAD_ZONE);
+    }
+  }
+
+  // Queues only changes, so a stick that wobbles past the dead zone presses once.
+  void SetPadKey(Input::Key key, bool down) {
+    if (padKeys_.count(key) == std::size_t(down)) {
+      return;
+    }
+    if (down) {
+      padKeys_.insert(key);
+      world_.input.KeyPress(key);
+    } else {
+      padKeys_.erase(key);
+      world_.input.KeyRelease(key);
+    }
+  }
+
+  void ReleasePadKeys() {
+    for (const Input::Key key : std::set<Input::Key>(padKeys_)) {
+      SetPadKey(key, false);
     }
   }
 
@@ -260,6 +407,8 @@ class EventPump {
   }
 
   World& world_;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  std::set<Input::Key> padKeys_;
   std::optional<SDL_FingerID> finger_;
   std::optional<SDL_FPoint> pendingMove_;
   std::optional<SDL_FPoint> restingMouse_;

@@ -20,6 +20,7 @@
 #include "session/MainController.h"
 #include "session/ShopDialog.h"
 #include "shell/GuideController.h"
+#include "shell/KeyFocus.h"
 #include "shell/LevelController.h"
 
 void RegisterScenes(SceneRegistry& scenes) {
@@ -30,6 +31,7 @@ void RegisterScenes(SceneRegistry& scenes) {
 
 void BuildPlayScene(World& world) {
   const ScreenEdges edges = AddScreenFitting(world);
+  AddKeyFocus(world, /*onlyInDialogs=*/true);
   auto* utils = world.CreateObject("MonoUtils")->AddComponent<MonoUtils>();
   FillMonoUtils(*utils);
   FillItemNames(*utils);

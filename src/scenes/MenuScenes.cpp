@@ -21,6 +21,7 @@
 #include "shell/DialogController.h"
 #include "shell/ExitGame.h"
 #include "shell/HomeController.h"
+#include "shell/KeyFocus.h"
 #include "shell/LevelButton.h"
 #include "shell/MapController.h"
 #include "shell/Sound.h"
@@ -219,6 +220,7 @@ void RegisterMenuTemplates(TemplateRegistry& templates) {
 
 void BuildHomeScene(World& world) {
   const ScreenEdges edges = AddScreenFitting(world);
+  AddKeyFocus(world, /*onlyInDialogs=*/false);
   AddBackdrop(world, Color::Rgb(0x1B2A5E), Color::Rgb(0x0C1230));
   AddDialogs(world);
   GameObject* controller = world.CreateObject("HomeController");
@@ -262,6 +264,7 @@ void BuildHomeScene(World& world) {
 
 void BuildMapScene(World& world) {
   const ScreenEdges edges = AddScreenFitting(world);
+  AddKeyFocus(world, /*onlyInDialogs=*/false);
   AddBackdrop(world, Color::Rgb(0x1F5A43), Color::Rgb(0x143A2C));
   AddDialogs(world);
 

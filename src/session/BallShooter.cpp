@@ -1,5 +1,6 @@
 #include "session/BallShooter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -96,6 +97,10 @@ void BallShooter::Update() {
   }
   if (input.SecondaryClickedThisFrame() || input.KeyPressed(SWAP_KEY)) {
     SwapFromCommand();
+  }
+  SteerByKeys(input);
+  if (input.KeyPressed(FIRE_KEY)) {
+    ShootAlongAim();
   }
   const bool firing = input.PointerHeld() && !isCannonPointerDown;
   const bool hovering = !input.PointerHeld() && input.PointerMovedThisFrame();
@@ -323,6 +328,39 @@ void BallShooter::OnCannonPointerUp() {
 void BallShooter::SwapFromCommand() {
   ExchangeBalls();
   CompleteSwapGuide();
+}
+
+void BallShooter::SteerByKeys(const Input& input) {
+  using Key = Input::Key;
+  // A press and release within one frame still counts for its step.
+  auto down = [&](Key key) { return input.KeyHeld(key) || input.KeyPressed(key); };
+  const int direction = int(down(Key::Right)) - int(down(Key::Left));
+  if (direction == 0) {
+    return;
+  }
+  const bool pressed = input.KeyPressed(Key::Right) || input.KeyPressed(Key::Left);
+  pointerHovers = true;  // the aim is shown while keys steer it
+  World& w = world();
+  GameObject& root = Root();
+  if (type == Type::Rotate) {
+    const float degrees = pressed ? TURN_STEP_DEGREES : TURN_DEGREES_PER_SECOND * w.DeltaTime();
+    // Right turns clockwise, which is negative about the viewer's axis.
+    root.SetRotation(Quat::FromZ(-degrees * float(direction)) * root.Rotation());
+    return;
+  }
+  // A rail cannon slides, kept on screen.
+  const float step = pressed ? SLIDE_STEP : SLIDE_PER_SECOND * w.DeltaTime();
+  const float left = w.ScreenToWorld({0, 0, 0}).x;
+  const float right = w.ScreenToWorld({float(w.screenWidth), 0, 0}).x;
+  Vec3 p = root.Position();
+  p.x = std::clamp(p.x + step * float(direction), std::min(left, right), std::max(left, right));
+  root.SetPosition(p);
+}
+
+void BallShooter::ShootAlongAim() {
+  GameObject& root = Root();
+  const bool onRail = type == Type::Up || type == Type::Down;
+  Shoot(root.Position() + (onRail ? UP : root.Up()));
 }
 
 void BallShooter::AimAt(const Vec3& point) {

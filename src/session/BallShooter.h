@@ -34,8 +34,15 @@ class BallShooter : public Behaviour, public BallShooterLink {
   // Largest jump of a ball toward a seat when balls move up or swap.
   static constexpr float SEAT_REACH = 2;
   static constexpr float EXCHANGE_TIME = 0.2f;
-  // The space bar swaps the balls (printable keys come as their characters).
-  static constexpr Input::Key SWAP_KEY = Input::Key::Space;
+  // Keyboard play: Tab swaps the balls, Space fires along the aim, the side arrows turn a
+  // turning cannon (slide a rail cannon) a step per press and on while held.
+  static constexpr Input::Key SWAP_KEY = Input::Key::Tab;
+  static constexpr Input::Key FIRE_KEY = Input::Key::Space;
+  static constexpr float TURN_STEP_DEGREES = 3;
+  static constexpr float TURN_DEGREES_PER_SECOND = 90;
+  // A rail cannon's slide, in world units.
+  static constexpr float SLIDE_STEP = 0.25f;
+  static constexpr float SLIDE_PER_SECOND = 6;
 
   static inline Instance<BallShooter> instance;
 
@@ -61,7 +68,7 @@ class BallShooter : public Behaviour, public BallShooterLink {
   void Awake() override;
   void Start() override;
   // Fires toward the held pointer when nothing else claims it; turns toward a hovering one;
-  // swaps on the mouse's other button and the space bar.
+  // swaps on the mouse's other button and Tab; steers and fires by keys.
   void Update() override;
 
   void SetUp(const Attacks& levelAttacks) override;
@@ -85,11 +92,15 @@ class BallShooter : public Behaviour, public BallShooterLink {
   void CreateColor();
   void OnCannonPointerDown();
   void OnCannonPointerUp();
-  // A swap asked for without touching the cannon (the other mouse button, the space bar).
+  // A swap asked for without touching the cannon (the other mouse button, Tab).
   void SwapFromCommand();
   // Turns a turning cannon toward a pointer that only hovers, so a mouse player sees the aim
   // before pressing. Only the look: nothing is fired and the aim of the last shot is kept.
   void AimAt(const Vec3& point);
+  // Turns (or slides) the cannon by the held side arrows; a press moves one step at once.
+  void SteerByKeys(const Input& input);
+  // Fires the current ball where the cannon points now.
+  void ShootAlongAim();
   // A boss fire ball struck the cannon: shots fly slowly for a while.
   void HitByFire(GameObject& fire);
   Routine RemoveSlomotion(int id);
