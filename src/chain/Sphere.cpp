@@ -332,6 +332,9 @@ void Sphere::FinishJoining(const Vec3& target) {
   } else {
     float v = SpeedAfterPush();
     Sphere* head = GetHead();
+    // Joining turns the segment forward: a roll-back it was on is over, and the gap is judged
+    // afresh once the ball is in.
+    const bool endsRollBack = head->direction() == -1 && !head->isBackwarding;
     if (head->pendingEndReplacingPusher) {
       head->pendingEndReplacingPusher = false;
       v -= REPLACE_SPEED;
@@ -342,6 +345,9 @@ void Sphere::FinishJoining(const Vec3& target) {
         s->tweeningTo = jf->tweeningTo;
       }
       s->SetDirection(1);
+    }
+    if (endsRollBack) {
+      GameState::EndReversing();
     }
     EndPush(*head, v);
   }
