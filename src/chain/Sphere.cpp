@@ -358,7 +358,7 @@ float Sphere::SpeedAfterPush() const {
   // The pushed segment returns to its speed before the push, corrected by any change of the
   // segment behind since; with no ball behind the slot there is nothing to correct by.
   const float correction = jointFollower ? jointFollower->speed - speedBeforePushing : 0;
-  return jointLeader->speed - PUSH_SPEED + correction;
+  return jointLeader->speed - pushSpeed + correction;
 }
 
 void Sphere::EndPush(Sphere& head, float s) {
