@@ -264,6 +264,35 @@ TEST_F(Impact, ShotThroughAPusherThatJoinsBesideALeaderReplacesNothingWhenItGoes
   EXPECT_EQ(rearHead->speed, chainSpeed);
 }
 
+// Under the backward effect the part ahead of the slot rolls toward the start: it opens the
+// slot by slowing down, never by running back through the part behind.
+TEST_F(Impact, ShotJoiningWhileTheChainRollsBackKeepsTheBallsInOrder) {
+  ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
+  GameState::BeginBackwarding();
+  shots.play.Step(10);
+  Sphere* head = shots.Ball(0);
+  ASSERT_EQ(head->direction(), -1);
+  shots.Shoot(*shots.Ball(2), Type::Sphere4, AHEAD);
+  for (int frame = 0; frame < 30; ++frame) {
+    shots.play.Step(1);
+    for (const Sphere* ball : shots.path->spheres) {
+      ASSERT_GE(ball->speed, 0) << "frame " << frame;
+    }
+  }
+  EXPECT_EQ(shots.Chain(), "1 2 4 3 4 5 P");
+  for (std::size_t i = 1; i < shots.path->spheres.size(); ++i) {
+    EXPECT_LT(shots.Ball(i)->gameObject()->Position().x,
+              shots.Ball(i - 1)->gameObject()->Position().x)
+        << "ball " << i;
+  }
+  GameState::EndBackwarding();
+  for (Sphere* ball : shots.path->spheres) {
+    if (ball->isBackwarding) {
+      ball->EndBackwarding();
+    }
+  }
+}
+
 TEST_F(Impact, GapCheckDuringASlideLeavesThePushedSegmentToTheJoin) {
   ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
   Sphere* head = shots.Ball(0);

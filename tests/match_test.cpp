@@ -167,6 +167,22 @@ TEST_F(Matching, RollBackWithNothingLeftBehindEndsAtThePathStart) {
   }
 }
 
+// A shot can join behind the tail while the segment waits to roll back and finish just after
+// the roll-back starts: joining turns the segment forward, so its roll-back is over.
+TEST_F(Matching, ShotJoiningAsTheRollBackStartsEndsTheRollBack) {
+  ASSERT_TRUE(shots.Start("match_reaction.json"));
+  shots.Shoot(*shots.Ball(3), Type::Sphere3, BEHIND);
+  ASSERT_TRUE(StepUntilScored(1));
+  ASSERT_EQ(shots.Chain(), "4 2 2 | 2 1 P");
+  Sphere* front = shots.Ball(0);
+  shots.StepSeconds(0.27f);
+  ASSERT_EQ(front->direction(), 1);
+  shots.Shoot(*shots.Ball(2), Type::Sphere4, BEHIND);
+  ASSERT_TRUE(shots.play.StepUntil([&] { return front->direction() == -1; }, 30));
+  ASSERT_TRUE(shots.play.StepUntil([&] { return front->direction() == 1; }, 30));
+  EXPECT_EQ(shots.Chain(), "4 2 2 4 | 2 1 P");
+}
+
 TEST_F(Matching, DifferentEndsWaitForTheSegmentBehindWithoutAMatchCheck) {
   ASSERT_TRUE(shots.Start("match_waits.json", 0.5f));
   shots.Shoot(*shots.Ball(2), Type::Sphere3, BEHIND);

@@ -332,6 +332,9 @@ void Sphere::FinishJoining(const Vec3& target) {
   } else {
     float v = SpeedAfterPush();
     Sphere* head = GetHead();
+    // Joining turns the segment forward: a roll-back it was on is over, and the gap is judged
+    // afresh once the ball is in.
+    const bool endsRollBack = head->direction() == -1 && !head->isBackwarding;
     if (head->pendingEndReplacingPusher) {
       head->pendingEndReplacingPusher = false;
       v -= REPLACE_SPEED;
@@ -343,6 +346,9 @@ void Sphere::FinishJoining(const Vec3& target) {
       }
       s->SetDirection(1);
     }
+    if (endsRollBack) {
+      GameState::EndReversing();
+    }
     EndPush(*head, v);
   }
   controller->lateUpdateSpheres.push_back(this);
@@ -352,7 +358,7 @@ float Sphere::SpeedAfterPush() const {
   // The pushed segment returns to its speed before the push, corrected by any change of the
   // segment behind since; with no ball behind the slot there is nothing to correct by.
   const float correction = jointFollower ? jointFollower->speed - speedBeforePushing : 0;
-  return jointLeader->speed - PUSH_SPEED + correction;
+  return jointLeader->speed - pushSpeed + correction;
 }
 
 void Sphere::EndPush(Sphere& head, float s) {

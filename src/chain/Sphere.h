@@ -63,6 +63,8 @@ class Sphere : public Behaviour {
   Ref<Sphere> touchedPusher;  // while flying: the pusher it is passing through
   float speedBeforeBackwarding = 0;
   float speedBeforePushing = 0;
+  // What the push added to the speed of the segment ahead of the slot.
+  float pushSpeed = 0;
   Ref<GameObject> shadow, iceCover, protectCover;
   Status status = Status::Moving;
   Type type = Type::Sphere1;

@@ -321,7 +321,10 @@ void Sphere::PushHeadToJoin() {
   }
   Sphere* head = slotLeader->GetHead();
   speedBeforePushing = head->speed;
-  head->SetSpeedAtOnce(head->speed + PUSH_SPEED);
+  // Rolling back, the part ahead opens the slot by slowing its roll: hurrying, it would run
+  // back through the slot into the part behind.
+  pushSpeed = head->direction() == -1 ? -std::min(head->speed, PUSH_SPEED) : PUSH_SPEED;
+  head->SetSpeedAtOnce(head->speed + pushSpeed);
   head->pushing = true;
   // The part ahead of the slot rolls away; the part behind keeps its own motion.
   if (Sphere* behind = slotLeader->follower()) {
