@@ -15,6 +15,7 @@
 #include "scenes/Palette.h"
 #include "scenes/Particles.h"
 #include "scenes/PixelArt.h"
+#include "support/NullCanvas.h"
 
 namespace {
 

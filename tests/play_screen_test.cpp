@@ -31,6 +31,7 @@
 #include "shell/UICamera.h"
 #include "shell/UiRect.h"
 #include "shell/UiText.h"
+#include "support/NullCanvas.h"
 #include "support/PlayHarness.h"
 #include "support/TempDir.h"
 

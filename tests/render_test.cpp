@@ -27,6 +27,7 @@
 #include "scenes/Palette.h"
 #include "scenes/ScreenSetup.h"
 #include "support/LogCapture.h"
+#include "support/NullCanvas.h"
 #include "support/TempDir.h"
 
 namespace {

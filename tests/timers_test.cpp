@@ -11,6 +11,7 @@
 #include "shell/Timer.h"
 #include "shell/TimerText.h"
 #include "shell/Toast.h"
+#include "support/NullCanvas.h"
 
 namespace {
 
