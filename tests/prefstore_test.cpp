@@ -54,7 +54,7 @@ TEST(PrefStore, SavedValuesOfEveryKindReadBackExactly) {
   EXPECT_EQ(store.KindOf("min"), PrefStore::Kind::Int);
   EXPECT_EQ(store.Keys(),
             (std::vector<std::string>{"-inf", "empty", "max", "min", "nan", "tenth", "text"}));
-  EXPECT_FALSE(fs::exists(PrefStore::TempFileOf(file)));
+  EXPECT_FALSE(fs::exists(TempFileOf(file)));
 }
 
 TEST(PrefStore, ReadsOfAnotherKindOrMissingKeyGiveTheDefault) {
@@ -147,7 +147,7 @@ TEST(PrefStore, SaveThroughASymbolicLinkReplacesTheFileItLeadsTo) {
   ASSERT_TRUE(store.Save());
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_TRUE(fs::is_symlink(hop));
-  EXPECT_FALSE(fs::exists(PrefStore::TempFileOf(target)));
+  EXPECT_FALSE(fs::exists(TempFileOf(target)));
   PrefStore reread;
   ASSERT_TRUE(reread.Open(target));
   EXPECT_EQ(reread.GetInt("coins"), 2);
@@ -179,7 +179,7 @@ TEST(PrefStore, ReadOnlyOpenLeavesEverythingOnDisk) {
   TempDir dir;
   const fs::path file = dir / "prefs.json";
   WriteText(file, "garbage");
-  WriteText(PrefStore::TempFileOf(file), "stale");
+  WriteText(TempFileOf(file), "stale");
   LogCapture log;
   PrefStore store;
   ASSERT_TRUE(store.Open(file, PrefStore::OpenMode::ReadOnly));
@@ -188,7 +188,7 @@ TEST(PrefStore, ReadOnlyOpenLeavesEverythingOnDisk) {
   store.SetInt("x", 1);
   EXPECT_FALSE(store.Save());
   EXPECT_EQ(ReadText(file), "garbage");
-  EXPECT_TRUE(fs::exists(PrefStore::TempFileOf(file)));
+  EXPECT_TRUE(fs::exists(TempFileOf(file)));
   EXPECT_TRUE(CorruptCopies(dir).empty());
 }
 
@@ -214,7 +214,7 @@ TEST(PrefStore, FailedWriteKeepsThePreviousFile) {
   store.SetInt("coins", 1);
   ASSERT_TRUE(store.Save());
   const std::string before = ReadText(file);
-  fs::create_directory(PrefStore::TempFileOf(file));  // the temporary copy cannot be created
+  fs::create_directory(TempFileOf(file));  // the temporary copy cannot be created
   store.SetInt("coins", 2);
   LogCapture log;
   EXPECT_FALSE(store.Save());
@@ -225,7 +225,7 @@ TEST(PrefStore, FailedWriteKeepsThePreviousFile) {
 // A save may die after any of its steps; the next start must find the old or the new file
 // whole, and clean up the leftover temporary copy.
 TEST(PrefStore, InterruptedSaveLeavesThePreviousOrTheNewFileWhole) {
-  using Step = PrefStore::SaveStep;
+  using Step = WriteStep;
   for (const Step crashAfter : {Step::TempCreated, Step::TempHalfWritten, Step::TempWritten,
                                 Step::TempSynced, Step::Renamed}) {
     for (const bool hadFile : {true, false}) {
@@ -248,7 +248,7 @@ TEST(PrefStore, InterruptedSaveLeavesThePreviousOrTheNewFileWhole) {
       ASSERT_TRUE(next.Open(file));
       EXPECT_TRUE(log.messages.empty());  // nothing looked corrupt
       EXPECT_TRUE(CorruptCopies(dir).empty());
-      EXPECT_FALSE(fs::exists(PrefStore::TempFileOf(file)));
+      EXPECT_FALSE(fs::exists(TempFileOf(file)));
       if (crashAfter == Step::Renamed) {
         EXPECT_EQ(next.GetInt("coins"), 2);
         EXPECT_EQ(next.GetString("extra").size(), 5000u);

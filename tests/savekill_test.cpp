@@ -223,7 +223,7 @@ TEST(SaveKill, EveryKeyHoldsItsOldOrNewValueAfterEachKill) {
       ASSERT_TRUE(tool) << "the saver stopped by itself with status " << ending.exitStatus;
       ASSERT_EQ(ending.exitStatus, 0) << "orbchain-prefs set failed";
     }
-    if (fs::exists(PrefStore::TempFileOf(file))) {
+    if (fs::exists(TempFileOf(file))) {
       ++interruptedSaves;
     }
 

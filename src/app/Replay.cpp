@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "engine/ContentRead.h"
+#include "engine/SafeFile.h"
 #include "engine/World.h"
 
 namespace {
@@ -95,21 +95,9 @@ std::string ReplayRecorder::Text(std::int64_t frames) const {
 bool ReplayRecorder::Write(const std::filesystem::path& file, std::int64_t frames,
                            std::string& error) const {
   // Written beside and renamed over, so a crash leaves no half replay under the name.
-  const std::filesystem::path temp = std::filesystem::path(file) += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << Text(frames);
-    out.flush();
-    if (!out) {
-      error = "cannot write the replay " + file.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    error = "cannot write the replay " + file.string() + ": " + ec.message();
+  const FileWrite written = WriteFileAtomically(file, Text(frames));
+  if (!written.Ok()) {
+    error = "cannot write the replay " + file.string() + ": " + written.problem;
     return false;
   }
   return true;

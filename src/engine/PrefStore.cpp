@@ -1,14 +1,7 @@
 #include "engine/PrefStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -28,10 +21,6 @@ constexpr int MAX_LINKS = 40;
 
 std::string Quoted(const fs::path& path) {
   return "'" + path.string() + "'";
-}
-
-std::string ErrnoText() {
-  return std::strerror(errno);
 }
 
 // The file a chain of symbolic links ends at (the path itself when it is no link), so a save
@@ -99,38 +88,11 @@ std::optional<std::int32_t> IntFromJson(const json& value) {
   return std::nullopt;
 }
 
-// "20250114-093015" in local time: sorts by age and is safe in file names.
-std::string Timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
-// Makes a rename durable: without this a crash can forget the rename after Save() returned.
-bool SyncDirectory(const fs::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) {
-    return false;
-  }
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
-}
-
 }  // namespace
 
 PrefStore& PrefStore::Instance() {
   static PrefStore store;
   return store;
-}
-
-fs::path PrefStore::TempFileOf(const fs::path& file) {
-  fs::path temp = file;
-  temp += ".tmp";
-  return temp;
 }
 
 bool PrefStore::Open(const fs::path& file, OpenMode mode) {
@@ -233,21 +195,15 @@ std::map<std::string, PrefStore::Value> PrefStore::ParseValues(const std::string
 }
 
 bool PrefStore::MoveAside(const fs::path& file, const std::string& reason) const {
-  const fs::path base = fs::path(file) += ".corrupt-" + Timestamp();
-  fs::path aside = base;
-  std::error_code ec;
-  for (int n = 1; fs::exists(aside, ec); ++n) {
-    aside = fs::path(base) += "-" + std::to_string(n);
-  }
-  fs::rename(file, aside, ec);
-  if (ec) {
+  const FileAside moved = SetFileAside(file);
+  if (!moved.Ok()) {
     Log::Error(Quoted(file) + " is not a valid preference file (" + reason +
-               ") and cannot be moved aside (" + ec.message() + "); preferences will not be saved");
+               ") and cannot be moved aside (" + moved.problem +
+               "); preferences will not be saved");
     return false;
   }
-  // Never deleted: a player's progress may still be recovered from it by hand.
   Log::Warn(Quoted(file) + " is not a valid preference file (" + reason + "); kept it as " +
-            Quoted(aside) + " and starting with empty preferences");
+            Quoted(moved.aside) + " and starting with empty preferences");
   return true;
 }
 
@@ -357,71 +313,11 @@ bool PrefStore::Save() {
     return true;
   }
 
-  const std::string text = Text(2) + "\n";
-
-  std::error_code ec;
-  // Beside the file itself, which a symbolic link may keep in another folder.
-  const fs::path dir = diskFile_.parent_path();
-  if (!dir.empty()) {
-    fs::create_directories(dir, ec);
-  }
-  const fs::path temp = TempFileOf(diskFile_);
-  const auto fail = [&](const std::string& what) {
-    Log::Error("cannot save preferences to " + Quoted(file_) + ": " + what);
+  // Where the file itself lives, which a symbolic link may put in another folder.
+  const FileWrite written = WriteFileAtomically(diskFile_, Text(2) + "\n", crashHook_);
+  if (!written.Ok()) {
+    Log::Error("cannot save preferences to " + Quoted(file_) + ": " + written.problem);
     return false;
-  };
-
-  // Write a complete copy beside the file, make it durable, then swap it in with one rename.
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
-  if (!out) {
-    return fail(Quoted(temp) + ": " + ErrnoText());
-  }
-  const auto abandon = [&](const std::string& what) {
-    std::fclose(out);
-    fs::remove(temp, ec);
-    return fail(what);
-  };
-  const auto died = [&] {
-    std::fclose(out);
-    return false;
-  };
-  if (Crashes(SaveStep::TempCreated)) {
-    return died();
-  }
-  const std::size_t half = text.size() / 2;
-  if (std::fwrite(text.data(), 1, half, out) != half) {
-    return abandon(ErrnoText());
-  }
-  if (Crashes(SaveStep::TempHalfWritten)) {
-    return died();
-  }
-  if (std::fwrite(text.data() + half, 1, text.size() - half, out) != text.size() - half) {
-    return abandon(ErrnoText());
-  }
-  if (Crashes(SaveStep::TempWritten)) {
-    return died();
-  }
-  if (std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0) {
-    return abandon(ErrnoText());
-  }
-  if (std::fclose(out) != 0) {
-    fs::remove(temp, ec);
-    return fail(ErrnoText());
-  }
-  if (Crashes(SaveStep::TempSynced)) {
-    return false;
-  }
-  fs::rename(temp, diskFile_, ec);
-  if (ec) {
-    const std::string why = ec.message();
-    fs::remove(temp, ec);
-    return fail(why);
-  }
-  if (Crashes(SaveStep::Renamed)) {
-    return false;
-  }
-  if (!SyncDirectory(dir)) {
-    Log::Warn("saved " + Quoted(file_) + " but could not sync its folder: " + ErrnoText());
   }
   dirty_ = false;
   return true;

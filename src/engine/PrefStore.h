@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/SafeFile.h"
+
 // The persistent key/value preference store: 32-bit integers, floats and strings by key. Values
 // live in memory and reach disk only on Save(), which replaces the file atomically, so a crash
 // at any moment leaves either the previous file or the new one, never a torn mix.
@@ -27,11 +29,6 @@ class PrefStore {
     ReadWrite,  // a broken file is renamed aside, Save() writes the file
     ReadOnly,   // nothing on disk is touched; Save() refuses
   };
-  // The points of Save() after which a test may simulate the process dying.
-  enum class SaveStep { TempCreated, TempHalfWritten, TempWritten, TempSynced, Renamed };
-  // Returns true to stop Save() right after `step`, leaving the files as a crash would.
-  using CrashHook = std::function<bool(SaveStep)>;
-
   static constexpr int FORMAT_VERSION = 1;
 
   // The process-wide store: starts empty, in memory, with no file.
@@ -71,10 +68,9 @@ class PrefStore {
   bool Save();
 
   const std::filesystem::path& File() const { return file_; }
-  static std::filesystem::path TempFileOf(const std::filesystem::path& file);
 
-  // Test seam: simulates an interruption of Save() (see CrashHook). Empty turns it off.
-  void SetCrashHookForTest(CrashHook hook) { crashHook_ = std::move(hook); }
+  // Test seam: simulates an interruption of Save() (see WriteCrashHook). Empty turns it off.
+  void SetCrashHookForTest(WriteCrashHook hook) { crashHook_ = std::move(hook); }
 
  private:
   using Value = std::variant<std::int32_t, float, std::string>;  // in the order of Kind
@@ -83,12 +79,11 @@ class PrefStore {
   static std::map<std::string, Value> ParseValues(const std::string& text);
   void Set(const std::string& key, Value value);
   bool MoveAside(const std::filesystem::path& file, const std::string& reason) const;
-  bool Crashes(SaveStep step) const { return crashHook_ && crashHook_(step); }
 
   std::map<std::string, Value> values_;
   std::filesystem::path file_;
   std::filesystem::path diskFile_;  // file_ with its symbolic links followed
   OpenMode mode_ = OpenMode::ReadWrite;
   bool dirty_ = false;
-  CrashHook crashHook_;
+  WriteCrashHook crashHook_;
 };

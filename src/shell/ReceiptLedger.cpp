@@ -1,21 +1,16 @@
 #include "shell/ReceiptLedger.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 
 #include "engine/ContentRead.h"
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 #include "shell/GameSettings.h"
 
 namespace fs = std::filesystem;
@@ -33,15 +28,6 @@ std::string Quoted(const fs::path& path) {
 
 const char* StateName(ReceiptLedger::State state) {
   return state == ReceiptLedger::State::Pending ? "pending" : "complete";
-}
-
-std::string Timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
 }
 
 std::vector<ReceiptLedger::Receipt> ParseReceipts(const std::string& text) {
@@ -86,46 +72,6 @@ std::vector<ReceiptLedger::Receipt> ParseReceipts(const std::string& text) {
   return parsed;
 }
 
-// Replaces `file` with `text` so that a crash at any moment leaves the old or the new file.
-bool ReplaceFile(const fs::path& file, const std::string& text, std::string& problem) {
-  std::error_code ec;
-  const fs::path dir = file.parent_path();
-  if (!dir.empty()) {
-    fs::create_directories(dir, ec);
-  }
-  const fs::path temp = fs::path(file) += ".tmp";
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
-  if (!out) {
-    problem = Quoted(temp) + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                       std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-  if (!written) {
-    problem = std::strerror(errno);
-  }
-  if (std::fclose(out) != 0 && written) {
-    problem = std::strerror(errno);
-  }
-  if (!problem.empty()) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  fs::rename(temp, file, ec);
-  if (ec) {
-    problem = ec.message();
-    fs::remove(temp, ec);
-    return false;
-  }
-  // Without this a crash could forget the rename after the save returned.
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string ReceiptLedger::Seal(const std::string& body) {
@@ -154,7 +100,7 @@ bool ReceiptLedger::Open(const fs::path& file) {
   }
   std::error_code ec;
   // A save that died before its rename leaves its copy behind; the ledger itself is whole.
-  fs::remove(fs::path(file) += ".tmp", ec);
+  fs::remove(TempFileOf(file), ec);
 
   const FileText read = ReadFileText(file, MAX_FILE_BYTES);
   if (read.failure == ReadFailure::Missing) {
@@ -179,22 +125,17 @@ bool ReceiptLedger::Open(const fs::path& file) {
     return true;
   }
   receipts_.clear();
-  const fs::path base = fs::path(file) += ".corrupt-" + Timestamp();
-  fs::path aside = base;
-  for (int n = 1; fs::exists(aside, ec); ++n) {
-    aside = fs::path(base) += "-" + std::to_string(n);
-  }
-  fs::rename(file, aside, ec);
-  if (ec) {
+  const FileAside moved = SetFileAside(file);
+  if (!moved.Ok()) {
     Log::Error(Quoted(file) + " is not a valid receipt ledger (" + problem +
-               ") and cannot be moved aside (" + ec.message() +
+               ") and cannot be moved aside (" + moved.problem +
                "); purchases are off for this run");
     usable_ = false;
     return false;
   }
-  // Kept, never deleted: a player's purchases can still be checked against it by hand.
+  // Kept: a player's purchases can still be checked against it by hand.
   Log::Warn(Quoted(file) + " is not a valid receipt ledger (" + problem + "); kept it as " +
-            Quoted(aside) + " and starting with no receipts");
+            Quoted(moved.aside) + " and starting with no receipts");
   return true;
 }
 
@@ -260,9 +201,9 @@ bool ReceiptLedger::Save() {
   const std::string body = Body();
   json root = json::parse(body);
   root["seal"] = Seal(body);
-  std::string problem;
-  if (!ReplaceFile(file_, root.dump(2) + "\n", problem)) {
-    Log::Error("cannot save the receipt ledger " + Quoted(file_) + ": " + problem);
+  const FileWrite written = WriteFileAtomically(file_, root.dump(2) + "\n");
+  if (!written.Ok()) {
+    Log::Error("cannot save the receipt ledger " + Quoted(file_) + ": " + written.problem);
     return false;
   }
   return true;
