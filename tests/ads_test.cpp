@@ -32,41 +32,12 @@
 #include "shell/Toast.h"
 #include "support/LogCapture.h"
 #include "support/PlayHarness.h"
+#include "support/Tap.h"
 #include "support/TempDir.h"
 
 namespace {
 
 constexpr float LOAD_SECONDS = 0.5f;
-
-// Every log line with the thread that wrote it, while it lives.
-class LogLines {
- public:
-  LogLines() {
-    previous_ = Log::SetSink([this](Log::Level, std::string_view message) {
-      const std::lock_guard lock(mutex_);
-      lines.push_back({std::string(message), std::this_thread::get_id()});
-    });
-  }
-  ~LogLines() { Log::SetSink(std::move(previous_)); }
-
-  struct Line {
-    std::string text;
-    std::thread::id thread;
-  };
-  int Count(const std::string& text) const {
-    const std::lock_guard lock(mutex_);
-    int n = 0;
-    for (const Line& line : lines) {
-      n += line.text == text;
-    }
-    return n;
-  }
-  std::vector<Line> lines;
-
- private:
-  mutable std::mutex mutex_;
-  Log::Sink previous_;
-};
 
 // Level 1 of the game with the program's service object, so the house ads, the advertising
 // controller and the real dialogs and buttons are all there. Every load fills, after
@@ -88,15 +59,7 @@ class AdsPlay : public ::testing::Test {
 
   void Settle(float seconds = 0.6f) { play.Step(int(seconds * World::FRAMES_PER_SECOND + 0.5f)); }
 
-  void Tap(const std::string& name) {
-    const std::optional<Control> control = FindControl(play.world, name);
-    ASSERT_TRUE(control) << name;
-    const Vec3 at = play.world.WorldToScreen(control->center);
-    play.world.input.PointerDown(at.x, at.y);
-    play.Step();
-    play.world.input.PointerUp(at.x, at.y);
-    play.Step();
-  }
+  void Tap(const std::string& name) { TapControl(play.world, name); }
 
   bool Visible(const std::string& name) const { return FindControl(play.world, name).has_value(); }
 
@@ -392,7 +355,7 @@ TEST_F(AdsPlay, LoadsAnswerInTheFrameTheirTimeIsUpAndHandlersRunOnTheMainThread)
   play.Step();
   EXPECT_TRUE(controller->IsRewardedAdLoaded());
   ASSERT_EQ(log.Count("HandleRewardedAdLoaded event received"), 1);
-  for (const auto& line : log.lines) {
+  for (const LogLines::Line& line : log.Lines()) {
     EXPECT_EQ(line.thread, std::this_thread::get_id()) << line.text;
   }
 }

@@ -10,6 +10,7 @@
 #include "shell/ReplayShelf.h"
 #include "shell/Toast.h"
 #include "support/PlayHarness.h"
+#include "support/Tap.h"
 
 namespace {
 
@@ -27,15 +28,7 @@ class ReplayShelfTest : public ::testing::Test {
     DialogController::instance->ShowDialog(DialogType::Complete, DialogShow::REPLACE_CURRENT);
     play.Step(60);
   }
-  void Tap(const std::string& name) {
-    const std::optional<Control> control = FindControl(play.world, name);
-    ASSERT_TRUE(control) << name;
-    const Vec3 at = play.world.WorldToScreen(control->center);
-    play.world.input.PointerDown(at.x, at.y);
-    play.Step();
-    play.world.input.PointerUp(at.x, at.y);
-    play.Step();
-  }
+  void Tap(const std::string& name) { TapControl(play.world, name); }
   std::string ToastText() const {
     const Toast* toast = Toast::instance.Get();
     return toast && toast->isShowing ? toast->messageText : "";

@@ -24,6 +24,7 @@
 #include "shell/YesNoDialog.h"
 #include "support/LogCapture.h"
 #include "support/PlayHarness.h"
+#include "support/Tap.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -62,16 +63,7 @@ class ShopPlay : public ::testing::Test {
     harness.Step(int(seconds * World::FRAMES_PER_SECOND + 0.5f));
   }
 
-  // A finger's press and release on the centre of the named control.
-  void Tap(const std::string& name) {
-    const std::optional<Control> control = FindControl(harness.world, name);
-    ASSERT_TRUE(control) << name;
-    const Vec3 at = harness.world.WorldToScreen(control->center);
-    harness.world.input.PointerDown(at.x, at.y);
-    harness.Step();
-    harness.world.input.PointerUp(at.x, at.y);
-    harness.Step();
-  }
+  void Tap(const std::string& name) { TapControl(harness.world, name); }
 
   void Show(DialogType type) {
     manager->ShowDialog(type, DialogShow::REPLACE_CURRENT);

@@ -29,6 +29,7 @@
 #include "shell/UiText.h"
 #include "support/LogCapture.h"
 #include "support/PlayHarness.h"
+#include "support/Tap.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -51,37 +52,6 @@ std::string Catalogue(const std::string& local = R"({"initialiseFrames": 5, "pur
     "local": )" +
          local + "}";
 }
-
-// Every log line, the information ones included (the store's steps are information).
-class LogLines {
- public:
-  LogLines() {
-    previous_ = Log::SetSink([this](Log::Level level, std::string_view message) {
-      lines.emplace_back(message);
-      if (level != Log::Level::Info) {
-        warnings.emplace_back(message);
-      }
-    });
-  }
-  ~LogLines() { Log::SetSink(std::move(previous_)); }
-  LogLines(const LogLines&) = delete;
-  LogLines& operator=(const LogLines&) = delete;
-
-  bool Has(const std::string& text) const {
-    return std::find(lines.begin(), lines.end(), text) != lines.end();
-  }
-  int CountContaining(const std::string& text) const {
-    return int(std::count_if(lines.begin(), lines.end(), [&text](const std::string& line) {
-      return line.find(text) != std::string::npos;
-    }));
-  }
-
-  std::vector<std::string> lines;
-  std::vector<std::string> warnings;  // and errors
-
- private:
-  Log::Sink previous_;
-};
 
 // One run of the game on a data folder: level 1 (or a menu scene) with the service object and
 // its store, the catalogue given.
@@ -106,15 +76,7 @@ class GameRun {
     return harness.StepUntil([] { return Purchaser::IsInitialized(); }, 120);
   }
 
-  void Tap(const std::string& name) {
-    const std::optional<Control> control = FindControl(harness.world, name);
-    ASSERT_TRUE(control) << name;
-    const Vec3 at = harness.world.WorldToScreen(control->center);
-    harness.world.input.PointerDown(at.x, at.y);
-    harness.Step();
-    harness.world.input.PointerUp(at.x, at.y);
-    harness.Step();
-  }
+  void Tap(const std::string& name) { TapControl(harness.world, name); }
 
   bool Visible(const std::string& name) const {
     return FindControl(harness.world, name).has_value();
@@ -420,9 +382,10 @@ TEST_P(BadCatalogue, GivesOneWarningAndTheRubyTabSaysTheStoreIsNotAvailable) {
   LogLines log;
   GameRun run(dir.Path(), file);
   run.Seconds(1);
-  ASSERT_EQ(log.warnings.size(), 1u);
-  EXPECT_NE(log.warnings[0].find(file.string()), std::string::npos) << log.warnings[0];
-  EXPECT_NE(log.warnings[0].find(c.field), std::string::npos) << log.warnings[0];
+  const std::vector<std::string> warnings = log.Warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find(c.field), std::string::npos) << warnings[0];
   EXPECT_TRUE(log.Has("OnInitializeFailed InitializationFailureReason:NoProductsAvailable"));
   EXPECT_FALSE(Purchaser::IsInitialized());
 
