@@ -136,68 +136,41 @@ GameObject* BuildRocketManager(World& world) {
   return obj;
 }
 
-ParticleBurst Burst(int count, float speedMin, float speedMax, float size, Color color) {
-  ParticleBurst b;
-  b.count = count;
-  b.speedMin = speedMin;
-  b.speedMax = speedMax;
-  b.sizeStart = size;
-  b.color = color;
-  return b;
-}
-
-ParticleBurst Shockwave(float from, float to, float life, Color color) {
-  ParticleBurst b;
-  b.shape = ParticleBurst::Shape::Ring;
-  b.sizeStart = from;
-  b.sizeEnd = to;
-  b.lifeMin = b.lifeMax = life;
-  b.color = color;
-  b.whiten = 0;
-  return b;
-}
-
-GameObject* BuildEffect(World& world, const char* name, std::vector<ParticleBurst> bursts,
-                        const Vec3& place = {}) {
-  GameObject* obj = world.CreateObject(name);
-  obj->SetPosition(place);
-  obj->AddComponent<ParticleSystem>()->bursts = std::move(bursts);
-  obj->AddComponent<ParticleView>();
-  return obj;
-}
-
 GameObject* BuildHitEffect(World& world) {
-  ParticleBurst stars = Burst(12, 2.0f, 4.5f, 0.2f, Color::Rgb(0xFFF3A0));
+  ParticleBurst stars = ParticleBurst::Dots(12, 2.0f, 4.5f, 0.2f, Color::Rgb(0xFFF3A0));
   stars.whiten = 0.6f;
-  return BuildEffect(world, HIT_EFFECT,
-                     {Shockwave(0.4f, 1.8f, 0.25f, {1, 1, 1, 0.9f}), stars,
-                      Burst(6, 0.5f, 1.5f, 0.35f, Color::Rgb(0xFF7A9A, 0.8f))});
+  return BuildParticleEffect(
+      world, HIT_EFFECT,
+      {ParticleBurst::Ring(0.4f, 1.8f, 0.25f, {1, 1, 1, 0.9f}), stars,
+       ParticleBurst::Dots(6, 0.5f, 1.5f, 0.35f, Color::Rgb(0xFF7A9A, 0.8f))});
 }
 
 GameObject* BuildRewardEffect(World& world) {
-  ParticleBurst rubies = Burst(30, 2.0f, 5.0f, 0.28f, Color::Rgb(0xE0115F));
+  ParticleBurst rubies = ParticleBurst::Dots(30, 2.0f, 5.0f, 0.28f, Color::Rgb(0xE0115F));
   rubies.gravity = 3;
   rubies.lifeMin = 0.8f;
   rubies.lifeMax = 1.4f;
   rubies.whiten = 0.4f;
-  return BuildEffect(world, REWARD_EFFECT,
-                     {Shockwave(0.5f, 3.5f, 0.5f, Color::Rgb(0xFF6FA0)), rubies,
-                      Burst(14, 0.5f, 2.0f, 0.14f, Color::Rgb(0xFFFFFF))},
-                     REWARD_PLACE);
+  GameObject* obj =
+      BuildParticleEffect(world, REWARD_EFFECT,
+                          {ParticleBurst::Ring(0.5f, 3.5f, 0.5f, Color::Rgb(0xFF6FA0)), rubies,
+                           ParticleBurst::Dots(14, 0.5f, 2.0f, 0.14f, Color::Rgb(0xFFFFFF))});
+  obj->SetPosition(REWARD_PLACE);
+  return obj;
 }
 
 GameObject* BuildCannonHit(World& world) {
-  ParticleBurst sparks = Burst(18, 2.5f, 5.5f, 0.2f, Color::Rgb(0xFFB347));
+  ParticleBurst sparks = ParticleBurst::Dots(18, 2.5f, 5.5f, 0.2f, Color::Rgb(0xFFB347));
   sparks.gravity = 4;
-  return BuildEffect(world, CANNON_HIT,
-                     {Shockwave(0.4f, 2.2f, 0.3f, Color::Rgb(0xFF6A3A)), sparks});
+  return BuildParticleEffect(world, CANNON_HIT,
+                             {ParticleBurst::Ring(0.4f, 2.2f, 0.3f, Color::Rgb(0xFF6A3A)), sparks});
 }
 
 GameObject* BuildFireHit(World& world) {
-  ParticleBurst smoke = Burst(8, 0.4f, 1.2f, 0.5f, Color::Rgb(0x4A4040, 0.6f));
+  ParticleBurst smoke = ParticleBurst::Dots(8, 0.4f, 1.2f, 0.5f, Color::Rgb(0x4A4040, 0.6f));
   smoke.gravity = -0.5f;
   smoke.sizeEnd = 0.9f;
-  return BuildEffect(world, FIRE_HIT, {smoke});
+  return BuildParticleEffect(world, FIRE_HIT, {smoke});
 }
 
 GameObject* BuildBossIntro(World& world) {

@@ -7,11 +7,14 @@
 #include "chain/SphereKinds.h"
 #include "engine/Skeleton.h"
 #include "engine/World.h"
+#include "scenes/CreatureKit.h"
 #include "scenes/Palette.h"
 #include "session/BallShooter.h"
 #include "session/ShotFlight.h"
 
 namespace {
+
+using CreatureKit::Ellipse;
 
 // Gunmetal with a brass trim: neutral enough that every ball colour stands out against it.
 constexpr Color IRON = Color::Rgb(0x1E2530);
@@ -29,6 +32,7 @@ constexpr float WIN_HOP = 0.9f;
 constexpr Color CREW_GREEN = Color::Rgb(0x3DB36B);
 constexpr Color CREW_GREEN_DARK = Color::Rgb(0x23804A);
 constexpr Color CREW_BELLY = Color::Rgb(0xA7E0B5);
+constexpr int CREW_OUTLINE = 28;  // points around the crew's body, belly and shadow
 constexpr Color WHITE = Color(1, 1, 1, 1);
 constexpr Color PUPIL = Color::Rgb(0x15191F);
 
@@ -43,16 +47,6 @@ constexpr float TWO_PI = 6.2831853f;
 // Lengths the character's motion is paced by (its idle cycle and its recoil).
 constexpr float IDLE_CYCLE = 1.6f;
 constexpr float RECOIL_TIME = 0.45f;
-
-std::vector<Vec3> Ellipse(const Vec3& center, float rx, float ry, int segments = 28) {
-  std::vector<Vec3> points;
-  points.reserve(segments);
-  for (int i = 0; i < segments; ++i) {
-    const float a = TWO_PI * float(i) / float(segments);
-    points.push_back(center + Vec3{rx * std::cos(a), ry * std::sin(a), 0});
-  }
-  return points;
-}
 
 // Local points of `obj` in world units, optionally moved by a world offset.
 std::vector<Vec3> ToWorld(const GameObject& obj, std::initializer_list<Vec3> local,
@@ -238,15 +232,16 @@ void CrewView::Draw(Canvas& canvas) {
   const float sx = 1 + 0.12f * squash;
   const float sy = 1 - 0.12f * squash;
 
-  canvas.FillPolygon(Ellipse(foot + Vec3{0, -0.42f, 0}, 0.4f, 0.09f), SHADOW);
+  canvas.FillPolygon(Ellipse(foot + Vec3{0, -0.42f, 0}, 0.4f, 0.09f, CREW_OUTLINE), SHADOW);
   for (const float x : {-0.17f, 0.17f}) {
     canvas.FillPolygon(Ellipse(foot + Vec3{x, -0.37f, 0}, 0.13f, 0.07f, 16), CREW_GREEN_DARK);
   }
   const Vec3 top = body + Vec3{0, 0.38f * sy, 0};
   canvas.DrawPolyline({top, top + Vec3{0.1f, 0.2f, 0}}, 0.035f, CREW_GREEN_DARK);
   canvas.FillCircle(top + Vec3{0.1f, 0.2f, 0}, 0.05f, BRASS);
-  canvas.FillPolygon(Ellipse(body, 0.42f * sx, 0.4f * sy), CREW_GREEN);
-  canvas.FillPolygon(Ellipse(body + Vec3{0, -0.1f, 0}, 0.26f * sx, 0.22f * sy), CREW_BELLY);
+  canvas.FillPolygon(Ellipse(body, 0.42f * sx, 0.4f * sy, CREW_OUTLINE), CREW_GREEN);
+  canvas.FillPolygon(Ellipse(body + Vec3{0, -0.1f, 0}, 0.26f * sx, 0.22f * sy, CREW_OUTLINE),
+                     CREW_BELLY);
   canvas.FillPolygon(Ellipse(body + Vec3{-0.14f, 0.17f, 0}, 0.12f, 0.07f, 16),
                      WHITE.WithAlpha(0.35f));
 

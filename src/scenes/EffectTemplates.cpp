@@ -9,97 +9,68 @@
 
 namespace {
 
-using Shape = ParticleBurst::Shape;
-
-ParticleBurst Dots(int count, float speedMin, float speedMax, float sizeStart, Color color) {
-  ParticleBurst b;
-  b.count = count;
-  b.speedMin = speedMin;
-  b.speedMax = speedMax;
-  b.sizeStart = sizeStart;
-  b.color = color;
-  return b;
-}
-
-ParticleBurst Ring(float sizeStart, float sizeEnd, float life, Color color) {
-  ParticleBurst b;
-  b.shape = Shape::Ring;
-  b.sizeStart = sizeStart;
-  b.sizeEnd = sizeEnd;
-  b.lifeMin = b.lifeMax = life;
-  b.color = color;
-  b.whiten = 0;
-  return b;
-}
-
-GameObject* BuildEffect(World& world, const std::string& name, std::vector<ParticleBurst> bursts) {
-  GameObject* obj = world.CreateObject(name);
-  auto* system = obj->AddComponent<ParticleSystem>();
-  system->bursts = std::move(bursts);
-  obj->AddComponent<ParticleView>();
-  return obj;
-}
-
 GameObject* BuildSphereExplosion(World& world) {
-  ParticleBurst sparks = Dots(14, 1.5f, 4.0f, 0.24f, {1, 1, 1, 1});
+  ParticleBurst sparks = ParticleBurst::Dots(14, 1.5f, 4.0f, 0.24f, {1, 1, 1, 1});
   sparks.lifeMin = 0.3f;
   sparks.lifeMax = 0.55f;
   sparks.whiten = 0.5f;
-  return BuildEffect(world, "SphereExplosion",
-                     {Ring(0.3f, 1.3f, 0.28f, {1, 1, 1, 0.8f}), sparks,
-                      Dots(6, 0.3f, 1.0f, 0.5f, {1, 1, 1, 0.5f})});
+  return BuildParticleEffect(world, "SphereExplosion",
+                             {ParticleBurst::Ring(0.3f, 1.3f, 0.28f, {1, 1, 1, 0.8f}), sparks,
+                              ParticleBurst::Dots(6, 0.3f, 1.0f, 0.5f, {1, 1, 1, 0.5f})});
 }
 
 GameObject* BuildBombExplosion(World& world) {
-  ParticleBurst fire = Dots(40, 2.0f, 7.5f, 0.45f, Color::Rgb(0xFF8A1F));
+  ParticleBurst fire = ParticleBurst::Dots(40, 2.0f, 7.5f, 0.45f, Color::Rgb(0xFF8A1F));
   fire.lifeMin = 0.35f;
   fire.lifeMax = 0.8f;
   fire.whiten = 0.6f;
-  ParticleBurst smoke = Dots(14, 0.4f, 1.6f, 0.9f, Color::Rgb(0x3A3430, 0.55f));
+  ParticleBurst smoke = ParticleBurst::Dots(14, 0.4f, 1.6f, 0.9f, Color::Rgb(0x3A3430, 0.55f));
   smoke.sizeEnd = 1.4f;
   smoke.lifeMin = 0.7f;
   smoke.lifeMax = 1.2f;
   smoke.gravity = -0.6f;  // smoke rises up the screen a little
   smoke.whiten = 0;
-  ParticleBurst embers = Dots(16, 3.0f, 6.0f, 0.12f, Color::Rgb(0xFFE07A));
+  ParticleBurst embers = ParticleBurst::Dots(16, 3.0f, 6.0f, 0.12f, Color::Rgb(0xFFE07A));
   embers.gravity = 6;
   embers.drag = 1;
   embers.lifeMax = 1.0f;
-  return BuildEffect(world, "BombExplosion",
-                     {smoke, Ring(0.5f, 3.2f, 0.35f, Color::Rgb(0xFFD27A)), fire, embers});
+  return BuildParticleEffect(
+      world, "BombExplosion",
+      {smoke, ParticleBurst::Ring(0.5f, 3.2f, 0.35f, Color::Rgb(0xFFD27A)), fire, embers});
 }
 
 GameObject* BuildHiddenExplosion(World& world) {
-  ParticleBurst puff = Dots(12, 0.6f, 2.0f, 0.35f, Color::Rgb(0xB9A8FF, 0.8f));
+  ParticleBurst puff = ParticleBurst::Dots(12, 0.6f, 2.0f, 0.35f, Color::Rgb(0xB9A8FF, 0.8f));
   puff.sizeEnd = 0.1f;
-  return BuildEffect(world, "HiddenExplosion",
-                     {Ring(0.3f, 1.0f, 0.3f, Color::Rgb(0xD9CCFF)), puff});
+  return BuildParticleEffect(world, "HiddenExplosion",
+                             {ParticleBurst::Ring(0.3f, 1.0f, 0.3f, Color::Rgb(0xD9CCFF)), puff});
 }
 
 GameObject* BuildColorExplosion(World& world) {
-  std::vector<ParticleBurst> bursts = {Ring(0.3f, 1.2f, 0.3f, {1, 1, 1, 0.9f})};
+  std::vector<ParticleBurst> bursts = {ParticleBurst::Ring(0.3f, 1.2f, 0.3f, {1, 1, 1, 0.9f})};
   // Sparks in every ball colour.
   for (const Color c : Palette::BALL) {
-    bursts.push_back(Dots(4, 1.2f, 3.2f, 0.2f, c));
+    bursts.push_back(ParticleBurst::Dots(4, 1.2f, 3.2f, 0.2f, c));
   }
-  return BuildEffect(world, "ColorExplosion", std::move(bursts));
+  return BuildParticleEffect(world, "ColorExplosion", std::move(bursts));
 }
 
 GameObject* BuildLongSameExplosion(World& world) {
-  ParticleBurst gold = Dots(36, 2.5f, 6.5f, 0.3f, Color::Rgb(0xFFD24A));
+  ParticleBurst gold = ParticleBurst::Dots(36, 2.5f, 6.5f, 0.3f, Color::Rgb(0xFFD24A));
   gold.lifeMin = 0.5f;
   gold.lifeMax = 0.9f;
   gold.gravity = 2.5f;
   gold.whiten = 0.7f;
-  return BuildEffect(world, "LongSameExplosion",
-                     {Ring(0.4f, 3.0f, 0.4f, Color::Rgb(0xFFE9A0)),
-                      Ring(0.2f, 2.0f, 0.55f, Color::Rgb(0xFFFFFF, 0.6f)), gold});
+  return BuildParticleEffect(
+      world, "LongSameExplosion",
+      {ParticleBurst::Ring(0.4f, 3.0f, 0.4f, Color::Rgb(0xFFE9A0)),
+       ParticleBurst::Ring(0.2f, 2.0f, 0.55f, Color::Rgb(0xFFFFFF, 0.6f)), gold});
 }
 
 GameObject* BuildSmokeHole(World& world) {
   GameObject* obj = world.CreateObject("SmokeHole");
   auto* system = obj->AddComponent<ParticleSystem>();
-  ParticleBurst warning = Dots(3, 0.3f, 1.1f, 0.45f, Color::Rgb(0xFF3A1A, 0.8f));
+  ParticleBurst warning = ParticleBurst::Dots(3, 0.3f, 1.1f, 0.45f, Color::Rgb(0xFF3A1A, 0.8f));
   warning.spread = 0.3f;
   warning.gravity = -0.8f;
   warning.lifeMin = 0.5f;
@@ -107,16 +78,16 @@ GameObject* BuildSmokeHole(World& world) {
   warning.sizeEnd = 0.12f;
   system->repeating = warning;
   system->repeatInterval = 0.08f;
-  system->bursts = {Ring(0.4f, 1.6f, 0.5f, Color::Rgb(0xFF5A2A))};
+  system->bursts = {ParticleBurst::Ring(0.4f, 1.6f, 0.5f, Color::Rgb(0xFF5A2A))};
   obj->AddComponent<ParticleView>();
   return obj;
 }
 
 GameObject* BuildBreak(World& world, const std::string& name, Color color, int layersLeft) {
-  ParticleBurst shards = Dots(8 + 4 * (2 - layersLeft), 1.5f, 3.5f, 0.16f, color);
+  ParticleBurst shards = ParticleBurst::Dots(8 + 4 * (2 - layersLeft), 1.5f, 3.5f, 0.16f, color);
   shards.gravity = 5;
   shards.drag = 1.5f;
-  return BuildEffect(world, name, {Ring(0.5f, 1.0f, 0.22f, color), shards});
+  return BuildParticleEffect(world, name, {ParticleBurst::Ring(0.5f, 1.0f, 0.22f, color), shards});
 }
 
 }  // namespace

@@ -2,10 +2,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/World.h"
 #include "scenes/BallArt.h"
 #include "scenes/PixelArt.h"
+
+ParticleBurst ParticleBurst::Dots(int count, float speedMin, float speedMax, float size,
+                                  Color color) {
+  ParticleBurst b;
+  b.count = count;
+  b.speedMin = speedMin;
+  b.speedMax = speedMax;
+  b.sizeStart = size;
+  b.color = color;
+  return b;
+}
+
+ParticleBurst ParticleBurst::Ring(float from, float to, float life, Color color) {
+  ParticleBurst b;
+  b.shape = Shape::Ring;
+  b.sizeStart = from;
+  b.sizeEnd = to;
+  b.lifeMin = b.lifeMax = life;
+  b.color = color;
+  b.whiten = 0;
+  return b;
+}
+
+GameObject* BuildParticleEffect(World& world, const std::string& name,
+                                std::vector<ParticleBurst> bursts) {
+  GameObject* obj = world.CreateObject(name);
+  obj->AddComponent<ParticleSystem>()->bursts = std::move(bursts);
+  obj->AddComponent<ParticleView>();
+  return obj;
+}
 
 void ParticleSystem::Start() {
   particles_.reserve(MAX_PARTICLES);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Drawable.h"
@@ -22,6 +23,11 @@ struct ParticleBurst {
   Color color{1, 1, 1, 1};
   // Each particle's colour is moved toward white by up to this much, for sparkle.
   float whiten = 0.3f;
+
+  // `count` dots flying out at speeds between the two, starting `size` across.
+  static ParticleBurst Dots(int count, float speedMin, float speedMax, float size, Color color);
+  // One ring growing from `from` to `to` across in `life` seconds, never whitened.
+  static ParticleBurst Ring(float from, float to, float life, Color color);
 };
 
 // Runs a particle effect: the bursts fire once when the effect starts, the repeating burst
@@ -61,6 +67,10 @@ class ParticleSystem : public Behaviour {
   std::uint32_t randomState_ = 0;
   float untilRepeat_ = 0;
 };
+
+// A one-off effect: its bursts fire where it is placed, and it goes when they have faded.
+GameObject* BuildParticleEffect(World& world, const std::string& name,
+                                std::vector<ParticleBurst> bursts);
 
 // Draws the particles of the ParticleSystem on its object.
 class ParticleView : public Drawable {
