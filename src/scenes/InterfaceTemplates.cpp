@@ -240,13 +240,7 @@ D* AddMessageDialog(World& world, const char* name, float height) {
 template <class D>
 D* AddYesNoDialog(World& world, const char* name) {
   auto* dialog = AddMessageDialog<D>(world, name, 620);
-  GameObject* root = dialog->gameObject();
-  AddButton(world, root, "No", Ui(-180, -170), 290, 120, UiPalette::RED,
-            Calls(dialog, &YesNoDialog::OnNoClick))
-      ->name = "No";
-  AddButton(world, root, "Yes", Ui(180, -170), 290, 120, UiPalette::GREEN,
-            Calls(dialog, &YesNoDialog::OnYesClick))
-      ->name = "Yes";
+  AddYesNoButtons(world, *dialog);
   return dialog;
 }
 

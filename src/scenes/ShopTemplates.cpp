@@ -208,12 +208,12 @@ GameObject* BuildRateDialog(World& world) {
   AddText(world, root, Ui(0, -10), "Tell other players what you think: rate the game in the store.",
           38, UiPalette::TEXT, 3)
       ->maxWidth = 660;
-  AddButton(world, root, "Not now", Ui(-180, -220), 300, 120, UiPalette::GREY,
-            Calls(dialog, &RateDialog::OnNoClick))
-      ->name = "No";
-  AddButton(world, root, "Rate", Ui(180, -220), 300, 120, UiPalette::GREEN,
-            Calls(dialog, &RateDialog::OnYesClick))
-      ->name = "Yes";
+  AddYesNoButtons(world, *dialog,
+                  {.noLabel = "Not now",
+                   .noColor = UiPalette::GREY,
+                   .yesLabel = "Rate",
+                   .width = 300,
+                   .y = -220});
   return root;
 }
 

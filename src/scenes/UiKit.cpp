@@ -15,6 +15,7 @@
 #include "shell/UiRect.h"
 #include "shell/UiText.h"
 #include "shell/UiToggle.h"
+#include "shell/YesNoDialog.h"
 
 namespace {
 
@@ -418,4 +419,14 @@ void FinishDialogRoot(Dialog& dialog) {
   // The clip is the hide state itself, so the dialog goes just as its fade ends.
   dialog.hidingAnimation = DialogPop::HIDE_SECONDS;
   dialog.gameObject()->AddComponent<DialogPop>();
+}
+
+void AddYesNoButtons(World& world, YesNoDialog& dialog, const YesNoButtons& look) {
+  GameObject* root = dialog.gameObject();
+  AddButton(world, root, look.noLabel, Ui(-180, look.y), look.width, 120, look.noColor,
+            Calls(&dialog, &YesNoDialog::OnNoClick))
+      ->name = "No";
+  AddButton(world, root, look.yesLabel, Ui(180, look.y), look.width, 120, UiPalette::GREEN,
+            Calls(&dialog, &YesNoDialog::OnYesClick))
+      ->name = "Yes";
 }

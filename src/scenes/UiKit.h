@@ -13,6 +13,7 @@ class Dialog;
 class UiGroup;
 class UiText;
 class World;
+class YesNoDialog;
 
 // The interface kit: procedural looks for the dialogs and the play screen. Sizes are in the
 // units of a drawable's space (interface: 100 per world unit, the design area 1080 x 1920 with
@@ -222,3 +223,15 @@ D* AddDialogRoot(World& world, const char* name) {
   FinishDialogRoot(*dialog);
   return dialog;
 }
+
+// The answers of a yes/no dialog: "No" on the left, "Yes" on the right, at height `y`.
+struct YesNoButtons {
+  const char* noLabel = "No";
+  Color noColor = UiPalette::RED;
+  const char* yesLabel = "Yes";
+  float width = 290;
+  float y = -170;
+};
+// Adds the two answers, named "No" and "Yes", each calling its answer on the dialog while it
+// exists.
+void AddYesNoButtons(World& world, YesNoDialog& dialog, const YesNoButtons& look = {});
