@@ -62,7 +62,8 @@ enum class Colors {
   Pairs,  // 1 1 2 2 3 3 ...: a shot of the pair's colour completes a group of three
 };
 
-struct ChainWorld {
+class ChainWorld {
+ public:
   World world;
   std::vector<SphereController*> controllers;
 
@@ -94,25 +95,46 @@ struct ChainWorld {
       controllers.push_back(controller);
     }
   }
-};
 
-void BM_ChainPass(benchmark::State& state) {
-  ChainWorld chains;
-  int frame = 0;
-  for (auto _ : state) {
-    if (++frame % TURN_FRAMES == 0) {
-      for (SphereController* controller : chains.controllers) {
+  // Turns every chain round once in TURN_FRAMES calls, one call a frame.
+  void KeepOnPaths() {
+    if (++frame_ % TURN_FRAMES == 0) {
+      for (SphereController* controller : controllers) {
         Sphere* head = controller->spheres.front();
         head->SetDirection(-head->direction());
       }
     }
+  }
+
+ private:
+  int frame_ = 0;
+};
+
+// Reports each iteration's time per ball.
+void CountPerBall(benchmark::State& state) {
+  state.counters["per_ball"] = benchmark::Counter(
+      BALLS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One whole frame of the world an iteration.
+void RunWholeFrames(benchmark::State& state, ChainWorld& chains) {
+  for (auto _ : state) {
+    chains.KeepOnPaths();
+    chains.world.Step();
+  }
+  CountPerBall(state);
+}
+
+void BM_ChainPass(benchmark::State& state) {
+  ChainWorld chains;
+  for (auto _ : state) {
+    chains.KeepOnPaths();
     for (SphereController* controller : chains.controllers) {
       controller->Update();
     }
     benchmark::DoNotOptimize(chains.controllers.front()->spheres.back());
   }
-  state.counters["per_ball"] = benchmark::Counter(
-      BALLS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  CountPerBall(state);
 }
 BENCHMARK(BM_ChainPass);
 
@@ -172,8 +194,7 @@ void BM_BareFollowerKernel(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(all.front().position.back());
   }
-  state.counters["per_ball"] = benchmark::Counter(
-      BALLS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  CountPerBall(state);
 }
 BENCHMARK(BM_BareFollowerKernel);
 
@@ -181,18 +202,7 @@ BENCHMARK(BM_BareFollowerKernel);
 // the chain pass, timers, tweens and the balls' own visual steps.
 void BM_FullFrame(benchmark::State& state) {
   ChainWorld chains;
-  int frame = 0;
-  for (auto _ : state) {
-    if (++frame % TURN_FRAMES == 0) {
-      for (SphereController* controller : chains.controllers) {
-        Sphere* head = controller->spheres.front();
-        head->SetDirection(-head->direction());
-      }
-    }
-    chains.world.Step();
-  }
-  state.counters["per_ball"] = benchmark::Counter(
-      BALLS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  RunWholeFrames(state, chains);
 }
 BENCHMARK(BM_FullFrame);
 
@@ -215,18 +225,7 @@ void BM_BossFightFrame(benchmark::State& state) {
     boss->nEW_BULLET_TYPE = NEW_BULLET_TYPE::ChangeBallColor;
   }
   chains.world.Instantiate(ROCKET_MANAGER);
-  int frame = 0;
-  for (auto _ : state) {
-    if (++frame % TURN_FRAMES == 0) {
-      for (SphereController* controller : chains.controllers) {
-        Sphere* head = controller->spheres.front();
-        head->SetDirection(-head->direction());
-      }
-    }
-    chains.world.Step();
-  }
-  state.counters["per_ball"] = benchmark::Counter(
-      BALLS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  RunWholeFrames(state, chains);
 }
 BENCHMARK(BM_BossFightFrame);
 
