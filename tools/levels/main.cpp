@@ -379,6 +379,15 @@ bool WriteSvg(const std::filesystem::path& file, const std::vector<LevelStats>& 
   constexpr double LEFT = 60, WIDTH = 720, HEIGHT = 150, GAP = 50, TOP = 30;
   const std::size_t n = table.size();
   auto x = [&](std::size_t i) { return LEFT + (n > 1 ? WIDTH * double(i) / double(n - 1) : 0); };
+  // Level numbers a label apart: every level while they fit, else every 2nd, 5th or 10th.
+  constexpr double LABEL_ROOM = 26;
+  const double spacing = n > 1 ? WIDTH / double(n - 1) : WIDTH;
+  int every = 1;
+  for (const int step : {2, 5, 10}) {
+    if (spacing * every < LABEL_ROOM) {
+      every = step;
+    }
+  }
   std::ofstream out(file);
   char text[400];
   std::snprintf(text, sizeof text,
@@ -399,12 +408,25 @@ bool WriteSvg(const std::filesystem::path& file, const std::vector<LevelStats>& 
                   LEFT, y0 - 8, series->title, LEFT, y0, WIDTH, HEIGHT, LEFT - 6, y0 + 4,
                   series->top, LEFT - 6, y0 + HEIGHT);
     out << text;
+    if (series == &time) {
+      // A faint line at every minute, so minutes can be read off at a glance.
+      for (double minute = 60; minute < series->top; minute += 60) {
+        std::snprintf(text, sizeof text,
+                      "<line x1=\"%.0f\" x2=\"%.0f\" y1=\"%.1f\" y2=\"%.1f\" stroke=\"#ddd\"/>\n"
+                      "<text x=\"%.0f\" y=\"%.1f\" text-anchor=\"end\" fill=\"#666\">%.0f</text>\n",
+                      LEFT, LEFT + WIDTH, y(minute), y(minute), LEFT - 6, y(minute) + 4, minute);
+        out << text;
+      }
+    }
     std::string line;
     for (std::size_t i = 0; i < n; ++i) {
-      std::snprintf(text, sizeof text,
-                    "<text x=\"%.1f\" y=\"%.0f\" text-anchor=\"middle\" fill=\"#666\">%d</text>\n",
-                    x(i), y0 + HEIGHT + 15, table[i].level);
-      out << text;
+      if (i == 0 || table[i].level % every == 0) {
+        std::snprintf(
+            text, sizeof text,
+            "<text x=\"%.1f\" y=\"%.0f\" text-anchor=\"middle\" fill=\"#666\">%d</text>\n", x(i),
+            y0 + HEIGHT + 15, table[i].level);
+        out << text;
+      }
       if (const std::optional<double> v = series->values[i]) {
         std::snprintf(text, sizeof text, "%.1f,%.1f ", x(i), y(*v));
         line += text;
