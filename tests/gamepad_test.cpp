@@ -64,9 +64,10 @@ TEST_F(Gamepad, APluggedPadPlaysThroughTheKeysAndLetsGoWhenPulledOut) {
       button(SDL_CONTROLLER_BUTTON_START, false),
       button(SDL_CONTROLLER_BUTTON_B, true),
       button(SDL_CONTROLLER_BUTTON_B, false),
-      // The stick past its dead zone holds an arrow; a nudge inside it does nothing.
+      // The stick past its dead zone holds the arrow it points along most: drifting up while
+      // pushed sideways changes nothing, turning it upward trades the arrows.
       axis(SDL_CONTROLLER_AXIS_LEFTX, -32000),
-      axis(SDL_CONTROLLER_AXIS_LEFTX, -30000),
+      axis(SDL_CONTROLLER_AXIS_LEFTY, -20000),
       axis(SDL_CONTROLLER_AXIS_LEFTX, 3000),
       axis(SDL_CONTROLLER_AXIS_LEFTY, 32000),
       axis(SDL_CONTROLLER_AXIS_LEFTY, 0),
@@ -128,7 +129,7 @@ TEST_F(Gamepad, APluggedPadPlaysThroughTheKeysAndLetsGoWhenPulledOut) {
   EXPECT_TRUE(closedWhenPulled);
   EXPECT_EQ(seen,
             " +left -left +right -right +space +enter -space -enter +tab -tab back back"
-            " +left -left +down -down +up -up");
+            " +left -left +up -up +down -down +up -up");
 }
 
 }  // namespace
