@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "chain/Const.h"
@@ -278,9 +279,9 @@ TEST_F(PlayOverlays, AHoveringMouseTurnsTheCannonWithoutFiringAndTheOtherButtonO
   EXPECT_FALSE(cannon.flyingBall);
 }
 
-// The side arrows turn the cannon a step per press and on while held, Space fires along that
-// aim, Tab swaps; releasing the key stops the turn.
-TEST_F(PlayOverlays, ArrowsTurnTheCannonSpaceFiresAlongTheAimAndTabSwaps) {
+// The side arrows turn the cannon a step per press and on while held, Space or Up fires along
+// that aim, Tab or Down swaps; releasing the key stops the turn.
+TEST_F(PlayOverlays, ArrowsTurnTheCannonSpaceOrUpFiresAlongTheAimAndTabOrDownSwaps) {
   Launch("session_quiet.json");
   BallShooter& cannon = *BallShooter::instance;
   ASSERT_TRUE(play.StepUntil([&] { return cannon.slots[0].sphere && cannon.slots[1].sphere; }, 60));
@@ -305,21 +306,30 @@ TEST_F(PlayOverlays, ArrowsTurnTheCannonSpaceFiresAlongTheAimAndTabSwaps) {
   EXPECT_NEAR(angle(), held - BallShooter::TURN_STEP_DEGREES, 0.1);
   EXPECT_FALSE(cannon.flyingBall);
 
-  const Sphere* current = cannon.slots[0].sphere.Get();
-  input.KeyPress(Input::Key::Tab);
-  play.Step();
-  EXPECT_EQ(cannon.slots[1].sphere.Get(), current);
-  EXPECT_FALSE(cannon.flyingBall);
-  Steps(BallShooter::EXCHANGE_TIME + 0.1f);
+  for (const auto& [swap, fire] : {std::pair{Input::Key::Tab, Input::Key::Space},
+                                   std::pair{Input::Key::Down, Input::Key::Up}}) {
+    SCOPED_TRACE(Input::KeyName(swap));
+    ASSERT_TRUE(play.StepUntil(
+        [&] { return !cannon.flyingBall && cannon.slots[0].sphere && cannon.slots[1].sphere; },
+        120));
+    const Sphere* current = cannon.slots[0].sphere.Get();
+    input.KeyPress(swap);
+    input.KeyRelease(swap);
+    play.Step();
+    EXPECT_EQ(cannon.slots[1].sphere.Get(), current);
+    EXPECT_FALSE(cannon.flyingBall);
+    Steps(BallShooter::EXCHANGE_TIME + 0.1f);
 
-  const Vec3 aim = cannon.Root().Up();
-  const Sphere* loaded = cannon.slots[0].sphere.Get();
-  input.KeyPress(Input::Key::Space);
-  play.Step();
-  ASSERT_TRUE(cannon.flyingBall);
-  EXPECT_EQ(cannon.flyingBall.Get(), loaded);
-  EXPECT_NEAR(cannon.currentDirection.x, aim.x, 1e-3);
-  EXPECT_NEAR(cannon.currentDirection.y, aim.y, 1e-3);
+    const Vec3 aim = cannon.Root().Up();
+    const Sphere* loaded = cannon.slots[0].sphere.Get();
+    input.KeyPress(fire);
+    input.KeyRelease(fire);
+    play.Step();
+    ASSERT_TRUE(cannon.flyingBall);
+    EXPECT_EQ(cannon.flyingBall.Get(), loaded);
+    EXPECT_NEAR(cannon.currentDirection.x, aim.x, 1e-3);
+    EXPECT_NEAR(cannon.currentDirection.y, aim.y, 1e-3);
+  }
 }
 
 // ---- explosion feedback -----------------------------------------------------------------------
@@ -376,21 +386,23 @@ TEST_F(PlayOverlays, LevelOneTeachesShootingMatchingAndSwappingOneAtATimeAndOnly
     Guide::SetDone(type, false);
   }
   ASSERT_TRUE(play.LaunchLevel(1)) << play.error;
-  auto press = [this] {
-    play.world.input.KeyPress(BallShooter::SWAP_KEY);
+  // A keyboard player's shot ends a lesson as a press does, and so does a swap.
+  auto press = [this](Input::Key key) {
+    play.world.input.KeyPress(key);
+    play.world.input.KeyRelease(key);
     play.Step();
   };
   ASSERT_TRUE(play.StepUntil([&] { return DrawnAt("Click to shoot") >= 0; }, 60));
   EXPECT_EQ(DrawnAt(SWAP_HINT), -1);
-  press();
+  press(Input::Key::Space);
   EXPECT_TRUE(Guide::IsDone(Guide::Type::ClickToShoot));
   // The next lesson waits for a pair on the board to point at.
   ASSERT_TRUE(play.StepUntil([&] { return DrawnAt("Match three of a colour") >= 0; }, 60 * 20));
   EXPECT_EQ(DrawnAt("Click to shoot"), -1);
-  press();
+  press(Input::Key::Up);
   EXPECT_TRUE(Guide::IsDone(Guide::Type::MatchThree));
   ASSERT_TRUE(play.StepUntil([&] { return DrawnAt(SWAP_HINT) >= 0; }, 10));
-  press();
+  press(Input::Key::Down);
   EXPECT_TRUE(Guide::IsDone(Guide::Type::SwitchBalls));
 
   ASSERT_TRUE(play.LaunchLevel(1)) << play.error;

@@ -226,6 +226,56 @@ TEST_F(SceneFlow, ArrowsWalkTheFocusAndEnterPressesTheFocusedControl) {
   EXPECT_EQ(State()["scene"]["name"], "Map");
 }
 
+// On the map the focus starts on the level to play next and walks the open levels beyond the
+// screen: the map scrolls each focused one into view, clear of its bar, where a tap at its
+// centre presses it. Enter on a focused level the player has scrolled away plays it.
+TEST_F(SceneFlow, TheMapScrollsTheFocusedLevelIntoView) {
+  UseLevels(30);
+  LevelController::SetUnlockLevel(20);
+  CUtils::SetRateGame();  // no rating question in the way
+  Launch();
+  Tap("Home/Play");
+  KeyFocus& focus = *world.FindObjectsOfType<KeyFocus>().front();
+  auto press = [&](Input::Key key) {
+    world.input.KeyPress(key);
+    world.input.KeyRelease(key);
+    world.Step();
+  };
+  auto level = [&] {
+    const std::string name = focus.Focused() ? ControlNameOf(*focus.Focused()) : "";
+    return name.starts_with("Map/Level_") ? std::stoi(name.substr(10)) : 0;
+  };
+  // A tap at the focused button's centre would press it.
+  auto pressable = [&] {
+    const std::optional<Control> shown = FindControl(world, ControlNameOf(*focus.Focused()));
+    return shown &&
+           Input::TargetAt(world, world.InterfaceToScreen(shown->center * 100)) == focus.Focused();
+  };
+  press(Input::Key::Down);
+  ASSERT_EQ(level(), 20);
+  const float entry = State()["map"]["scroll"];
+  for (int expected = 19; expected >= 1; --expected) {
+    press(Input::Key::Down);
+    ASSERT_EQ(level(), expected);
+    EXPECT_TRUE(pressable()) << expected;
+  }
+  EXPECT_GT(State()["map"]["scroll"].get<float>(), entry + 2000);  // scrolled down to the start
+  for (int expected = 2; expected <= 20; ++expected) {
+    press(Input::Key::Up);
+    ASSERT_EQ(level(), expected);
+    EXPECT_TRUE(pressable()) << expected;
+  }
+
+  world.input.KeyPress(Input::Key::Home);  // the focused level leaves the screen
+  world.Step();
+  ASSERT_FALSE(FindControl(world, "Map/Level_20"));
+  ASSERT_EQ(level(), 20);
+  press(Input::Key::Enter);
+  Steps(1);
+  EXPECT_EQ(State()["scene"]["name"], "Play");
+  EXPECT_EQ(LevelController::GetCurrentLevel(), 20);
+}
+
 TEST_F(SceneFlow, YesToTheQuitQuestionSavesAndQuits) {
   TempDir data;
   ASSERT_TRUE(PrefStore::Instance().Open(data / "prefs.json"));

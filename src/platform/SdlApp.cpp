@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -291,6 +292,7 @@ class EventPump {
     if (found != pads_.end()) {
       SDL_GameControllerClose(found->second);
       pads_.erase(found);
+      stickX_ = stickY_ = 0;
       ReleasePadKeys();
     }
   }
@@ -333,17 +335,23 @@ class EventPump {
     }
   }
 
-  // The left stick past a dead zone holds the arrow of its side.
+  // The left stick past a dead zone holds the arrow it points along most: a push sideways
+  // that drifts up or down keeps turning the cannon and neither fires nor swaps.
   void PadAxis(Uint8 axis, Sint16 value) {
     constexpr int DEAD_ZONE = 12000;
     using Key = Input::Key;
     if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
-      SetPadKey(Key::Left, value < -DEAD_ZONE);
-      SetPadKey(Key::Right, value > DEAD_ZONE);
+      stickX_ = value;
     } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
-      SetPadKey(Key::Up, value < -DEAD_ZONE);  // the stick's y grows downward
-      SetPadKey(Key::Down, value > DEAD_ZONE);
+      stickY_ = value;  // grows downward
+    } else {
+      return;
     }
+    const bool sideways = std::abs(stickX_) >= std::abs(stickY_);
+    SetPadKey(Key::Left, sideways && stickX_ < -DEAD_ZONE);
+    SetPadKey(Key::Right, sideways && stickX_ > DEAD_ZONE);
+    SetPadKey(Key::Up, !sideways && stickY_ < -DEAD_ZONE);
+    SetPadKey(Key::Down, !sideways && stickY_ > DEAD_ZONE);
   }
 
   // Queues only changes, so a stick that wobbles past the dead zone presses once.
@@ -409,6 +417,7 @@ class EventPump {
   World& world_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   std::set<Input::Key> padKeys_;
+  int stickX_ = 0, stickY_ = 0;  // the left stick's last position
   std::optional<SDL_FingerID> finger_;
   std::optional<SDL_FPoint> pendingMove_;
   std::optional<SDL_FPoint> restingMouse_;

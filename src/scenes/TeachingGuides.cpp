@@ -99,9 +99,11 @@ std::optional<Vec3> PairPosition() {
   return std::nullopt;
 }
 
+// A keyboard player's shot or swap counts as a press too, or a lesson would stay for good.
 bool AnyPress(const Input& input) {
   return input.PointerPressedThisFrame() || input.SecondaryClickedThisFrame() ||
-         input.KeyPressed(BallShooter::SWAP_KEY) || input.BackPressed();
+         BallShooter::SwapKeyPressed(input) || BallShooter::FireKeyPressed(input) ||
+         input.BackPressed();
 }
 
 }  // namespace

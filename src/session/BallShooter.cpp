@@ -95,11 +95,11 @@ void BallShooter::Update() {
   if (!AcceptsInput()) {
     return;
   }
-  if (input.SecondaryClickedThisFrame() || input.KeyPressed(SWAP_KEY)) {
+  if (input.SecondaryClickedThisFrame() || SwapKeyPressed(input)) {
     SwapFromCommand();
   }
   SteerByKeys(input);
-  if (input.KeyPressed(FIRE_KEY)) {
+  if (FireKeyPressed(input)) {
     ShootAlongAim();
   }
   const bool firing = input.PointerHeld() && !isCannonPointerDown;

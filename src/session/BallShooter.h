@@ -34,10 +34,17 @@ class BallShooter : public Behaviour, public BallShooterLink {
   // Largest jump of a ball toward a seat when balls move up or swap.
   static constexpr float SEAT_REACH = 2;
   static constexpr float EXCHANGE_TIME = 0.2f;
-  // Keyboard play: Tab swaps the balls, Space fires along the aim, the side arrows turn a
-  // turning cannon (slide a rail cannon) a step per press and on while held.
+  // Keyboard play: Tab or Down swaps the balls, Space or Up fires along the aim, the side
+  // arrows turn a turning cannon (slide a rail cannon) a step per press and on while held.
+  // With Up and Down the arrows alone play, as does a gamepad's D-pad.
   static constexpr Input::Key SWAP_KEY = Input::Key::Tab;
   static constexpr Input::Key FIRE_KEY = Input::Key::Space;
+  static bool SwapKeyPressed(const Input& input) {
+    return input.KeyPressed(SWAP_KEY) || input.KeyPressed(Input::Key::Down);
+  }
+  static bool FireKeyPressed(const Input& input) {
+    return input.KeyPressed(FIRE_KEY) || input.KeyPressed(Input::Key::Up);
+  }
   static constexpr float TURN_STEP_DEGREES = 3;
   static constexpr float TURN_DEGREES_PER_SECOND = 90;
   // A rail cannon's slide, in world units.

@@ -41,10 +41,7 @@ std::string ControlNameOf(const PointerTarget& target) {
   return Scope(obj) + "/" + Leaf(obj.name);
 }
 
-std::vector<Control> VisibleControls(const World& world) {
-  const Vec3 corner1 = world.ScreenToInterface({0, 0, 0});
-  const Vec3 corner2 =
-      world.ScreenToInterface({float(world.screenWidth), float(world.screenHeight), 0});
+std::vector<Control> PressableControls(const World& world) {
   std::vector<Control> controls;
   for (PointerTarget* target : world.FindObjectsOfType<PointerTarget>()) {
     if (!target->interface || target->onClick.empty()) {
@@ -52,11 +49,6 @@ std::vector<Control> VisibleControls(const World& world) {
     }
     const GameObject& obj = *target->gameObject();
     const Vec3 center = obj.Position() + target->offset;
-    const Vec3 ui = center * UI_UNITS_PER_WORLD_UNIT;
-    if (ui.x < std::min(corner1.x, corner2.x) || ui.x > std::max(corner1.x, corner2.x) ||
-        ui.y < std::min(corner1.y, corner2.y) || ui.y > std::max(corner1.y, corner2.y)) {
-      continue;
-    }
     const Vec3 scale = obj.LossyScale();
     const Vec3 half =
         target->shape == PointerTarget::Shape::Box
@@ -67,6 +59,19 @@ std::vector<Control> VisibleControls(const World& world) {
     controls.push_back(
         {ControlNameOf(*target), center, half, target->IsActiveAndEnabled(), Ref(target)});
   }
+  return controls;
+}
+
+std::vector<Control> VisibleControls(const World& world) {
+  const Vec3 corner1 = world.ScreenToInterface({0, 0, 0});
+  const Vec3 corner2 =
+      world.ScreenToInterface({float(world.screenWidth), float(world.screenHeight), 0});
+  std::vector<Control> controls = PressableControls(world);
+  std::erase_if(controls, [&](const Control& control) {
+    const Vec3 ui = control.center * UI_UNITS_PER_WORLD_UNIT;
+    return ui.x < std::min(corner1.x, corner2.x) || ui.x > std::max(corner1.x, corner2.x) ||
+           ui.y < std::min(corner1.y, corner2.y) || ui.y > std::max(corner1.y, corner2.y);
+  });
   return controls;
 }
 

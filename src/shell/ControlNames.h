@@ -35,8 +35,10 @@ class ControlScope : public Component {
 
 // The control name of an interface pointer target.
 std::string ControlNameOf(const PointerTarget& target);
-// The pressable controls whose centre is on the screen, in creation order. A control is an
-// active interface pointer target that something listens to the click of.
+// The pressable controls, on the screen or off it, in creation order. A control is an active
+// interface pointer target that something listens to the click of.
+std::vector<Control> PressableControls(const World& world);
+// The pressable controls whose centre is on the screen, in creation order.
 std::vector<Control> VisibleControls(const World& world);
 // The visible control with this name, if any.
 std::optional<Control> FindControl(const World& world, std::string_view name);

@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "shell/ControlNames.h"
 #include "shell/DialogController.h"
+#include "shell/MapController.h"
 #include "shell/UiRect.h"
 
 namespace {
@@ -17,16 +18,57 @@ constexpr float RING_MARGIN = 14;    // interface units around the control
 constexpr float RING_THICKNESS = 8;  // interface units
 constexpr float SIDEWAYS_COST = 2;   // a control off to the side counts as this much farther
 
-// The controls a tap at their centre would press now.
-std::vector<Control> Reachable(World& world) {
-  std::vector<Control> reachable;
-  for (Control& control : VisibleControls(world)) {
-    const Vec3 at = world.InterfaceToScreen(control.center * UI_UNITS_PER_WORLD_UNIT);
-    if (control.enabled && Input::TargetAt(world, at) == control.target.Get()) {
-      reachable.push_back(std::move(control));
+Vec3 ScreenCentre(World& world, const PointerTarget& target) {
+  const Vec3 center = target.gameObject()->Position() + target.offset;
+  return world.InterfaceToScreen(center * UI_UNITS_PER_WORLD_UNIT);
+}
+
+bool TapReaches(World& world, const PointerTarget& target) {
+  return Input::TargetAt(world, ScreenCentre(world, target)) == &target;
+}
+
+// The level map when the focus walks it: with no dialog up.
+MapController* WalkedMap() {
+  return DialogController::IsAnyDialogShowing() ? nullptr : MapController::instance.Get();
+}
+
+// The controls the focus may move to: those a tap at their centre would press now, and the
+// map's open level buttons beyond the screen or under its bar, which it scrolls into view.
+std::vector<Control> Walkable(World& world) {
+  const MapController* map = WalkedMap();
+  std::vector<Control> walkable = VisibleControls(world);
+  std::erase_if(walkable, [&](const Control& c) {
+    return !c.enabled || !TapReaches(world, *c.target) ||
+           (map && map->Scrolls(*c.target->gameObject()));
+  });
+  if (map) {
+    for (Control& control : PressableControls(world)) {
+      if (control.enabled && map->Scrolls(*control.target->gameObject())) {
+        walkable.push_back(std::move(control));
+      }
     }
   }
-  return reachable;
+  return walkable;
+}
+
+// Where the focus starts: the level to play next on the map, else the first control a tap
+// reaches.
+const Control* FirstFocus(World& world, const std::vector<Control>& controls) {
+  if (const MapController* map = WalkedMap()) {
+    if (const GameObject* next = map->NextLevelButton()) {
+      for (const Control& c : controls) {
+        if (c.target->gameObject() == next) {
+          return &c;
+        }
+      }
+    }
+  }
+  for (const Control& c : controls) {
+    if (TapReaches(world, *c.target)) {
+      return &c;
+    }
+  }
+  return nullptr;
 }
 
 std::optional<Vec3> ArrowDirection(const Input& input) {
@@ -67,6 +109,24 @@ const Control* NearestToward(const std::vector<Control>& controls, const Control
   return best;
 }
 
+// On the map Up and Down follow the road from a level button: to the next open level and to
+// the one before, however the road winds. None when there is no such level or no road here.
+const Control* AlongTheRoad(const std::vector<Control>& controls, const Control& from,
+                            const Vec3& direction) {
+  const MapController* map = WalkedMap();
+  if (!map || direction.y == 0) {
+    return nullptr;
+  }
+  const GameObject* beside =
+      map->LevelButtonBeside(*from.target->gameObject(), direction.y > 0 ? 1 : -1);
+  for (const Control& c : controls) {
+    if (beside && c.target->gameObject() == beside) {
+      return &c;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void KeyFocus::Update() {
@@ -82,33 +142,47 @@ void KeyFocus::Update() {
   if (!direction && !enter) {
     if (focused_) {
       // Drop a focus that left the screen or went behind a dialog.
-      bool reachable = false;
-      for (const Control& c : Reachable(w)) {
-        reachable = reachable || c.target.Get() == focused_.Get();
+      bool walkable = false;
+      for (const Control& c : Walkable(w)) {
+        walkable = walkable || c.target.Get() == focused_.Get();
       }
-      if (!reachable) {
+      if (!walkable) {
         focused_.Reset();
       }
     }
     return;
   }
-  const std::vector<Control> controls = Reachable(w);
+  const std::vector<Control> controls = Walkable(w);
   const Control* current = nullptr;
   for (const Control& c : controls) {
     current = c.target.Get() == focused_.Get() ? &c : current;
   }
   if (direction) {
+    const Control* next = nullptr;
     if (!current) {
-      focused_.Reset(controls.empty() ? nullptr : controls.front().target.Get());
-    } else if (const Control* next = NearestToward(controls, *current, *direction)) {
+      next = FirstFocus(w, controls);
+    } else if (!(next = AlongTheRoad(controls, *current, *direction))) {
+      next = NearestToward(controls, *current, *direction);
+    }
+    if (next) {
       focused_.Reset(next->target.Get());
+      BringIntoView(*next->target);
     }
     return;
   }
   if (current) {
-    const Vec3 at = w.InterfaceToScreen(current->center * UI_UNITS_PER_WORLD_UNIT);
+    // A level button the map was scrolled away from comes back before the press.
+    BringIntoView(*current->target);
+    const Vec3 at = ScreenCentre(w, *current->target);
     input.PointerDown(at.x, at.y);
     input.PointerUp(at.x, at.y);
+  }
+}
+
+void KeyFocus::BringIntoView(const PointerTarget& target) {
+  MapController* map = WalkedMap();
+  if (map && map->Scrolls(*target.gameObject())) {
+    map->ScrollIntoView(*target.gameObject());
   }
 }
 

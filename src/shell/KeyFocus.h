@@ -5,9 +5,11 @@
 #include "engine/Object.h"
 
 // Walks the on-screen controls by keyboard: an arrow moves the focus to the nearest control in
-// its direction (the first arrow focuses the first control), Enter presses the focused one
-// with a tap at its centre, through the same path as a pointer. Only controls a tap would reach
-// count, so a dialog's buttons are walked and the scene's behind it are not.
+// its direction (the first arrow focuses the first control, on the map the level to play
+// next), Enter presses the focused one with a tap at its centre, through the same path as a
+// pointer. Only controls a tap would reach count, so a dialog's buttons are walked and the
+// scene's behind it are not; the map's level buttons beyond the screen count too, and the map
+// scrolls the focused one into view.
 class KeyFocus : public Behaviour {
  public:
   // While playing the arrows steer the cannon: there the focus walks only open dialogs.
@@ -19,6 +21,8 @@ class KeyFocus : public Behaviour {
   PointerTarget* Focused() const { return focused_.Get(); }
 
  private:
+  static void BringIntoView(const PointerTarget& target);
+
   Ref<PointerTarget> focused_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/World.h"
 #include "shell/CUtils.h"
@@ -82,16 +83,57 @@ void MapController::SetScroll(float value) {
   }
 }
 
-void MapController::ScrollToUnlockedLevel() {
+bool MapController::Scrolls(const GameObject& obj) const {
+  for (const GameObject* at = obj.Parent(); at; at = at->Parent()) {
+    if (at == content.Get()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void MapController::ScrollIntoView(const GameObject& obj) {
+  const World& w = world();
+  const float edge1 = w.ScreenToInterface({0, 0, 0}).y;
+  const float edge2 = w.ScreenToInterface({0, float(w.screenHeight), 0}).y;
+  const float top = std::max(edge1, edge2) - FOCUS_TOP_ROOM;
+  const float bottom = std::min(edge1, edge2) + FOCUS_BOTTOM_ROOM;
+  // The content moves up with the scroll, and the object with it.
+  const float y = obj.Position().y * UI_UNITS_PER_WORLD_UNIT;
+  if (y > top) {
+    SetScroll(scroll - (y - top));
+  } else if (y < bottom) {
+    SetScroll(scroll + (bottom - y));
+  }
+}
+
+GameObject* MapController::NextLevelButton() const {
   const GameObject* buttons = levelButtons.Get();
   if (!buttons || buttons->Children().empty()) {
+    return nullptr;
+  }
+  const int index = std::clamp(unlockLevel - 1, 0, int(buttons->Children().size()) - 1);
+  return buttons->Children()[std::size_t(index)];
+}
+
+GameObject* MapController::LevelButtonBeside(const GameObject& button, int step) const {
+  const GameObject* buttons = levelButtons.Get();
+  if (!buttons || button.Parent() != buttons) {
+    return nullptr;
+  }
+  const std::vector<GameObject*>& all = buttons->Children();
+  const auto at = std::find(all.begin(), all.end(), &button);
+  const long index = long(at - all.begin()) + step;
+  return index >= 0 && index < long(all.size()) ? all[std::size_t(index)] : nullptr;
+}
+
+void MapController::ScrollToUnlockedLevel() {
+  const GameObject* button = NextLevelButton();
+  if (!button) {
     SetScroll(0);
     return;
   }
-  const int count = int(buttons->Children().size());
-  const int index = std::clamp(unlockLevel - 1, 0, count - 1);
-  const float buttonY =
-      buttons->Children()[std::size_t(index)]->LocalPosition().y * UI_UNITS_PER_WORLD_UNIT;
+  const float buttonY = button->LocalPosition().y * UI_UNITS_PER_WORLD_UNIT;
   const float b = buttonY - HalfHeight() * ENTRY_LIFT;
   SetScroll(-b);
 }

@@ -28,6 +28,10 @@ class MapController : public BaseController {
   static constexpr float WHEEL_STEP = 180;
   // A page key moves this fraction of the screen's height.
   static constexpr float PAGE_FRACTION = 0.8f;
+  // A level button the keyboard focus moves to is scrolled at least this far inside the
+  // screen's top edge (clear of the bar that hangs there) and its bottom edge.
+  static constexpr float FOCUS_TOP_ROOM = 330;
+  static constexpr float FOCUS_BOTTOM_ROOM = 200;
 
   // Parent of the level buttons: child i is level i + 1.
   Ref<GameObject> levelButtons;
@@ -56,6 +60,16 @@ class MapController : public BaseController {
   bool WasDragged() const { return dragged_; }
   float MaxScroll() const;
   void SetScroll(float value);
+  // Whether `obj` rides on the scrolled content (the level buttons do).
+  bool Scrolls(const GameObject& obj) const;
+  // Scrolls the least that brings `obj`, one the map scrolls, inside the screen's edges by
+  // the focus room.
+  void ScrollIntoView(const GameObject& obj);
+  // The button of the level to play next, where the keyboard focus starts.
+  GameObject* NextLevelButton() const;
+  // The level button `step` levels on from `button` along the road (back for a negative
+  // step); none past either end or when `button` is no level button.
+  GameObject* LevelButtonBeside(const GameObject& button, int step) const;
 
   // Whether the map should ask for a rating: unlocked level, the time now and the time of the
   // last "no" (0 when never), seconds.
