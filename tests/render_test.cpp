@@ -122,6 +122,63 @@ TEST_F(OffscreenRender, RotatedRectTurnsCounterClockwise) {
   ExpectNear(image.At(50 + 25, 100), BACKDROP, "where the unturned bar would be");
 }
 
+// A shape filled under an opaque cover looks as if it were filled whole, whatever the cover's
+// place: inside, across an edge, larger, apart, or over a concave shape.
+TEST_F(OffscreenRender, FillingUnderACoverLooksLikeFillingWhole) {
+  struct Case {
+    const char* what;
+    std::vector<Vec3> shape, cover;
+  };
+  const std::vector<Vec3> shadow = {{-3.3f, -2.1f}, {3.7f, -2.1f}, {3.7f, 4.45f}, {-3.3f, 4.45f}};
+  const std::vector<Vec3> star = {{0, 6},        {1.2f, 1.6f}, {5.5f, 1.2f}, {2, -1.4f},
+                                  {3.4f, -6},    {0, -3},      {-3.4f, -6},  {-2, -1.4f},
+                                  {-5.5f, 1.2f}, {-1.2f, 1.6f}};
+  const Case cases[] = {
+      {"inside", shadow, {{-2.9f, -1.3f}, {3.1f, -1.3f}, {3.3f, 4.05f}, {-2.7f, 3.9f}}},
+      {"across an edge", shadow, {{1.15f, -5}, {6, -5}, {6, 1.37f}, {1.15f, 1.37f}}},
+      {"larger", shadow, {{-4.5f, -3}, {4.5f, -3}, {4.5f, 5}, {-4.5f, 5}}},
+      {"apart", shadow, {{-4.5f, -9}, {-1, -9}, {-1, -7}, {-4.5f, -7}}},
+      {"over a concave shape", star, {{-1.5f, -2}, {1.5f, -2}, {1.5f, 2.5f}, {-1.5f, 2.5f}}},
+  };
+  for (const Case& c : cases) {
+    auto picture = [&](bool under) {
+      World scene;
+      scene.screenWidth = 100;
+      scene.screenHeight = 200;
+      scene.mainCamera.orthographicSize = 10;
+      auto add = [&](std::function<void(Canvas&)> draw, float z) {
+        GameObject* obj = scene.CreateObject("sketch");
+        obj->SetPosition({0, 0, z});
+        obj->AddComponent<Sketch>(std::move(draw));
+      };
+      // Stripes beneath, so a blend in the wrong place shows.
+      add(
+          [](Canvas& canvas) {
+            for (int i = 0; i < 10; ++i) {
+              canvas.FillRect({float(i) - 4.5f, 0}, 1, 20, 0, i % 2 ? YELLOW : CYAN);
+            }
+          },
+          1);
+      add(
+          [&](Canvas& canvas) {
+            const Color shade(0, 0, 0, 0.35f);
+            if (under) {
+              canvas.FillPolygonUnder(c.shape, c.cover, shade);
+            } else {
+              canvas.FillPolygon(c.shape, shade);
+            }
+            canvas.FillPolygon(c.cover, RED);
+          },
+          0);
+      OffscreenImage image;
+      std::string error;
+      EXPECT_TRUE(RenderOffscreen(scene, images, 100, 200, image, &error)) << error;
+      return image.rgba;
+    };
+    EXPECT_EQ(picture(true), picture(false)) << c.what;
+  }
+}
+
 TEST_F(OffscreenRender, NearerObjectsDrawOverFartherOnesAndInterfaceOverWorld) {
   // Created nearest first: depth, not creation order, decides.
   Add([](Canvas& c) { c.FillRect({0, 0}, 4, 4, 0, CYAN); }, -1);

@@ -619,16 +619,60 @@ void SdlCanvas::DrawPolyline(const std::vector<Vec3>& points, float thickness, C
   FlushSpans(ToSdl(color));
 }
 
-void SdlCanvas::FillPolygon(const std::vector<Vec3>& points, Color color) {
-  if (points.size() < 3 || color.a <= 0) {
-    return;
-  }
+void SdlCanvas::AddPolygonSpans(const std::vector<Vec3>& points) {
   scratchPoints_.clear();
   for (const Vec3& p : points) {
     scratchPoints_.push_back(ToPixels(p));
   }
-  spans_.clear();
   AddSpans(scratchPoints_.data(), scratchPoints_.size());
+}
+
+void SdlCanvas::FillPolygon(const std::vector<Vec3>& points, Color color) {
+  if (points.size() < 3 || color.a <= 0) {
+    return;
+  }
+  spans_.clear();
+  AddPolygonSpans(points);
+  FlushSpans(ToSdl(color));
+}
+
+void SdlCanvas::FillPolygonUnder(const std::vector<Vec3>& points, const std::vector<Vec3>& cover,
+                                 Color color) {
+  if (points.size() < 3 || color.a <= 0) {
+    return;
+  }
+  // The cover is filled with these same spans right after, so what they hide is never seen.
+  spans_.clear();
+  if (cover.size() >= 3) {
+    AddPolygonSpans(cover);
+  }
+  coverSpans_.swap(spans_);
+  spans_.clear();
+  AddPolygonSpans(points);
+  leftSpans_.clear();
+  rightSpans_.clear();
+  std::size_t c = 0;  // both lists run down the rows
+  for (const SDL_FRect& span : spans_) {
+    while (c < coverSpans_.size() && coverSpans_[c].y < span.y) {
+      ++c;
+    }
+    // A convex cover has one span in a row; the parts of the span either side of it stay.
+    float left = span.x;
+    const float right = span.x + span.w;
+    if (c < coverSpans_.size() && coverSpans_[c].y == span.y) {
+      const SDL_FRect& hidden = coverSpans_[c];
+      if (hidden.x > left) {
+        leftSpans_.push_back({left, span.y, std::min(hidden.x, right) - left, 1});
+      }
+      left = std::max(left, hidden.x + hidden.w);
+    }
+    if (right > left) {
+      rightSpans_.push_back({left, span.y, right - left, 1});
+    }
+  }
+  // Each side in its own run, so FlushSpans joins the rows of a side into one rectangle.
+  spans_.assign(leftSpans_.begin(), leftSpans_.end());
+  spans_.insert(spans_.end(), rightSpans_.begin(), rightSpans_.end());
   FlushSpans(ToSdl(color));
 }
 
