@@ -114,6 +114,51 @@ TEST_F(OffscreenRender, ShapesLandOnTheirPixels) {
   EXPECT_EQ(Split(image.At(0, 0)).a, 255);
 }
 
+// A translucent rectangle covers the pixels the opaque one does, half-way pixels and the
+// view's edges included, and blends its colour over what lies beneath.
+TEST_F(OffscreenRender, TranslucentRectsCoverTheirOpaquePixels) {
+  struct Case {
+    const char* what;
+    Vec3 center;
+    float width, height;
+  };
+  const Case cases[] = {
+      {"whole pixels", {0, 0}, 4, 3},
+      {"half-way pixels", {0.33f, -1.27f}, 3.55f, 2.04f},
+      {"past the view's edges", {-3, 8}, 6.5f, 7.3f},
+      {"over the whole view", {0, 0}, 30, 40},
+  };
+  for (const Case& c : cases) {
+    auto picture = [&](Color color) {
+      World scene;
+      scene.screenWidth = 100;
+      scene.screenHeight = 200;
+      scene.mainCamera.orthographicSize = 10;
+      GameObject* obj = scene.CreateObject("sketch");
+      obj->AddComponent<Sketch>([&](Canvas& canvas) {
+        canvas.FillRect({0, 0}, 30, 40, 0, BLUE);
+        canvas.FillRect(c.center, c.width, c.height, 0, color);
+      });
+      OffscreenImage image;
+      std::string error;
+      EXPECT_TRUE(RenderOffscreen(scene, images, 100, 200, image, &error)) << error;
+      return image.rgba;
+    };
+    const std::vector<std::uint32_t> opaque = picture(RED), faded = picture(Color(1, 0, 0, 0.5f));
+    const std::vector<std::uint32_t> under = picture(Color(1, 0, 0, 0));
+    int covered = 0;
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+      const bool red = opaque[i] != under[i];
+      covered += red;
+      ASSERT_EQ(red, faded[i] != under[i]) << c.what << ", pixel " << i;
+      if (red) {
+        ExpectNear(faded[i], Color(0.5f, 0, 0.5f), c.what);
+      }
+    }
+    EXPECT_GT(covered, 0) << c.what;
+  }
+}
+
 TEST_F(OffscreenRender, RotatedRectTurnsCounterClockwise) {
   // A 6 x 1 bar turned 90 degrees stands upright.
   Add([](Canvas& c) { c.FillRect({0, 0}, 6, 1, 90, RED); });

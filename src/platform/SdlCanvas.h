@@ -148,6 +148,9 @@ class SdlCanvas : public Canvas {
   };
   SDL_Texture* SolidTexture(SDL_Color color);
   const TextEntry* TextFor(std::string_view text, int pointSize, SDL_Color color);
+  // The face at `pointSize`. A few sizes are kept open, each with its own glyph cache, which
+  // a change of size would empty; past them the least recently used face changes size.
+  TTF_Font* FontAt(int pointSize);
 
   SDL_Renderer* renderer_;
   std::vector<CanvasTexture> textures_;  // by image id; made on first draw here
@@ -168,7 +171,16 @@ class SdlCanvas : public Canvas {
   std::vector<SDL_FRect> coverSpans_, leftSpans_, rightSpans_;  // scratch of FillPolygonUnder
   std::string scratchText_;
   bool ttfStarted_ = false;
-  TTF_Font* font_ = nullptr;
+  TTF_Font* font_ = nullptr;  // measures, at one size
+  std::string fontFile_;
+  struct SizedFont {
+    TTF_Font* font;
+    int pointSize;
+    std::uint64_t lastUse;
+  };
+  static constexpr std::size_t MAX_OPEN_SIZES = 8;
+  std::vector<SizedFont> sizedFonts_;
+  std::uint64_t fontUses_ = 0;
   std::map<TextKey, TextEntry, TextKeyLess> texts_;
   std::uint64_t textUses_ = 0;
   std::size_t textBytes_ = 0;
