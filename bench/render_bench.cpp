@@ -1,5 +1,6 @@
 // What drawing a frame costs with SDL's software renderer, the window's default: a board
-// full of balls at the default window size and at full HD, without the present.
+// full of balls at the default window size and at full HD, without the present; and the play
+// screen's bordered, shadowed panels over it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "scenes/BallView.h"
 #include "scenes/BoardView.h"
 #include "scenes/DecorationViews.h"
+#include "scenes/UiKit.h"
 
 namespace {
 
@@ -72,6 +74,42 @@ void DrawFrame(benchmark::State& state) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }
+
+// The board under a score bar, a footer and the five booster buttons, as the play screen has.
+void DrawPanels(benchmark::State& state) {
+  const int width = int(state.range(0)), height = int(state.range(1));
+  World world;
+  world.screenWidth = width;
+  world.screenHeight = height;
+  FillBoard(world, 0);
+  auto bordered = [&](Vec3 at, float w, float h, float radius) {
+    UiPanel* panel = AddPanel(world, nullptr, at, w, h, UiPalette::PANEL, radius);
+    panel->borderWidth = 5;
+    panel->borderColor = UiPalette::PANEL_BORDER;
+    panel->shadow = true;
+  };
+  bordered(Ui(0, 870, -1), 1060, 150, 36);
+  bordered(Ui(0, -880, -1), 1080, 160, 0);
+  for (int i = 0; i < 5; ++i) {
+    bordered(Ui(float(i - 2) * 210, -880, -2), 180, 130, 30);
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  {
+    ImageStore images;
+    SdlCanvas canvas(renderer, images);
+    Renderer drawer;
+    for (auto _ : state) {
+      drawer.Draw(world, canvas, width, height);
+      SDL_RenderFlush(renderer);
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+BENCHMARK(DrawPanels)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 BENCHMARK(DrawFrame)
     ->Args({540, 960, 100})

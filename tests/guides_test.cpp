@@ -53,6 +53,30 @@ TEST(Guide, StaysUntilDoneAndIsRememberedInLaterRuns) {
   EXPECT_FALSE(Guide::IsDone(Guide::Type::TipSkipBall));
 }
 
+// The flag is read every frame from a cache; whatever changes the store behind the guide's back
+// must show at once.
+TEST(Guide, DoneFlagFollowsTheStoreWhateverChangesIt) {
+  const std::string key = "is_guide_StoneBall_done";
+  const Guide::Type type = Guide::Type::StoneBall;
+  EXPECT_FALSE(Guide::IsDone(type));
+  CPlayerPrefs::SetBool(key, true);
+  EXPECT_TRUE(Guide::IsDone(type));
+  CPlayerPrefs::DeleteKey(key);
+  EXPECT_FALSE(Guide::IsDone(type));
+  Guide::SetDone(type, true);
+  const std::string withFlag = PrefStore::Instance().Text();
+  CPlayerPrefs::DeleteAll();
+  EXPECT_FALSE(Guide::IsDone(type));
+  std::string error;
+  ASSERT_TRUE(PrefStore::Instance().LoadText(withFlag, error)) << error;
+  EXPECT_TRUE(Guide::IsDone(type));
+  // Stored as plain text, the encrypted value no longer reads as a flag.
+  CPlayerPrefs::_useRijndael = false;
+  EXPECT_FALSE(Guide::IsDone(type));
+  CPlayerPrefs::_useRijndael = true;
+  EXPECT_TRUE(Guide::IsDone(type));
+}
+
 TEST(Guide, CompletesItselfAfterItsTime) {
   World world;
   Guide* guide = MakeGuide(world, Guide::Type::TipSkipBall, 2);
@@ -104,6 +128,33 @@ TEST(GuideController, ActsOnTheActiveHintsByType) {
   world.Destroy(swap->gameObject());
   world.Step();
   EXPECT_FALSE(controller->IsShowing());
+}
+
+// Lookups go through a list kept as hints come and go, never a stale one.
+TEST(GuideController, FindsHintsAddedAndForgetsHintsRemovedSinceTheLastLookup) {
+  World world;
+  auto* controller = world.CreateObject("guides")->AddComponent<GuideController>();
+  EXPECT_EQ(controller->GetGuide(Guide::Type::RailCannon), nullptr);
+  Guide* rail = MakeGuide(world, Guide::Type::RailCannon);
+  EXPECT_EQ(controller->GetGuide(Guide::Type::RailCannon), rail);
+
+  // Marked for destruction, it is gone for lookups before the end of the frame.
+  world.Destroy(rail->gameObject());
+  EXPECT_EQ(controller->GetGuide(Guide::Type::RailCannon), nullptr);
+  world.Step();
+  Guide* again = MakeGuide(world, Guide::Type::RailCannon);
+  EXPECT_EQ(controller->GetGuide(Guide::Type::RailCannon), again);
+  again->gameObject()->SetActive(false);
+  EXPECT_EQ(controller->GetGuide(Guide::Type::RailCannon), nullptr);
+  again->gameObject()->SetActive(true);
+
+  // Another world's hints are not this scene's.
+  {
+    World other;
+    MakeGuide(other, Guide::Type::IcedBall);
+    EXPECT_EQ(controller->GetGuide(Guide::Type::IcedBall), nullptr);
+  }
+  EXPECT_EQ(controller->GetGuide(Guide::Type::RailCannon), again);
 }
 
 }  // namespace

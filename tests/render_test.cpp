@@ -114,12 +114,114 @@ TEST_F(OffscreenRender, ShapesLandOnTheirPixels) {
   EXPECT_EQ(Split(image.At(0, 0)).a, 255);
 }
 
+// A translucent rectangle covers the pixels the opaque one does, half-way pixels and the
+// view's edges included, and blends its colour over what lies beneath.
+TEST_F(OffscreenRender, TranslucentRectsCoverTheirOpaquePixels) {
+  struct Case {
+    const char* what;
+    Vec3 center;
+    float width, height;
+  };
+  const Case cases[] = {
+      {"whole pixels", {0, 0}, 4, 3},
+      {"half-way pixels", {0.33f, -1.27f}, 3.55f, 2.04f},
+      {"past the view's edges", {-3, 8}, 6.5f, 7.3f},
+      {"over the whole view", {0, 0}, 30, 40},
+  };
+  for (const Case& c : cases) {
+    auto picture = [&](Color color) {
+      World scene;
+      scene.screenWidth = 100;
+      scene.screenHeight = 200;
+      scene.mainCamera.orthographicSize = 10;
+      GameObject* obj = scene.CreateObject("sketch");
+      obj->AddComponent<Sketch>([&](Canvas& canvas) {
+        canvas.FillRect({0, 0}, 30, 40, 0, BLUE);
+        canvas.FillRect(c.center, c.width, c.height, 0, color);
+      });
+      OffscreenImage image;
+      std::string error;
+      EXPECT_TRUE(RenderOffscreen(scene, images, 100, 200, image, &error)) << error;
+      return image.rgba;
+    };
+    const std::vector<std::uint32_t> opaque = picture(RED), faded = picture(Color(1, 0, 0, 0.5f));
+    const std::vector<std::uint32_t> under = picture(Color(1, 0, 0, 0));
+    int covered = 0;
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+      const bool red = opaque[i] != under[i];
+      covered += red;
+      ASSERT_EQ(red, faded[i] != under[i]) << c.what << ", pixel " << i;
+      if (red) {
+        ExpectNear(faded[i], Color(0.5f, 0, 0.5f), c.what);
+      }
+    }
+    EXPECT_GT(covered, 0) << c.what;
+  }
+}
+
 TEST_F(OffscreenRender, RotatedRectTurnsCounterClockwise) {
   // A 6 x 1 bar turned 90 degrees stands upright.
   Add([](Canvas& c) { c.FillRect({0, 0}, 6, 1, 90, RED); });
   const OffscreenImage image = Render();
   ExpectNear(image.At(50, 100 - 25), RED, "upper part of the bar");
   ExpectNear(image.At(50 + 25, 100), BACKDROP, "where the unturned bar would be");
+}
+
+// A shape filled under an opaque cover looks as if it were filled whole, whatever the cover's
+// place: inside, across an edge, larger, apart, or over a concave shape.
+TEST_F(OffscreenRender, FillingUnderACoverLooksLikeFillingWhole) {
+  struct Case {
+    const char* what;
+    std::vector<Vec3> shape, cover;
+  };
+  const std::vector<Vec3> shadow = {{-3.3f, -2.1f}, {3.7f, -2.1f}, {3.7f, 4.45f}, {-3.3f, 4.45f}};
+  const std::vector<Vec3> star = {{0, 6},        {1.2f, 1.6f}, {5.5f, 1.2f}, {2, -1.4f},
+                                  {3.4f, -6},    {0, -3},      {-3.4f, -6},  {-2, -1.4f},
+                                  {-5.5f, 1.2f}, {-1.2f, 1.6f}};
+  const Case cases[] = {
+      {"inside", shadow, {{-2.9f, -1.3f}, {3.1f, -1.3f}, {3.3f, 4.05f}, {-2.7f, 3.9f}}},
+      {"across an edge", shadow, {{1.15f, -5}, {6, -5}, {6, 1.37f}, {1.15f, 1.37f}}},
+      {"larger", shadow, {{-4.5f, -3}, {4.5f, -3}, {4.5f, 5}, {-4.5f, 5}}},
+      {"apart", shadow, {{-4.5f, -9}, {-1, -9}, {-1, -7}, {-4.5f, -7}}},
+      {"over a concave shape", star, {{-1.5f, -2}, {1.5f, -2}, {1.5f, 2.5f}, {-1.5f, 2.5f}}},
+  };
+  for (const Case& c : cases) {
+    auto picture = [&](bool under) {
+      World scene;
+      scene.screenWidth = 100;
+      scene.screenHeight = 200;
+      scene.mainCamera.orthographicSize = 10;
+      auto add = [&](std::function<void(Canvas&)> draw, float z) {
+        GameObject* obj = scene.CreateObject("sketch");
+        obj->SetPosition({0, 0, z});
+        obj->AddComponent<Sketch>(std::move(draw));
+      };
+      // Stripes beneath, so a blend in the wrong place shows.
+      add(
+          [](Canvas& canvas) {
+            for (int i = 0; i < 10; ++i) {
+              canvas.FillRect({float(i) - 4.5f, 0}, 1, 20, 0, i % 2 ? YELLOW : CYAN);
+            }
+          },
+          1);
+      add(
+          [&](Canvas& canvas) {
+            const Color shade(0, 0, 0, 0.35f);
+            if (under) {
+              canvas.FillPolygonUnder(c.shape, c.cover, shade);
+            } else {
+              canvas.FillPolygon(c.shape, shade);
+            }
+            canvas.FillPolygon(c.cover, RED);
+          },
+          0);
+      OffscreenImage image;
+      std::string error;
+      EXPECT_TRUE(RenderOffscreen(scene, images, 100, 200, image, &error)) << error;
+      return image.rgba;
+    };
+    EXPECT_EQ(picture(true), picture(false)) << c.what;
+  }
 }
 
 TEST_F(OffscreenRender, NearerObjectsDrawOverFartherOnesAndInterfaceOverWorld) {

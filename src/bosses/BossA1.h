@@ -10,6 +10,7 @@
 #include "engine/Instance.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Roster.h"
 #include "engine/Routine.h"
 #include "session/BossRecordTaker.h"
 
@@ -37,7 +38,7 @@ std::string_view ToString(AttackType type);
 // and comes back. A flying shot that touches it costs one heart unit and flies on; a rocket
 // also freezes it. Its last unit pays 5 rubies and wins the level, or turns a first form into
 // the level's second form.
-class BossA1 : public Behaviour, public BossRecordTaker {
+class BossA1 : public Behaviour, public BossRecordTaker, public Roster<BossA1> {
  public:
   static constexpr int REWARD_RUBIES = 5;
   static constexpr float FIRST_SHOT_DELAY = 3;

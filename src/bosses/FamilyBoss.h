@@ -9,6 +9,7 @@
 #include "engine/Instance.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Roster.h"
 #include "session/Boss2Link.h"
 #include "session/BossRecordTaker.h"
 
@@ -17,7 +18,10 @@
 // a short curve at the cannon (every second shot 2 units below it), loses a heart unit per
 // hit, and wins the level when the last one is gone. Walking kinds fire when their mover
 // stops; teleporting kinds move between the record's positions on timers.
-class FamilyBoss : public Behaviour, public Boss2Link, public BossRecordTaker {
+class FamilyBoss : public Behaviour,
+                   public Boss2Link,
+                   public BossRecordTaker,
+                   public Roster<FamilyBoss> {
  public:
   // Seconds between two teleports.
   static constexpr float CHANGE_POSITION_INTERVAL = 25;

@@ -78,7 +78,7 @@ const std::vector<Vec3>& SphereController::waypoints() const {
 }
 
 std::vector<SphereController*> SphereController::All() {
-  std::vector<SphereController*> all = World::Current().FindObjectsOfType<SphereController>();
+  std::vector<SphereController*> all = InWorld(World::Current());
   std::stable_sort(
       all.begin(), all.end(),
       [](const SphereController* a, const SphereController* b) { return a->index < b->index; });

@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
+#include "engine/Roster.h"
 #include "engine/Routine.h"
 
 class Sphere;
@@ -29,7 +30,7 @@ inline constexpr int ENUM_VALUE_COUNT<BallBoosterType> = NUM_BALL_BOOSTER_TYPES;
 // The controller of one path: builds nothing itself (Paths holds the way points) but sets up
 // the board, spawns the level's waves at the start of its path, keeps the ordered list of its
 // balls and moves them every frame, and keeps the class-wide registry of colours on the board.
-class SphereController : public Behaviour {
+class SphereController : public Behaviour, public Roster<SphereController> {
  public:
   // What a group of `balls` balls scores when it explodes.
   static constexpr int GroupScore(int balls) { return 13 * balls * (balls + 1); }

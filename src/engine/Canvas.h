@@ -40,6 +40,14 @@ class Canvas {
   // A thick polyline with round joins.
   virtual void DrawPolyline(const std::vector<Vec3>& points, float thickness, Color color) = 0;
   virtual void FillPolygon(const std::vector<Vec3>& points, Color color) = 0;
+  // The same picture as FillPolygon, for a shape the caller covers at once with the convex
+  // outline `cover` in an opaque colour (a panel over its shadow): a back end may leave out
+  // the part the cover hides.
+  virtual void FillPolygonUnder(const std::vector<Vec3>& points, const std::vector<Vec3>& cover,
+                                Color color) {
+    (void)cover;
+    FillPolygon(points, color);
+  }
   // Text with its baseline box centred vertically on `position`; `size` is the cap height in
   // the current units.
   virtual void DrawText(std::string_view text, Vec3 position, float size, Color color,

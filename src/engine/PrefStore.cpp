@@ -97,6 +97,7 @@ PrefStore& PrefStore::Instance() {
 
 bool PrefStore::Open(const fs::path& file, OpenMode mode) {
   values_.clear();
+  ++revision_;
   file_.clear();
   diskFile_.clear();
   mode_ = mode;
@@ -210,6 +211,7 @@ bool PrefStore::MoveAside(const fs::path& file, const std::string& reason) const
 void PrefStore::Set(const std::string& key, Value value) {
   values_.insert_or_assign(key, std::move(value));
   dirty_ = true;
+  ++revision_;
 }
 
 void PrefStore::SetInt(const std::string& key, std::int32_t value) {
@@ -256,6 +258,7 @@ std::optional<PrefStore::Kind> PrefStore::KindOf(const std::string& key) const {
 void PrefStore::DeleteKey(const std::string& key) {
   if (values_.erase(key) > 0) {
     dirty_ = true;
+    ++revision_;
   }
 }
 
@@ -263,6 +266,7 @@ void PrefStore::DeleteAll() {
   if (!values_.empty()) {
     values_.clear();
     dirty_ = true;
+    ++revision_;
   }
 }
 
@@ -298,6 +302,7 @@ bool PrefStore::LoadText(const std::string& text, std::string& error) {
     return false;
   }
   dirty_ = true;
+  ++revision_;
   return true;
 }
 

@@ -56,6 +56,9 @@ class PrefStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
   std::vector<std::string> Keys() const;  // sorted
+  // Changes whenever a value may have changed (set, deleted, loaded), so a reader can keep what
+  // it decoded until then.
+  std::uint64_t Revision() const { return revision_; }
 
   // The store as its file would hold it; indent -1 puts it on one line.
   std::string Text(int indent = -1) const;
@@ -85,5 +88,6 @@ class PrefStore {
   std::filesystem::path diskFile_;  // file_ with its symbolic links followed
   OpenMode mode_ = OpenMode::ReadWrite;
   bool dirty_ = false;
+  std::uint64_t revision_ = 0;
   WriteCrashHook crashHook_;
 };

@@ -154,7 +154,7 @@ bool AutoPlayer::DeclineSecondChance(World& world) {
 }
 
 void AutoPlayer::ReadBosses(const World& world, Board& board) {
-  for (const BossA1* boss : world.FindObjectsOfType<BossA1>()) {
+  for (const BossA1* boss : BossA1::InWorld(world)) {
     const Collider* area = boss->gameObject()->GetComponent<Collider>();
     if (!boss->CanBeHit() || !area) {
       continue;
@@ -168,7 +168,7 @@ void AutoPlayer::ReadBosses(const World& world, Board& board) {
   }
   // The fixed kinds are struck on their own contact area or, for Boss1plus, on its hit areas;
   // Boss2 only by missiles, so it is no target.
-  for (const FamilyBoss* boss : world.FindObjectsOfType<FamilyBoss>()) {
+  for (const FamilyBoss* boss : FamilyBoss::InWorld(world)) {
     if (boss->isDead || boss->Member().hitRoute == FamilyMember::HitRoute::Missile) {
       continue;
     }

@@ -22,6 +22,8 @@ constexpr std::size_t MAX_CACHED_TEXTS = 256;
 constexpr std::size_t MIN_TEXT_BYTES = std::size_t(1) << 20;
 constexpr std::size_t MAX_TEXT_BYTES = std::size_t(8) << 20;
 constexpr std::size_t MAX_MEASURED_TEXTS = 1024;
+// Text is measured at this size once per string.
+constexpr int REFERENCE_POINTS = 64;
 // Discs of 8, 16, ... 256 pixels across.
 constexpr int SMALLEST_DISC = 8;
 // Pre-scaled copies (and sizes counted toward one) kept per canvas, and the pixel memory
@@ -178,10 +180,12 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images)
               "\" (install fonts-dejavu-core)");
     return;
   }
-  font_ = TTF_OpenFont(fontFile.c_str(), 32);
+  font_ = TTF_OpenFont(fontFile.c_str(), REFERENCE_POINTS);
   if (!font_) {
     Log::Warn("text is off, cannot open " + fontFile + ": " + TTF_GetError());
+    return;
   }
+  fontFile_ = fontFile;
 }
 
 SdlCanvas::~SdlCanvas() {
@@ -200,6 +204,9 @@ SdlCanvas::~SdlCanvas() {
   }
   for (const SolidEntry& entry : solids_) {
     SDL_DestroyTexture(entry.texture);
+  }
+  for (const SizedFont& sized : sizedFonts_) {
+    TTF_CloseFont(sized.font);
   }
   if (font_) {
     TTF_CloseFont(font_);
@@ -463,6 +470,19 @@ void SdlCanvas::FillRect(Vec3 center, float width, float height, float degrees, 
   const float hh = std::fabs(height) * 0.5f * pixelsPerUnit_;
   if (std::fabs(degrees) < 0.01f) {
     const SDL_FRect rect{p.x - hw, p.y - hh, 2 * hw, 2 * hh};
+    if (c.a < 255 && prescale_) {
+      // A translucent rectangle (a fade over the whole screen) goes the way of translucent
+      // spans, on the pixels SDL would fill: its corner and size cut to whole pixels.
+      const int left = std::max(0, int(rect.x)), top = std::max(0, int(rect.y));
+      const int right = std::min(viewWidth_, int(rect.x) + std::max(int(rect.w), 1));
+      const int bottom = std::min(viewHeight_, int(rect.y) + std::max(int(rect.h), 1));
+      if (right > left && bottom > top) {
+        spans_.clear();
+        spans_.push_back({float(left), float(top), float(right - left), float(bottom - top)});
+        FlushSpans(c);
+      }
+      return;
+    }
     ClearIfPending();
     SetFillColor(c);
     SDL_RenderFillRectF(renderer_, &rect);
@@ -619,16 +639,60 @@ void SdlCanvas::DrawPolyline(const std::vector<Vec3>& points, float thickness, C
   FlushSpans(ToSdl(color));
 }
 
-void SdlCanvas::FillPolygon(const std::vector<Vec3>& points, Color color) {
-  if (points.size() < 3 || color.a <= 0) {
-    return;
-  }
+void SdlCanvas::AddPolygonSpans(const std::vector<Vec3>& points) {
   scratchPoints_.clear();
   for (const Vec3& p : points) {
     scratchPoints_.push_back(ToPixels(p));
   }
-  spans_.clear();
   AddSpans(scratchPoints_.data(), scratchPoints_.size());
+}
+
+void SdlCanvas::FillPolygon(const std::vector<Vec3>& points, Color color) {
+  if (points.size() < 3 || color.a <= 0) {
+    return;
+  }
+  spans_.clear();
+  AddPolygonSpans(points);
+  FlushSpans(ToSdl(color));
+}
+
+void SdlCanvas::FillPolygonUnder(const std::vector<Vec3>& points, const std::vector<Vec3>& cover,
+                                 Color color) {
+  if (points.size() < 3 || color.a <= 0) {
+    return;
+  }
+  // The cover is filled with these same spans right after, so what they hide is never seen.
+  spans_.clear();
+  if (cover.size() >= 3) {
+    AddPolygonSpans(cover);
+  }
+  coverSpans_.swap(spans_);
+  spans_.clear();
+  AddPolygonSpans(points);
+  leftSpans_.clear();
+  rightSpans_.clear();
+  std::size_t c = 0;  // both lists run down the rows
+  for (const SDL_FRect& span : spans_) {
+    while (c < coverSpans_.size() && coverSpans_[c].y < span.y) {
+      ++c;
+    }
+    // A convex cover has one span in a row; the parts of the span either side of it stay.
+    float left = span.x;
+    const float right = span.x + span.w;
+    if (c < coverSpans_.size() && coverSpans_[c].y == span.y) {
+      const SDL_FRect& hidden = coverSpans_[c];
+      if (hidden.x > left) {
+        leftSpans_.push_back({left, span.y, std::min(hidden.x, right) - left, 1});
+      }
+      left = std::max(left, hidden.x + hidden.w);
+    }
+    if (right > left) {
+      rightSpans_.push_back({left, span.y, right - left, 1});
+    }
+  }
+  // Each side in its own run, so FlushSpans joins the rows of a side into one rectangle.
+  spans_.assign(leftSpans_.begin(), leftSpans_.end());
+  spans_.insert(spans_.end(), rightSpans_.begin(), rightSpans_.end());
   FlushSpans(ToSdl(color));
 }
 
@@ -641,11 +705,14 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
     it->second.lastUsed = textUses_;
     return &it->second;
   }
-  TTF_SetFontSize(font_, pointSize);
+  TTF_Font* font = FontAt(pointSize);
+  if (!font) {
+    return nullptr;
+  }
   const std::string owned(text);
   // In its own colour: tinting a texture while blending is slow in software.
   SDL_Surface* surface =
-      TTF_RenderUTF8_Blended(font_, owned.c_str(), {color.r, color.g, color.b, 255});
+      TTF_RenderUTF8_Blended(font, owned.c_str(), {color.r, color.g, color.b, 255});
   if (!surface) {
     return nullptr;
   }
@@ -653,7 +720,7 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
   entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   entry.width = surface->w;
   entry.height = surface->h;
-  entry.ascent = TTF_FontAscent(font_);
+  entry.ascent = TTF_FontAscent(font);
   entry.lastUsed = textUses_;
   SDL_FreeSurface(surface);
   if (!entry.texture) {
@@ -707,18 +774,41 @@ void SdlCanvas::DrawText(std::string_view text, Vec3 position, float size, Color
   SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst);
 }
 
+TTF_Font* SdlCanvas::FontAt(int pointSize) {
+  ++fontUses_;
+  for (SizedFont& sized : sizedFonts_) {
+    if (sized.pointSize == pointSize) {
+      sized.lastUse = fontUses_;
+      return sized.font;
+    }
+  }
+  if (sizedFonts_.size() < MAX_OPEN_SIZES) {
+    if (TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), pointSize)) {
+      sizedFonts_.push_back({font, pointSize, fontUses_});
+      return font;
+    }
+    if (sizedFonts_.empty()) {
+      return nullptr;
+    }
+  }
+  SizedFont& oldest = *std::min_element(
+      sizedFonts_.begin(), sizedFonts_.end(),
+      [](const SizedFont& a, const SizedFont& b) { return a.lastUse < b.lastUse; });
+  TTF_SetFontSize(oldest.font, pointSize);
+  oldest.pointSize = pointSize;
+  oldest.lastUse = fontUses_;
+  return oldest.font;
+}
+
 float SdlCanvas::MeasureText(std::string_view text, float size) {
-  constexpr int REFERENCE_POINTS = 64;
   if (!font_ || text.empty()) {
     return float(text.size()) * size * 0.6f;
   }
-  // Labels are measured every frame; changing the font's size empties its glyph cache, so
-  // each string is measured once at the reference size.
+  // Labels are measured every frame: each string once, at the reference size.
   scratchText_.assign(text);  // SDL_ttf wants a terminated string
   if (const auto it = measured_.find(scratchText_); it != measured_.end()) {
     return it->second * size;
   }
-  TTF_SetFontSize(font_, REFERENCE_POINTS);
   int width = 0, height = 0;
   if (TTF_SizeUTF8(font_, scratchText_.c_str(), &width, &height) != 0) {
     return float(text.size()) * size * 0.6f;

@@ -46,6 +46,9 @@ class SdlCanvas : public Canvas {
   void FillRect(Vec3 center, float width, float height, float degrees, Color color) override;
   void DrawPolyline(const std::vector<Vec3>& points, float thickness, Color color) override;
   void FillPolygon(const std::vector<Vec3>& points, Color color) override;
+  // Blends only the rows' parts outside the cover: a shadow under its panel costs its rim.
+  void FillPolygonUnder(const std::vector<Vec3>& points, const std::vector<Vec3>& cover,
+                        Color color) override;
   void DrawText(std::string_view text, Vec3 position, float size, Color color,
                 TextAlign align = TextAlign::Center) override;
   float MeasureText(std::string_view text, float size) override;
@@ -129,6 +132,8 @@ class SdlCanvas : public Canvas {
   void ClearIfPending();
   // Adds the rows a polygon in pixels covers to spans_.
   void AddSpans(const SDL_FPoint* points, std::size_t count);
+  // The same for a polygon in the current units.
+  void AddPolygonSpans(const std::vector<Vec3>& points);
   void AddDisc(SDL_FPoint center, float pixelRadius);
   // Fills spans_ in one colour and empties it.
   void FlushSpans(SDL_Color color);
@@ -143,6 +148,9 @@ class SdlCanvas : public Canvas {
   };
   SDL_Texture* SolidTexture(SDL_Color color);
   const TextEntry* TextFor(std::string_view text, int pointSize, SDL_Color color);
+  // The face at `pointSize`. A few sizes are kept open, each with its own glyph cache, which
+  // a change of size would empty; past them the least recently used face changes size.
+  TTF_Font* FontAt(int pointSize);
 
   SDL_Renderer* renderer_;
   std::vector<CanvasTexture> textures_;  // by image id; made on first draw here
@@ -160,9 +168,19 @@ class SdlCanvas : public Canvas {
   std::vector<SDL_FPoint> scratchPoints_;  // scratch, reused every call
   std::vector<float> crossings_;
   std::vector<SDL_FRect> spans_;
+  std::vector<SDL_FRect> coverSpans_, leftSpans_, rightSpans_;  // scratch of FillPolygonUnder
   std::string scratchText_;
   bool ttfStarted_ = false;
-  TTF_Font* font_ = nullptr;
+  TTF_Font* font_ = nullptr;  // measures, at one size
+  std::string fontFile_;
+  struct SizedFont {
+    TTF_Font* font;
+    int pointSize;
+    std::uint64_t lastUse;
+  };
+  static constexpr std::size_t MAX_OPEN_SIZES = 8;
+  std::vector<SizedFont> sizedFonts_;
+  std::uint64_t fontUses_ = 0;
   std::map<TextKey, TextEntry, TextKeyLess> texts_;
   std::uint64_t textUses_ = 0;
   std::size_t textBytes_ = 0;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "chain/Paths.h"
@@ -98,6 +100,29 @@ Color Backdrop(const BoardColors& look, float tile, float x, float y, float mott
   return Scale(c, 1 - 0.45f * vignette);
 }
 
+// Runs `paint(first, end)` over bands of the rows [0, rows) on a few threads. Every row is
+// worked out from shared inputs alone, so the picture is the same however the rows are shared.
+template <class Paint>
+void InRowBands(int rows, const Paint& paint) {
+  constexpr int MIN_BAND_ROWS = 64;
+  constexpr unsigned MAX_THREADS = 8;
+  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS);
+  const int bands = std::clamp(rows / MIN_BAND_ROWS, 1, int(cores));
+  std::vector<std::thread> helpers;
+  for (int band = 1; band < bands; ++band) {
+    const int first = rows * band / bands, end = rows * (band + 1) / bands;
+    try {
+      helpers.emplace_back([&paint, first, end] { paint(first, end); });
+    } catch (const std::system_error&) {
+      paint(first, end);  // no thread to spare: this band on this one
+    }
+  }
+  paint(0, rows / bands);
+  for (std::thread& helper : helpers) {
+    helper.join();
+  }
+}
+
 struct PathDistances {
   int width, height;
   std::vector<float> distance;  // world units to the nearest path centre line
@@ -113,34 +138,37 @@ PathDistances MeasurePaths(const std::array<std::vector<Vec3>, Paths::MAX_PATHS>
   PathDistances d{width, height, std::vector<float>(std::size_t(width) * height, 1e9f),
                   std::vector<std::array<std::int8_t, 2>>(std::size_t(width) * height)};
   const float reach = BoardView::GROOVE_HALF_WIDTH + LIP + SHADOW_REACH;
-  for (int path = 0; path < pathCount; ++path) {
-    const std::vector<Vec3>& w = paths[std::size_t(path)];
-    for (std::size_t i = 0; i + 1 < w.size(); ++i) {
-      const Vec3 a = w[i], b = w[i + 1];
-      const int x0 = std::max(0, int((std::min(a.x, b.x) - reach - area.left) * ppu));
-      const int x1 = std::min(width - 1, int((std::max(a.x, b.x) + reach - area.left) * ppu) + 1);
-      const int y0 = std::max(0, int((area.top - std::max(a.y, b.y) - reach) * ppu));
-      const int y1 = std::min(height - 1, int((area.top - std::min(a.y, b.y) + reach) * ppu) + 1);
-      const float dx = b.x - a.x, dy = b.y - a.y;
-      const float inverseLengthSq = 1 / std::max(dx * dx + dy * dy, 1e-9f);
-      for (int py = y0; py <= y1; ++py) {
-        const float y = area.Y(py);
-        for (int px = x0; px <= x1; ++px) {
-          const float x = area.X(px);
-          const float t = Saturate(((x - a.x) * dx + (y - a.y) * dy) * inverseLengthSq);
-          const float ox = x - (a.x + dx * t), oy = y - (a.y + dy * t);
-          const float distSq = ox * ox + oy * oy;
-          const std::size_t k = std::size_t(py) * width + px;
-          if (distSq < d.distance[k] * d.distance[k]) {
-            const float dist = std::sqrt(distSq);
-            const float scale = dist > 1e-6f ? 127 / dist : 0;
-            d.distance[k] = dist;
-            d.direction[k] = {std::int8_t(ox * scale), std::int8_t(oy * scale)};
+  // Each band of rows takes the segments in the same order, so ties go the same way.
+  InRowBands(height, [&](int firstRow, int endRow) {
+    for (int path = 0; path < pathCount; ++path) {
+      const std::vector<Vec3>& w = paths[std::size_t(path)];
+      for (std::size_t i = 0; i + 1 < w.size(); ++i) {
+        const Vec3 a = w[i], b = w[i + 1];
+        const int x0 = std::max(0, int((std::min(a.x, b.x) - reach - area.left) * ppu));
+        const int x1 = std::min(width - 1, int((std::max(a.x, b.x) + reach - area.left) * ppu) + 1);
+        const int y0 = std::max(firstRow, int((area.top - std::max(a.y, b.y) - reach) * ppu));
+        const int y1 = std::min(endRow - 1, int((area.top - std::min(a.y, b.y) + reach) * ppu) + 1);
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float inverseLengthSq = 1 / std::max(dx * dx + dy * dy, 1e-9f);
+        for (int py = y0; py <= y1; ++py) {
+          const float y = area.Y(py);
+          for (int px = x0; px <= x1; ++px) {
+            const float x = area.X(px);
+            const float t = Saturate(((x - a.x) * dx + (y - a.y) * dy) * inverseLengthSq);
+            const float ox = x - (a.x + dx * t), oy = y - (a.y + dy * t);
+            const float distSq = ox * ox + oy * oy;
+            const std::size_t k = std::size_t(py) * width + px;
+            if (distSq < d.distance[k] * d.distance[k]) {
+              const float dist = std::sqrt(distSq);
+              const float scale = dist > 1e-6f ? 127 / dist : 0;
+              d.distance[k] = dist;
+              d.direction[k] = {std::int8_t(ox * scale), std::int8_t(oy * scale)};
+            }
           }
         }
       }
     }
-  }
+  });
   return d;
 }
 
@@ -221,14 +249,16 @@ std::vector<std::uint32_t> PaintBoard(int lookIndex, int backdrop, const Paths* 
   constexpr int GRID = 4;
   const int gw = width / GRID + 2, gh = height / GRID + 2;
   std::vector<float> mottle(std::size_t(gw) * gh);
-  for (int gy = 0; gy < gh; ++gy) {
-    for (int gx = 0; gx < gw; ++gx) {
-      const float x = area.left + float(gx * GRID) * pixel;
-      const float y = area.top - float(gy * GRID) * pixel;
-      mottle[std::size_t(gy) * gw + gx] =
-          FractalNoise(x * 0.45f + 20, y * 0.45f + 20, 4, std::uint32_t(lookIndex) + 3);
+  InRowBands(gh, [&](int firstRow, int endRow) {
+    for (int gy = firstRow; gy < endRow; ++gy) {
+      for (int gx = 0; gx < gw; ++gx) {
+        const float x = area.left + float(gx * GRID) * pixel;
+        const float y = area.top - float(gy * GRID) * pixel;
+        mottle[std::size_t(gy) * gw + gx] =
+            FractalNoise(x * 0.45f + 20, y * 0.45f + 20, 4, std::uint32_t(lookIndex) + 3);
+      }
     }
-  }
+  });
   const int pathCount = paths ? paths->Count() : 0;
   const PathDistances near = paths ? MeasurePaths(paths->waypoints, pathCount, area)
                                    : PathDistances{width, height, {}, {}};
@@ -242,41 +272,43 @@ std::vector<std::uint32_t> PaintBoard(int lookIndex, int backdrop, const Paths* 
   }
 
   std::vector<std::uint32_t> out(std::size_t(width) * height);
-  for (int py = 0; py < height; ++py) {
-    const float y = area.Y(py);
-    const int gy = py / GRID;
-    const float fy = float(py % GRID) / GRID;
-    for (int px = 0; px < width; ++px) {
-      const float x = area.X(px);
-      const int gx = px / GRID;
-      const float fx = float(px % GRID) / GRID;
-      const float* row0 = &mottle[std::size_t(gy) * gw + gx];
-      const float* row1 = row0 + gw;
-      const float m =
-          (row0[0] * (1 - fx) + row0[1] * fx) * (1 - fy) + (row1[0] * (1 - fx) + row1[1] * fx) * fy;
-      Color c = Backdrop(look, pattern.tile, x, y, m, pixel);
-      for (const Vec3& e : entries) {
-        if (std::fabs(x - e.x) < ENTRY_RADIUS && std::fabs(y - e.y) < ENTRY_RADIUS) {
-          c = Entry(c, x - e.x, y - e.y);
+  InRowBands(height, [&](int firstRow, int endRow) {
+    for (int py = firstRow; py < endRow; ++py) {
+      const float y = area.Y(py);
+      const int gy = py / GRID;
+      const float fy = float(py % GRID) / GRID;
+      for (int px = 0; px < width; ++px) {
+        const float x = area.X(px);
+        const int gx = px / GRID;
+        const float fx = float(px % GRID) / GRID;
+        const float* row0 = &mottle[std::size_t(gy) * gw + gx];
+        const float* row1 = row0 + gw;
+        const float m = (row0[0] * (1 - fx) + row0[1] * fx) * (1 - fy) +
+                        (row1[0] * (1 - fx) + row1[1] * fx) * fy;
+        Color c = Backdrop(look, pattern.tile, x, y, m, pixel);
+        for (const Vec3& e : entries) {
+          if (std::fabs(x - e.x) < ENTRY_RADIUS && std::fabs(y - e.y) < ENTRY_RADIUS) {
+            c = Entry(c, x - e.x, y - e.y);
+          }
         }
-      }
-      if (!near.distance.empty()) {
-        const std::size_t k = std::size_t(py) * width + px;
-        const float d = near.distance[k];
-        if (d < BoardView::GROOVE_HALF_WIDTH + LIP + SHADOW_REACH) {
-          const auto [gx, gy] = near.direction[k];
-          c = Groove(look, c, d, float(gx) / 127, float(gy) / 127, pixel);
+        if (!near.distance.empty()) {
+          const std::size_t k = std::size_t(py) * width + px;
+          const float d = near.distance[k];
+          if (d < BoardView::GROOVE_HALF_WIDTH + LIP + SHADOW_REACH) {
+            const auto [gx, gy] = near.direction[k];
+            c = Groove(look, c, d, float(gx) / 127, float(gy) / 127, pixel);
+          }
         }
-      }
-      for (const Vec3& h : holes) {
-        if (std::fabs(x - h.x) < HOLE_RADIUS + HOLE_GLOW &&
-            std::fabs(y - h.y) < HOLE_RADIUS + HOLE_GLOW) {
-          c = Hole(c, x - h.x, y - h.y, pixel);
+        for (const Vec3& h : holes) {
+          if (std::fabs(x - h.x) < HOLE_RADIUS + HOLE_GLOW &&
+              std::fabs(y - h.y) < HOLE_RADIUS + HOLE_GLOW) {
+            c = Hole(c, x - h.x, y - h.y, pixel);
+          }
         }
+        out[std::size_t(py) * width + px] = Pack(c);
       }
-      out[std::size_t(py) * width + px] = Pack(c);
     }
-  }
+  });
   return out;
 }
 

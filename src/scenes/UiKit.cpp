@@ -92,12 +92,24 @@ void UiPanel::Draw(Canvas& canvas) {
   }
   const float s = at.scale;
   const float w = width * s, h = height * s, r = radius * s;
-  if (shadow) {
-    FillRounded(canvas, at.center + Vec3(0, -18 * s), w + 12 * s, h + 12 * s, r + 6 * s,
-                Color(0, 0, 0, 0.35f * at.alpha));
+  const float b = borderWidth * s;
+  if (shadow && w + 12 * s > 0 && h + 12 * s > 0) {
+    // Most of the shadow lies under the panel: when the first layer over it is opaque, only
+    // its rim is drawn.
+    const Color over = borderWidth > 0 ? Faded(borderColor, at.alpha)
+                       : raised        ? Faded(Shade(color, 0.6f), at.alpha)
+                                       : Faded(color, at.alpha);
+    std::vector<Vec3> cover;
+    if (over.a >= 1 && w > 0 && h > 0) {
+      cover = borderWidth > 0 ? RoundedRect(at.center, w + 2 * b, h + 2 * b, r + b)
+              : raised        ? RoundedRect(at.center + Vec3(0, -10 * s), w, h, r)
+                              : RoundedRect(at.center, w, h, r);
+    }
+    canvas.FillPolygonUnder(
+        RoundedRect(at.center + Vec3(0, -18 * s), w + 12 * s, h + 12 * s, r + 6 * s), cover,
+        Color(0, 0, 0, 0.35f * at.alpha));
   }
   if (borderWidth > 0) {
-    const float b = borderWidth * s;
     FillRounded(canvas, at.center, w + 2 * b, h + 2 * b, r + b, Faded(borderColor, at.alpha));
   }
   if (!raised) {

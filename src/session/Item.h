@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Roster.h"
 
 class Sphere;
 
 // A pick-up item on the board. A shot in flight that touches it is used up and the item's
 // action runs (DoTask, overridden by each kind); an item nobody collects goes after a while.
-class Item : public Behaviour {
+class Item : public Behaviour, public Roster<Item> {
  public:
   // Seconds an uncollected item stays on the board.
   static constexpr float LIFETIME = 10;

@@ -311,7 +311,7 @@ Board ReadBoard(World& world) {
       path.balls.push_back(ball);
     }
   }
-  for (const Item* item : world.FindObjectsOfType<Item>()) {
+  for (const Item* item : Item::InWorld(world)) {
     const Collider* volume = item->gameObject()->GetComponent<Collider>();
     if (item->IsCollected() || !volume || !volume->enabled) {
       continue;

@@ -45,12 +45,17 @@ void AdLoadWorker::Load(double seconds, std::int64_t nowFrame, Report report) {
 void AdLoadWorker::ReachFrame(std::int64_t frame) {
   std::unique_lock lock(mutex_);
   reachedFrame_ = frame;
-  wake_.notify_all();
-  done_.wait(lock, [this, frame] {
+  const auto answered = [this, frame] {
     return reporting_ == 0 && std::none_of(jobs_.begin(), jobs_.end(), [frame](const Job& job) {
              return job.dueFrame <= frame;
            });
-  });
+  };
+  // Most frames have nothing due: the worker sleeps on, sparing a thread switch per frame.
+  if (answered()) {
+    return;
+  }
+  wake_.notify_all();
+  done_.wait(lock, answered);
 }
 
 int AdLoadWorker::NextDue() const {

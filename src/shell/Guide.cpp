@@ -1,5 +1,10 @@
 #include "shell/Guide.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "engine/PrefStore.h"
 #include "shell/CPlayerPrefs.h"
 #include "shell/Timer.h"
 
@@ -8,6 +13,19 @@ namespace {
 // Keyed by the name, not the number, so reordering the enumeration keeps saved flags.
 std::string DoneKey(Guide::Type type) {
   return "is_guide_" + std::string(Guide::TypeName(type)) + "_done";
+}
+
+// The flags as last decoded, good while the store's revision and the way values are read stay
+// the same.
+struct DoneFlags {
+  std::uint64_t revision = 0;
+  bool encrypted = true;
+  std::array<std::optional<bool>, std::size_t(Guide::Type::RailCannon) + 1> byType;
+};
+
+DoneFlags& KnownFlags() {
+  static DoneFlags flags;
+  return flags;
 }
 
 }  // namespace
@@ -49,7 +67,16 @@ std::string_view Guide::TypeName(Type type) {
 }
 
 bool Guide::IsDone(Type type) {
-  return CPlayerPrefs::GetBool(DoneKey(type), false);
+  DoneFlags& known = KnownFlags();
+  const std::uint64_t revision = PrefStore::Instance().Revision();
+  if (known.revision != revision || known.encrypted != CPlayerPrefs::_useRijndael) {
+    known = {revision, CPlayerPrefs::_useRijndael, {}};
+  }
+  std::optional<bool>& flag = known.byType[std::size_t(type)];
+  if (!flag) {
+    flag = CPlayerPrefs::GetBool(DoneKey(type), false);
+  }
+  return *flag;
 }
 
 void Guide::SetDone(Type type, bool isDone) {

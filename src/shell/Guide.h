@@ -5,9 +5,10 @@
 #include <string_view>
 
 #include "engine/Object.h"
+#include "engine/Roster.h"
 
 // A tutorial hint, shown once and remembered as done.
-class Guide : public Behaviour {
+class Guide : public Behaviour, public Roster<Guide> {
  public:
   // After BeatBoss2, the first level's lessons: shooting, matching, the boosters; then one
   // lesson for each kind of ball, shown the first time one rolls onto the board, and one for
@@ -48,6 +49,7 @@ class Guide : public Behaviour {
   static std::string_view TypeName(Type type);
 
   // ---- Stored completion flags ("is_guide_" + type name + "_done", default false) ----------
+  // Read from the store once and kept until any stored value changes: lessons ask every frame.
 
   static bool IsDone(Type type);
   static void SetDone(Type type, bool isDone);

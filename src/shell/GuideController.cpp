@@ -8,7 +8,7 @@ void GuideController::Awake() {
 
 void GuideController::UpdateList() {
   guides.clear();
-  for (Guide* guide : world().FindObjectsOfType<Guide>()) {
+  for (Guide* guide : Guide::InWorld(world())) {
     guides.emplace_back(guide);
   }
 }
