@@ -22,25 +22,25 @@ if [ $# -eq 0 ]; then
 fi
 command -v Xvfb >/dev/null || { echo "$0: Xvfb is not installed (run scripts/setup)" >&2; exit 2; }
 
-# The first free display number from 90 up; the lock file marks one in use.
-display=90
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
-  display=$((display + 1))
-done
-
-Xvfb ":${display}" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number to the file, so runs started at the
+# same moment never share (and then stop) one display.
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true' EXIT
+trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -f "$number_file"' EXIT
 
-# Wait (up to 5 s) for the display's socket.
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display}" ] && break
+# Wait (up to 10 s) for the display to be ready.
+display=""
+for _ in $(seq 100); do
+  display=$(tr -dc '0-9' <"$number_file")
+  [ -n "$display" ] && break
   if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "$0: Xvfb failed to start on :${display}" >&2
+    echo "$0: Xvfb failed to start" >&2
     exit 1
   fi
   sleep 0.1
 done
+[ -n "$display" ] || { echo "$0: Xvfb gave no display in 10 s" >&2; exit 1; }
 
 status=0
 DISPLAY=":${display}" SDL_VIDEODRIVER=x11 "$@" || status=$?
