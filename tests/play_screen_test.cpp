@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "chain/SphereController.h"
 #include "engine/Canvas.h"
 #include "engine/World.h"
+#include "platform/Offscreen.h"
 #include "scenes/ExplosionFeedback.h"
 #include "scenes/GameScenes.h"
 #include "scenes/InterfaceLooks.h"
@@ -23,6 +25,7 @@
 #include "scenes/UiKit.h"
 #include "session/BallShooter.h"
 #include "session/MainController.h"
+#include "session/ScoreNumber.h"
 #include "session/VideoBack.h"
 #include "shell/CurrencyController.h"
 #include "shell/DialogController.h"
@@ -243,6 +246,99 @@ TEST_P(PlayScreenShapes, ScoreBarAndFooterKeepToTheScreensEdges) {
 // bars.
 INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenShapes,
                          ::testing::Values(Shape{540, 1170}, Shape{1080, 2160}, Shape{1536, 2048}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
+
+// A rectangle on the screen in pixels, y down.
+struct PixelRect {
+  float left, top, right, bottom;
+};
+
+// Where an interface object's rect lands on a screen of the world's size.
+PixelRect OnScreen(const World& world, const GameObject& obj, float width, float height) {
+  const CameraState& camera = world.uiCamera;
+  const float perUnit = float(world.screenHeight) / (2 * camera.orthographicSize);
+  const Vec3 at = obj.Position() - camera.position;
+  const float x = float(world.screenWidth) / 2 + at.x * perUnit;
+  const float y = float(world.screenHeight) / 2 - at.y * perUnit;
+  const float w = width / UI_UNITS_PER_WORLD_UNIT * perUnit / 2;
+  const float h = height / UI_UNITS_PER_WORLD_UNIT * perUnit / 2;
+  return {x - w, y - h, x + w, y + h};
+}
+
+// The pixels in which two frames of one size differ; nullopt when none do.
+std::optional<PixelRect> Changed(const OffscreenImage& a, const OffscreenImage& b) {
+  std::optional<PixelRect> box;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (a.At(x, y) == b.At(x, y)) {
+        continue;
+      }
+      const float fx = float(x), fy = float(y);
+      box = box ? PixelRect{std::min(box->left, fx), std::min(box->top, fy),
+                            std::max(box->right, fx + 1), std::max(box->bottom, fy + 1)}
+                : PixelRect{fx, fy, fx + 1, fy + 1};
+    }
+  }
+  return box;
+}
+
+class ScoreField : public ::testing::TestWithParam<Shape> {};
+
+// The widest score a level gives, drawn by the real font, stays inside its field, and the field
+// stays between the pause button and the progress bar's track.
+TEST_P(ScoreField, SevenDigitsFitInsideTheFieldBesideTheBar) {
+  const Shape shape = GetParam();
+  PlayHarness play;
+  play.world.screenWidth = shape.width;
+  play.world.screenHeight = shape.height;
+  ASSERT_TRUE(play.Launch("session_quiet.json")) << play.error;
+  play.Step(2);
+  const GameObject* bar = play.world.FindByName(HUD_SCORE);
+  ASSERT_NE(bar, nullptr);
+  const GameObject* field = bar->Find(SCORE_FIELD);
+  ASSERT_NE(field, nullptr);
+  const UiRect* rect = field->GetComponent<UiRect>();
+  ASSERT_NE(rect, nullptr);
+  const GameObject* pause = bar->Find("Button_Pause");
+  const GameObject* fill = bar->Find("Fill");
+  ASSERT_TRUE(pause && fill);
+  const float pauseRight =
+      pause->Position().x * UI_UNITS_PER_WORLD_UNIT + pause->GetComponent<UiPanel>()->width / 2;
+  // The fill starts at its object; its track reaches 10 units further out.
+  const float trackLeft = fill->Position().x * UI_UNITS_PER_WORLD_UNIT - 10;
+  const float fieldLeft = field->Position().x * UI_UNITS_PER_WORLD_UNIT - rect->width / 2;
+  EXPECT_GT(fieldLeft, pauseRight);
+  EXPECT_LT(fieldLeft + rect->width, trackLeft);
+
+  ScoreNumber& score = *ScoreNumber::instance;
+  ImageStore images;
+  std::string error;
+  score.SetNumber(0);
+  score.text->text.clear();
+  OffscreenImage blank, full;
+  ASSERT_TRUE(RenderOffscreen(play.world, images, shape.width, shape.height, blank, &error))
+      << error;
+  score.SetNumber(9999999);
+  ASSERT_TRUE(RenderOffscreen(play.world, images, shape.width, shape.height, full, &error))
+      << error;
+
+  const std::optional<PixelRect> text = Changed(blank, full);
+  ASSERT_TRUE(text) << "the score draws nothing";
+  const PixelRect inside = OnScreen(play.world, *field, rect->width, rect->height);
+  EXPECT_GE(text->left, inside.left - 1);
+  EXPECT_LE(text->right, inside.right + 1);
+  EXPECT_GE(text->top, inside.top - 1);
+  EXPECT_LE(text->bottom, inside.bottom + 1);
+  // Fitted, not shrunk out of sight.
+  EXPECT_GT(text->right - text->left, 0.75f * (inside.right - inside.left));
+}
+
+// The design's shape at two sizes and a small screen of odd size.
+INSTANTIATE_TEST_SUITE_P(Screens, ScoreField,
+                         ::testing::Values(Shape{540, 960}, Shape{1080, 1920}, Shape{333, 601}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" +
                                   std::to_string(info.param.height);
