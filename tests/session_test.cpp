@@ -39,6 +39,7 @@
 #include "shell/LevelController.h"
 #include "shell/Music.h"
 #include "shell/PlainFlags.h"
+#include "shell/UiText.h"
 #include "support/CountingAds.h"
 #include "support/PlayHarness.h"
 
@@ -405,6 +406,32 @@ TEST_F(Session, PathClearedAfterTheCelebrationWinsAtOnce) {
   session->OnCompletePath(0);
   EXPECT_EQ(session->status, Status::Completed);
   EXPECT_TRUE(session->isWin);
+}
+
+// The completion bonus flies to the counter from all along the path, the last points from
+// its far end: the window waits for them, so it shows the score the bar ends on.
+TEST_F(Session, WonWindowShowsTheFinalScoreOnceEveryBonusHasLanded) {
+  Launch("session_won.json");
+  SphereController* path = play.Path(0);
+  ASSERT_TRUE(play.StepUntil([&] { return path && path->completeSpawning; }, 60 * 10));
+  for (Sphere* ball : path->spheres) {
+    ball->willExplode = ball->type == SphereType::Sphere1;
+  }
+  path->OnListSpheresChanged(path->spheres.front(), 1);
+  ASSERT_TRUE(play.StepUntil([&] { return SessionEnded(play.world); }, 60 * 20));
+  auto* complete = dynamic_cast<CompleteDialog*>(Current());
+  ASSERT_NE(complete, nullptr);
+  EXPECT_TRUE(complete->isWin);
+  const int shown = complete->score;
+  const int stars = complete->numStars;
+
+  Steps(6);  // anything still on its way has landed, and the count-up is over
+  const int final = ScoreNumber::instance->Number();
+  EXPECT_GT(final, SphereController::GroupScore(3) + 10000);  // the bonus came
+  EXPECT_EQ(shown, final);
+  EXPECT_EQ(int(session->progress->current), final);
+  EXPECT_EQ(stars, session->progress->GetReachedTarget());
+  EXPECT_EQ(complete->scoreText->text, std::to_string(final));
 }
 
 // ---- how a path ends ----------------------------------------------------------------------

@@ -323,6 +323,12 @@ void MainController::OnComplete() {
   if (status == Status::Completed) {
     return;
   }
+  // The window counts up the final score: bonus points still flying to the counter (the last
+  // of a path's completion bonus comes from its far end) land first.
+  if (const float wait = bonusLandTime - world().Time(); wait > 0) {
+    Timer::Schedule(this, wait, [this] { OnComplete(); });
+    return;
+  }
   status = Status::Completed;
   const CProgress* bar = progress.Get();
   const int stars = bar ? bar->GetReachedTarget() : 0;
@@ -429,12 +435,14 @@ void MainController::OnHitBoss2() {
 }
 
 void MainController::GiveCompliment(const std::vector<Sphere*>& explodedBalls) {
-  ComplimentGiver::GiveCompliment(*this, compliment.Get(), explodedBalls, numContinuousExplode,
-                                  lastSuccessShootTime);
+  bonusLandTime = std::max(
+      bonusLandTime, ComplimentGiver::GiveCompliment(*this, compliment.Get(), explodedBalls,
+                                                     numContinuousExplode, lastSuccessShootTime));
 }
 
 void MainController::GiveCompliment(const Vec3& beginPosition, int bonusScore) {
-  ComplimentGiver::GiveCompliment(*this, beginPosition, bonusScore);
+  bonusLandTime =
+      std::max(bonusLandTime, ComplimentGiver::GiveCompliment(*this, beginPosition, bonusScore));
 }
 
 void MainController::SpawnRandomItem(const std::vector<Sphere*>& explodedBalls) {

@@ -88,6 +88,8 @@ class MainController : public BaseController {
   int numPaths = 0;
   // Engine time until which the end-of-level celebration runs.
   float completeTime = 0;
+  // Engine time at which the last bonus points under way reach the score counter.
+  float bonusLandTime = 0;
   // A boss's second form has appeared (kept by the bosses).
   bool isSpawnedBossBienHinh = false;
   std::vector<Ref<SphereController>> sphereControllers;
@@ -142,7 +144,8 @@ class MainController : public BaseController {
   void IncreaseFallingHole();
   // The second-chance offer.
   void OnPreComplete();
-  // Ends the level once: the complete dialog, and on a win the stars and the next level.
+  // Ends the level once, as soon as no bonus points are still flying to the counter: the
+  // complete dialog, and on a win the stars and the next level.
   void OnComplete();
 
   // The level is under way: neither starting nor won or lost.
