@@ -24,12 +24,14 @@
 #include "scenes/TeachingGuides.h"
 #include "scenes/UiKit.h"
 #include "session/BallShooter.h"
+#include "session/Compliment.h"
 #include "session/MainController.h"
 #include "session/ScoreNumber.h"
 #include "session/VideoBack.h"
 #include "shell/CurrencyController.h"
 #include "shell/DialogController.h"
 #include "shell/Guide.h"
+#include "shell/LevelController.h"
 #include "shell/Toast.h"
 #include "shell/UICamera.h"
 #include "shell/UiRect.h"
@@ -346,6 +348,44 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScoreField,
 
 }  // namespace
 
+// ---- compliments ------------------------------------------------------------------------------
+
+class ComplimentPlace : public ::testing::TestWithParam<int> {};
+
+// On levels whose hole or cannon lies where the badge used to show, it shows clear of both,
+// and stays there while it shows.
+TEST_P(ComplimentPlace, BadgeCoversNeitherTheHoleNorTheCannon) {
+  PlayHarness play;
+  ASSERT_TRUE(play.LaunchLevel(GetParam())) << play.error;
+  play.Step(3);
+  const GameObject* root = play.world.FindByName(HUD_COMPLIMENT);
+  ASSERT_NE(root, nullptr);
+  auto* badge = root->GetComponent<Compliment>();
+  const std::vector<BoardBox> keepouts = ComplimentLook::Keepouts();
+  ASSERT_GE(keepouts.size(), 2u) << "a hole and the cannon";
+  auto covers = [&keepouts](const BoardBox& box) {
+    return std::any_of(keepouts.begin(), keepouts.end(),
+                       [&box](const BoardBox& keepout) { return box.Overlaps(keepout); });
+  };
+  const BoardBox before = ComplimentLook::BoxAt(Ui(0, 260));
+  ASSERT_TRUE(covers(before)) << "the badge's old place is clear on this level";
+
+  badge->DoTask(Compliment::Type::Excellent);
+  play.Step(2);
+  ASSERT_FALSE(badge->IsAvailable2Show());
+  const Vec3 shown = root->Position();
+  EXPECT_FALSE(covers(ComplimentLook::BoxAt(shown)));
+  EXPECT_GE(shown.y, ComplimentLook::LOWEST);
+  EXPECT_LE(shown.y, ComplimentLook::HIGHEST);
+  play.Step(30);
+  EXPECT_EQ(root->Position().y, shown.y);
+}
+
+// Holes under the old place (1, 11), a cannon high on the board (21), two holes and the
+// cannon in the middle (25), two holes either side (42, 46).
+INSTANTIATE_TEST_SUITE_P(Levels, ComplimentPlace, ::testing::Values(1, 11, 21, 25, 42, 46),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
 // ---- desktop aiming ---------------------------------------------------------------------------
 
 TEST_F(PlayOverlays, AHoveringMouseTurnsTheCannonWithoutFiringAndTheOtherButtonOrTabSwaps) {
@@ -493,6 +533,40 @@ TEST_F(PlayOverlays, LevelOneTeachesShootingMatchingAndSwappingOneAtATimeAndOnly
   play.Step(60 * 3);
   for (const char* lesson : {"Click to shoot", "Match three of a colour", SWAP_HINT}) {
     EXPECT_EQ(DrawnAt(lesson), -1) << lesson;
+  }
+}
+
+// The boosters lesson waits for the player's first win and comes at the start of the next
+// level played; any press ends it for good.
+TEST_F(PlayOverlays, BoostersLessonComesOnceAtTheLevelAfterTheFirstWin) {
+  constexpr const char* BOOSTERS = "Boosters help when the chain gets close";
+  for (const Guide::Type type :
+       {Guide::Type::ClickToShoot, Guide::Type::MatchThree, Guide::Type::SwitchBalls}) {
+    Guide::SetDone(type, true);
+  }
+  Guide::SetDone(Guide::Type::UseBoosters, false);
+  ASSERT_FALSE(LevelController::HasWonALevel());
+  ASSERT_TRUE(play.LaunchLevel(2)) << play.error;
+  play.Step(60 * 3);
+  EXPECT_EQ(DrawnAt(BOOSTERS), -1) << "before any win";
+
+  MainController::instance->OnWin();
+  ASSERT_TRUE(play.StepUntil([&] { return SessionEnded(play.world); }, 60 * 3));
+  EXPECT_TRUE(LevelController::HasWonALevel());
+  play.Step(30);
+  EXPECT_EQ(DrawnAt(BOOSTERS), -1) << "over the won level's window";
+
+  ASSERT_TRUE(play.LaunchLevel(3)) << play.error;
+  ASSERT_TRUE(play.StepUntil([&] { return DrawnAt(BOOSTERS) >= 0; }, 60));
+  play.world.input.KeyPress(BallShooter::SWAP_KEY);
+  play.Step();
+  EXPECT_TRUE(Guide::IsDone(Guide::Type::UseBoosters));
+  EXPECT_EQ(DrawnAt(BOOSTERS), -1);
+
+  for (const int level : {1, 4}) {
+    ASSERT_TRUE(play.LaunchLevel(level)) << play.error;
+    play.Step(60 * 3);
+    EXPECT_EQ(DrawnAt(BOOSTERS), -1) << "again on level " << level;
   }
 }
 

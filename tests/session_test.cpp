@@ -334,11 +334,102 @@ TEST_F(Session, RealChainsFloodingTheHoleBringTheOfferAndGivingUpLosesTheLevel) 
   EXPECT_EQ(session->numBallFallHoles, fallen);
   EXPECT_EQ(session->status, Status::Playing);
 
+  const auto counted = std::count_if(
+      play.Path(0)->spheres.begin(), play.Path(0)->spheres.end(), [](const Sphere* ball) {
+        return ball->type != SphereType::Pusher && ball->type != SphereType::Trace;
+      });
   dynamic_cast<VideoBack*>(Current())->DongOver();
-  EXPECT_EQ(session->status, Status::Completed);
+  EXPECT_TRUE(session->losing);
   EXPECT_FALSE(session->isWin);
+  // The rest of the chain rushes into the hole, then the window shows.
+  ASSERT_TRUE(play.StepUntil([&] { return SessionEnded(play.world); },
+                             int(MainController::RUSH_LIMIT * World::FRAMES_PER_SECOND)));
+  EXPECT_FALSE(SphereController::AnyChainBall());
+  EXPECT_EQ(session->numBallFallHoles, fallen + int(counted));
   EXPECT_EQ(CurrentType(), DialogType::Complete);
 }
+
+// How a lost level's end comes, and what rolls on the board at that moment.
+enum class LossBy { GivingUp, DrainedPath };
+
+struct RushCase {
+  const char* name;
+  const char* record;
+  std::vector<int> chains;  // paths that get a chain of RUSH_BALLS far from their hole
+  LossBy by;
+};
+
+void PrintTo(const RushCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LossRush : public Session, public ::testing::WithParamInterface<RushCase> {
+ protected:
+  static constexpr int RUSH_BALLS = 20;
+};
+
+// The window of a lost level comes only once the balls left on the board have rushed into
+// the hole, far sooner than they would have rolled there, and never later than the rush's
+// limit; the balls of the rush bring no second-chance offer.
+TEST_P(LossRush, ChainsRushIntoTheHoleBeforeTheWindowShows) {
+  const RushCase& c = GetParam();
+  Launch(c.record);
+  ASSERT_TRUE(
+      play.StepUntil([&] { return play.Path(0) && !play.Path(0)->waypoints().empty(); }, 60));
+  float slowest = 0;  // seconds the farthest ball would take to reach its hole unhurried
+  for (const int index : c.chains) {
+    SphereController& path = *play.Path(index);
+    play.PlaceChain(path, int(path.waypoints().size()) / 2, RUSH_BALLS, path.defaultSpeed);
+    slowest = std::max(slowest, path.spheres.back()->GetDistanceToEnd() / path.defaultSpeed);
+  }
+  const int placed = RUSH_BALLS * int(c.chains.size());
+  if (c.by == LossBy::GivingUp) {
+    FallInHole(MainController::OFFER_FALLEN_BALLS);
+    auto* offer = dynamic_cast<VideoBack*>(Current());
+    ASSERT_NE(offer, nullptr);
+    offer->DongOver();
+  } else {
+    session->OnDrainedPath(0);
+  }
+  const int before = session->numBallFallHoles;
+  EXPECT_TRUE(session->losing);
+  EXPECT_FALSE(session->IsPlaying());
+
+  const float start = play.world.Time();
+  const int limit = int((MainController::RUSH_LIMIT + 0.5f) * World::FRAMES_PER_SECOND);
+  for (int frame = 0; frame < limit && !SessionEnded(play.world); ++frame) {
+    EXPECT_NE(CurrentType(), DialogType::Complete) << "the window came before the rush ended";
+    if (c.by == LossBy::DrainedPath) {
+      EXPECT_NE(CurrentType(), DialogType::PromoteQuit) << "a second chance during the rush";
+    }
+    if (::testing::Test::HasFailure()) {
+      return;
+    }
+    play.Step();
+  }
+  ASSERT_TRUE(SessionEnded(play.world));
+  const float took = play.world.Time() - start;
+  EXPECT_EQ(CurrentType(), DialogType::Complete);
+  EXPECT_FALSE(SphereController::AnyChainBall());
+  EXPECT_EQ(session->numBallFallHoles, before + placed);
+  EXPECT_FALSE(session->isWin);
+  EXPECT_LE(took, MainController::RUSH_LIMIT);
+  if (placed > 0) {
+    EXPECT_LT(took, slowest / 4);
+  } else {
+    EXPECT_EQ(took, 0);  // nothing to wait for
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, LossRush,
+    ::testing::Values(
+        RushCase{"GivingUpOnOnePath", "session_rush.json", {0}, LossBy::GivingUp},
+        RushCase{"GivingUpOnTwoPaths", "session_two_paths.json", {0, 1}, LossBy::GivingUp},
+        // Its rush takes more balls into the hole than the offer waits for.
+        RushCase{"OneOfTwoPathsDrained", "session_two_paths.json", {1}, LossBy::DrainedPath},
+        RushCase{"NothingOnTheBoard", "session_quiet.json", {}, LossBy::GivingUp}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Session, PayingSixRubiesRollsTheChainsBackForThreeSecondsAndPlayGoesOn) {
   CurrencyController::SetBalance(6);
@@ -371,11 +462,22 @@ TEST_F(Session, PayingSixRubiesRollsTheChainsBackForThreeSecondsAndPlayGoesOn) {
   EXPECT_FALSE(front->isBackwarding);
   EXPECT_EQ(front->direction(), 1);
 
-  // The level is not lost a second later: the chain is far enough from the hole.
+  // The level is not lost a second later: the chain is far enough from the hole, rolling at
+  // its own speed, and the cannon may fire.
   Steps(1);
   EXPECT_EQ(session->numBallFallHoles, 5);
   EXPECT_EQ(session->status, Status::Playing);
+  EXPECT_TRUE(session->IsPlaying());
+  EXPECT_FALSE(SphereController::isRushing);
+  EXPECT_FLOAT_EQ(front->RollSpeed(), path.defaultSpeed);
   EXPECT_FALSE(Current());
+
+  // The eighth ball still ends the level, after its rush.
+  FallInHole(3);
+  EXPECT_TRUE(session->losing);
+  ASSERT_TRUE(play.StepUntil([&] { return SessionEnded(play.world); },
+                             int(MainController::RUSH_LIMIT * World::FRAMES_PER_SECOND) + 1));
+  EXPECT_FALSE(SphereController::AnyChainBall());
 }
 
 // ---- winning -----------------------------------------------------------------------------

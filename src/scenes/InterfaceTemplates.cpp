@@ -381,6 +381,7 @@ GameObject* BuildComplimentBadge(World& world) {
   AddObject(world, root, "Rays", {})->AddComponent<UiSunburst>();
   UiText* word = AddText(world, root, {}, "", 100, UiPalette::GOLD, 9);
   word->outlineColor = Color::Rgb(0x5A1E78);
+  word->fitWidth = 2 * ComplimentLook::HALF_WIDTH * UI_UNITS_PER_WORLD_UNIT;
   compliment->sRenderer.Reset(word);
   return root;
 }
