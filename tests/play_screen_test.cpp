@@ -412,6 +412,16 @@ TEST_F(PlayOverlays, AHoveringMouseTurnsTheCannonWithoutFiringAndTheOtherButtonO
   play.Step();
   EXPECT_EQ(cannon.slots[0].sphere.Get(), current);
   EXPECT_FALSE(cannon.flyingBall);
+
+  // A click whose press and release land in one frame fires once, toward the pointer.
+  Steps(BallShooter::EXCHANGE_TIME + 0.1f);
+  play.world.input.PointerDown(screen.x, screen.y);
+  play.world.input.PointerUp(screen.x, screen.y);
+  play.Step();
+  ASSERT_TRUE(cannon.flyingBall);
+  EXPECT_EQ(cannon.flyingBall.Get(), current);
+  EXPECT_NEAR(cannon.currentDirection.x, aim.x, 1e-3);
+  EXPECT_NEAR(cannon.currentDirection.y, aim.y, 1e-3);
 }
 
 // The side arrows turn the cannon a step per press and on while held, Space fires along that

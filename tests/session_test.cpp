@@ -322,6 +322,26 @@ TEST_F(Session, PendingWinIsNotUndoneByBallsInTheHoleAndABossWinComesOneAndAHalf
   EXPECT_TRUE(session->isWin);
 }
 
+// After the offer's grace period the eighth ball would lose the level, but not one whose win
+// is pending while its bonus points are still on their way to the counter.
+TEST_F(Session, EighthBallWhileAWinWaitsForItsBonusLeavesTheLevelWon) {
+  Launch("session_quiet.json");
+  FallInHole(5);
+  dynamic_cast<VideoBack*>(Current())->OnCloseClick();
+  Steps(MainController::GRACE_SECONDS + 0.1f);
+  ASSERT_EQ(session->overnomore, 1);
+  session->GiveCompliment(Vec3{4, -7, 0}, 1000);  // far from the counter: over a second away
+  session->OnWin();
+  Steps(MainController::BOSS_WIN_DELAY + 0.05f);
+  ASSERT_EQ(session->status, Status::Playing) << "the bonus is still flying";
+  FallInHole(3);
+  EXPECT_FALSE(session->losing);
+  ASSERT_TRUE(play.StepUntil([&] { return SessionEnded(play.world); }, 60 * 3));
+  EXPECT_TRUE(session->isWin);
+  EXPECT_TRUE(dynamic_cast<CompleteDialog*>(Current())->isWin);
+  EXPECT_EQ(dynamic_cast<CompleteDialog*>(Current())->score, ScoreNumber::instance->Number());
+}
+
 TEST_F(Session, RealChainsFloodingTheHoleBringTheOfferAndGivingUpLosesTheLevel) {
   Launch("session_flood.json");
   ASSERT_TRUE(play.StepUntil([&] { return session->numBallFallHoles >= 5; }, 60 * 30));

@@ -307,9 +307,12 @@ void MainController::IncreaseFallingHole() {
     Timer::Schedule(this, GRACE_SECONDS, [this] { overnomore = 1; });
   } else if (numBallFallHoles >= LOSING_FALLEN_BALLS && overnomore == 1) {
     // Any ball from the eighth on, so that balls which fell during the grace period do not
-    // leave the level impossible to lose.
+    // leave the level impossible to lose. A pending win ends the level itself, once its
+    // bonus points have landed.
+    if (isWin) {
+      return;
+    }
     OnComplete();
-    isWin = false;
     overnomore = 0;
   }
 }
