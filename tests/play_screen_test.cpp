@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "chain/SphereController.h"
 #include "engine/Canvas.h"
 #include "engine/World.h"
+#include "platform/Offscreen.h"
 #include "scenes/ExplosionFeedback.h"
 #include "scenes/GameScenes.h"
 #include "scenes/InterfaceLooks.h"
@@ -23,11 +25,14 @@
 #include "scenes/TeachingGuides.h"
 #include "scenes/UiKit.h"
 #include "session/BallShooter.h"
+#include "session/Compliment.h"
 #include "session/MainController.h"
+#include "session/ScoreNumber.h"
 #include "session/VideoBack.h"
 #include "shell/CurrencyController.h"
 #include "shell/DialogController.h"
 #include "shell/Guide.h"
+#include "shell/LevelController.h"
 #include "shell/Toast.h"
 #include "shell/UICamera.h"
 #include "shell/UiRect.h"
@@ -249,7 +254,138 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenShapes,
                                   std::to_string(info.param.height);
                          });
 
+// A rectangle on the screen in pixels, y down.
+struct PixelRect {
+  float left, top, right, bottom;
+};
+
+// Where an interface object's rect lands on a screen of the world's size.
+PixelRect OnScreen(const World& world, const GameObject& obj, float width, float height) {
+  const CameraState& camera = world.uiCamera;
+  const float perUnit = float(world.screenHeight) / (2 * camera.orthographicSize);
+  const Vec3 at = obj.Position() - camera.position;
+  const float x = float(world.screenWidth) / 2 + at.x * perUnit;
+  const float y = float(world.screenHeight) / 2 - at.y * perUnit;
+  const float w = width / UI_UNITS_PER_WORLD_UNIT * perUnit / 2;
+  const float h = height / UI_UNITS_PER_WORLD_UNIT * perUnit / 2;
+  return {x - w, y - h, x + w, y + h};
+}
+
+// The pixels in which two frames of one size differ; nullopt when none do.
+std::optional<PixelRect> Changed(const OffscreenImage& a, const OffscreenImage& b) {
+  std::optional<PixelRect> box;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (a.At(x, y) == b.At(x, y)) {
+        continue;
+      }
+      const float fx = float(x), fy = float(y);
+      box = box ? PixelRect{std::min(box->left, fx), std::min(box->top, fy),
+                            std::max(box->right, fx + 1), std::max(box->bottom, fy + 1)}
+                : PixelRect{fx, fy, fx + 1, fy + 1};
+    }
+  }
+  return box;
+}
+
+class ScoreField : public ::testing::TestWithParam<Shape> {};
+
+// The widest score a level gives, drawn by the real font, stays inside its field, and the field
+// stays between the pause button and the progress bar's track.
+TEST_P(ScoreField, SevenDigitsFitInsideTheFieldBesideTheBar) {
+  const Shape shape = GetParam();
+  PlayHarness play;
+  play.world.screenWidth = shape.width;
+  play.world.screenHeight = shape.height;
+  ASSERT_TRUE(play.Launch("session_quiet.json")) << play.error;
+  play.Step(2);
+  const GameObject* bar = play.world.FindByName(HUD_SCORE);
+  ASSERT_NE(bar, nullptr);
+  const GameObject* field = bar->Find(SCORE_FIELD);
+  ASSERT_NE(field, nullptr);
+  const UiRect* rect = field->GetComponent<UiRect>();
+  ASSERT_NE(rect, nullptr);
+  const GameObject* pause = bar->Find("Button_Pause");
+  const GameObject* fill = bar->Find("Fill");
+  ASSERT_TRUE(pause && fill);
+  const float pauseRight =
+      pause->Position().x * UI_UNITS_PER_WORLD_UNIT + pause->GetComponent<UiPanel>()->width / 2;
+  // The fill starts at its object; its track reaches 10 units further out.
+  const float trackLeft = fill->Position().x * UI_UNITS_PER_WORLD_UNIT - 10;
+  const float fieldLeft = field->Position().x * UI_UNITS_PER_WORLD_UNIT - rect->width / 2;
+  EXPECT_GT(fieldLeft, pauseRight);
+  EXPECT_LT(fieldLeft + rect->width, trackLeft);
+
+  ScoreNumber& score = *ScoreNumber::instance;
+  ImageStore images;
+  std::string error;
+  score.SetNumber(0);
+  score.text->text.clear();
+  OffscreenImage blank, full;
+  ASSERT_TRUE(RenderOffscreen(play.world, images, shape.width, shape.height, blank, &error))
+      << error;
+  score.SetNumber(9999999);
+  ASSERT_TRUE(RenderOffscreen(play.world, images, shape.width, shape.height, full, &error))
+      << error;
+
+  const std::optional<PixelRect> text = Changed(blank, full);
+  ASSERT_TRUE(text) << "the score draws nothing";
+  const PixelRect inside = OnScreen(play.world, *field, rect->width, rect->height);
+  EXPECT_GE(text->left, inside.left - 1);
+  EXPECT_LE(text->right, inside.right + 1);
+  EXPECT_GE(text->top, inside.top - 1);
+  EXPECT_LE(text->bottom, inside.bottom + 1);
+  // Fitted, not shrunk out of sight.
+  EXPECT_GT(text->right - text->left, 0.75f * (inside.right - inside.left));
+}
+
+// The design's shape at two sizes and a small screen of odd size.
+INSTANTIATE_TEST_SUITE_P(Screens, ScoreField,
+                         ::testing::Values(Shape{540, 960}, Shape{1080, 1920}, Shape{333, 601}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
+
 }  // namespace
+
+// ---- compliments ------------------------------------------------------------------------------
+
+class ComplimentPlace : public ::testing::TestWithParam<int> {};
+
+// On levels whose hole or cannon lies where the badge used to show, it shows clear of both,
+// and stays there while it shows.
+TEST_P(ComplimentPlace, BadgeCoversNeitherTheHoleNorTheCannon) {
+  PlayHarness play;
+  ASSERT_TRUE(play.LaunchLevel(GetParam())) << play.error;
+  play.Step(3);
+  const GameObject* root = play.world.FindByName(HUD_COMPLIMENT);
+  ASSERT_NE(root, nullptr);
+  auto* badge = root->GetComponent<Compliment>();
+  const std::vector<BoardBox> keepouts = ComplimentLook::Keepouts();
+  ASSERT_GE(keepouts.size(), 2u) << "a hole and the cannon";
+  auto covers = [&keepouts](const BoardBox& box) {
+    return std::any_of(keepouts.begin(), keepouts.end(),
+                       [&box](const BoardBox& keepout) { return box.Overlaps(keepout); });
+  };
+  const BoardBox before = ComplimentLook::BoxAt(Ui(0, 260));
+  ASSERT_TRUE(covers(before)) << "the badge's old place is clear on this level";
+
+  badge->DoTask(Compliment::Type::Excellent);
+  play.Step(2);
+  ASSERT_FALSE(badge->IsAvailable2Show());
+  const Vec3 shown = root->Position();
+  EXPECT_FALSE(covers(ComplimentLook::BoxAt(shown)));
+  EXPECT_GE(shown.y, ComplimentLook::LOWEST);
+  EXPECT_LE(shown.y, ComplimentLook::HIGHEST);
+  play.Step(30);
+  EXPECT_EQ(root->Position().y, shown.y);
+}
+
+// Holes under the old place (1, 11), a cannon high on the board (21), two holes and the
+// cannon in the middle (25), two holes either side (42, 46).
+INSTANTIATE_TEST_SUITE_P(Levels, ComplimentPlace, ::testing::Values(1, 11, 21, 25, 42, 46),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // ---- desktop aiming ---------------------------------------------------------------------------
 
@@ -277,6 +413,16 @@ TEST_F(PlayOverlays, AHoveringMouseTurnsTheCannonWithoutFiringAndTheOtherButtonO
   play.Step();
   EXPECT_EQ(cannon.slots[0].sphere.Get(), current);
   EXPECT_FALSE(cannon.flyingBall);
+
+  // A click whose press and release land in one frame fires once, toward the pointer.
+  Steps(BallShooter::EXCHANGE_TIME + 0.1f);
+  play.world.input.PointerDown(screen.x, screen.y);
+  play.world.input.PointerUp(screen.x, screen.y);
+  play.Step();
+  ASSERT_TRUE(cannon.flyingBall);
+  EXPECT_EQ(cannon.flyingBall.Get(), current);
+  EXPECT_NEAR(cannon.currentDirection.x, aim.x, 1e-3);
+  EXPECT_NEAR(cannon.currentDirection.y, aim.y, 1e-3);
 }
 
 // The side arrows turn the cannon a step per press and on while held, Space or Up fires along
@@ -409,6 +555,40 @@ TEST_F(PlayOverlays, LevelOneTeachesShootingMatchingAndSwappingOneAtATimeAndOnly
   play.Step(60 * 3);
   for (const char* lesson : {"Click to shoot", "Match three of a colour", SWAP_HINT}) {
     EXPECT_EQ(DrawnAt(lesson), -1) << lesson;
+  }
+}
+
+// The boosters lesson waits for the player's first win and comes at the start of the next
+// level played; any press ends it for good.
+TEST_F(PlayOverlays, BoostersLessonComesOnceAtTheLevelAfterTheFirstWin) {
+  constexpr const char* BOOSTERS = "Boosters help when the chain gets close";
+  for (const Guide::Type type :
+       {Guide::Type::ClickToShoot, Guide::Type::MatchThree, Guide::Type::SwitchBalls}) {
+    Guide::SetDone(type, true);
+  }
+  Guide::SetDone(Guide::Type::UseBoosters, false);
+  ASSERT_FALSE(LevelController::HasWonALevel());
+  ASSERT_TRUE(play.LaunchLevel(2)) << play.error;
+  play.Step(60 * 3);
+  EXPECT_EQ(DrawnAt(BOOSTERS), -1) << "before any win";
+
+  MainController::instance->OnWin();
+  ASSERT_TRUE(play.StepUntil([&] { return SessionEnded(play.world); }, 60 * 3));
+  EXPECT_TRUE(LevelController::HasWonALevel());
+  play.Step(30);
+  EXPECT_EQ(DrawnAt(BOOSTERS), -1) << "over the won level's window";
+
+  ASSERT_TRUE(play.LaunchLevel(3)) << play.error;
+  ASSERT_TRUE(play.StepUntil([&] { return DrawnAt(BOOSTERS) >= 0; }, 60));
+  play.world.input.KeyPress(BallShooter::SWAP_KEY);
+  play.Step();
+  EXPECT_TRUE(Guide::IsDone(Guide::Type::UseBoosters));
+  EXPECT_EQ(DrawnAt(BOOSTERS), -1);
+
+  for (const int level : {1, 4}) {
+    ASSERT_TRUE(play.LaunchLevel(level)) << play.error;
+    play.Step(60 * 3);
+    EXPECT_EQ(DrawnAt(BOOSTERS), -1) << "again on level " << level;
   }
 }
 

@@ -39,6 +39,7 @@
 #include "shell/LevelController.h"
 #include "shell/Music.h"
 #include "shell/PlainFlags.h"
+#include "shell/UiText.h"
 #include "support/CountingAds.h"
 #include "support/PlayHarness.h"
 
@@ -321,6 +322,26 @@ TEST_F(Session, PendingWinIsNotUndoneByBallsInTheHoleAndABossWinComesOneAndAHalf
   EXPECT_TRUE(session->isWin);
 }
 
+// After the offer's grace period the eighth ball would lose the level, but not one whose win
+// is pending while its bonus points are still on their way to the counter.
+TEST_F(Session, EighthBallWhileAWinWaitsForItsBonusLeavesTheLevelWon) {
+  Launch("session_quiet.json");
+  FallInHole(5);
+  dynamic_cast<VideoBack*>(Current())->OnCloseClick();
+  Steps(MainController::GRACE_SECONDS + 0.1f);
+  ASSERT_EQ(session->overnomore, 1);
+  session->GiveCompliment(Vec3{4, -7, 0}, 1000);  // far from the counter: over a second away
+  session->OnWin();
+  Steps(MainController::BOSS_WIN_DELAY + 0.05f);
+  ASSERT_EQ(session->status, Status::Playing) << "the bonus is still flying";
+  FallInHole(3);
+  EXPECT_FALSE(session->losing);
+  ASSERT_TRUE(play.StepUntil([&] { return SessionEnded(play.world); }, 60 * 3));
+  EXPECT_TRUE(session->isWin);
+  EXPECT_TRUE(dynamic_cast<CompleteDialog*>(Current())->isWin);
+  EXPECT_EQ(dynamic_cast<CompleteDialog*>(Current())->score, ScoreNumber::instance->Number());
+}
+
 TEST_F(Session, RealChainsFloodingTheHoleBringTheOfferAndGivingUpLosesTheLevel) {
   Launch("session_flood.json");
   ASSERT_TRUE(play.StepUntil([&] { return session->numBallFallHoles >= 5; }, 60 * 30));
@@ -333,11 +354,102 @@ TEST_F(Session, RealChainsFloodingTheHoleBringTheOfferAndGivingUpLosesTheLevel) 
   EXPECT_EQ(session->numBallFallHoles, fallen);
   EXPECT_EQ(session->status, Status::Playing);
 
+  const auto counted = std::count_if(
+      play.Path(0)->spheres.begin(), play.Path(0)->spheres.end(), [](const Sphere* ball) {
+        return ball->type != SphereType::Pusher && ball->type != SphereType::Trace;
+      });
   dynamic_cast<VideoBack*>(Current())->DongOver();
-  EXPECT_EQ(session->status, Status::Completed);
+  EXPECT_TRUE(session->losing);
   EXPECT_FALSE(session->isWin);
+  // The rest of the chain rushes into the hole, then the window shows.
+  ASSERT_TRUE(play.StepUntil([&] { return SessionEnded(play.world); },
+                             int(MainController::RUSH_LIMIT * World::FRAMES_PER_SECOND)));
+  EXPECT_FALSE(SphereController::AnyChainBall());
+  EXPECT_EQ(session->numBallFallHoles, fallen + int(counted));
   EXPECT_EQ(CurrentType(), DialogType::Complete);
 }
+
+// How a lost level's end comes, and what rolls on the board at that moment.
+enum class LossBy { GivingUp, DrainedPath };
+
+struct RushCase {
+  const char* name;
+  const char* record;
+  std::vector<int> chains;  // paths that get a chain of RUSH_BALLS far from their hole
+  LossBy by;
+};
+
+void PrintTo(const RushCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LossRush : public Session, public ::testing::WithParamInterface<RushCase> {
+ protected:
+  static constexpr int RUSH_BALLS = 20;
+};
+
+// The window of a lost level comes only once the balls left on the board have rushed into
+// the hole, far sooner than they would have rolled there, and never later than the rush's
+// limit; the balls of the rush bring no second-chance offer.
+TEST_P(LossRush, ChainsRushIntoTheHoleBeforeTheWindowShows) {
+  const RushCase& c = GetParam();
+  Launch(c.record);
+  ASSERT_TRUE(
+      play.StepUntil([&] { return play.Path(0) && !play.Path(0)->waypoints().empty(); }, 60));
+  float slowest = 0;  // seconds the farthest ball would take to reach its hole unhurried
+  for (const int index : c.chains) {
+    SphereController& path = *play.Path(index);
+    play.PlaceChain(path, int(path.waypoints().size()) / 2, RUSH_BALLS, path.defaultSpeed);
+    slowest = std::max(slowest, path.spheres.back()->GetDistanceToEnd() / path.defaultSpeed);
+  }
+  const int placed = RUSH_BALLS * int(c.chains.size());
+  if (c.by == LossBy::GivingUp) {
+    FallInHole(MainController::OFFER_FALLEN_BALLS);
+    auto* offer = dynamic_cast<VideoBack*>(Current());
+    ASSERT_NE(offer, nullptr);
+    offer->DongOver();
+  } else {
+    session->OnDrainedPath(0);
+  }
+  const int before = session->numBallFallHoles;
+  EXPECT_TRUE(session->losing);
+  EXPECT_FALSE(session->IsPlaying());
+
+  const float start = play.world.Time();
+  const int limit = int((MainController::RUSH_LIMIT + 0.5f) * World::FRAMES_PER_SECOND);
+  for (int frame = 0; frame < limit && !SessionEnded(play.world); ++frame) {
+    EXPECT_NE(CurrentType(), DialogType::Complete) << "the window came before the rush ended";
+    if (c.by == LossBy::DrainedPath) {
+      EXPECT_NE(CurrentType(), DialogType::PromoteQuit) << "a second chance during the rush";
+    }
+    if (::testing::Test::HasFailure()) {
+      return;
+    }
+    play.Step();
+  }
+  ASSERT_TRUE(SessionEnded(play.world));
+  const float took = play.world.Time() - start;
+  EXPECT_EQ(CurrentType(), DialogType::Complete);
+  EXPECT_FALSE(SphereController::AnyChainBall());
+  EXPECT_EQ(session->numBallFallHoles, before + placed);
+  EXPECT_FALSE(session->isWin);
+  EXPECT_LE(took, MainController::RUSH_LIMIT);
+  if (placed > 0) {
+    EXPECT_LT(took, slowest / 4);
+  } else {
+    EXPECT_EQ(took, 0);  // nothing to wait for
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, LossRush,
+    ::testing::Values(
+        RushCase{"GivingUpOnOnePath", "session_rush.json", {0}, LossBy::GivingUp},
+        RushCase{"GivingUpOnTwoPaths", "session_two_paths.json", {0, 1}, LossBy::GivingUp},
+        // Its rush takes more balls into the hole than the offer waits for.
+        RushCase{"OneOfTwoPathsDrained", "session_two_paths.json", {1}, LossBy::DrainedPath},
+        RushCase{"NothingOnTheBoard", "session_quiet.json", {}, LossBy::GivingUp}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Session, PayingSixRubiesRollsTheChainsBackForThreeSecondsAndPlayGoesOn) {
   CurrencyController::SetBalance(6);
@@ -370,11 +482,22 @@ TEST_F(Session, PayingSixRubiesRollsTheChainsBackForThreeSecondsAndPlayGoesOn) {
   EXPECT_FALSE(front->isBackwarding);
   EXPECT_EQ(front->direction(), 1);
 
-  // The level is not lost a second later: the chain is far enough from the hole.
+  // The level is not lost a second later: the chain is far enough from the hole, rolling at
+  // its own speed, and the cannon may fire.
   Steps(1);
   EXPECT_EQ(session->numBallFallHoles, 5);
   EXPECT_EQ(session->status, Status::Playing);
+  EXPECT_TRUE(session->IsPlaying());
+  EXPECT_FALSE(SphereController::isRushing);
+  EXPECT_FLOAT_EQ(front->RollSpeed(), path.defaultSpeed);
   EXPECT_FALSE(Current());
+
+  // The eighth ball still ends the level, after its rush.
+  FallInHole(3);
+  EXPECT_TRUE(session->losing);
+  ASSERT_TRUE(play.StepUntil([&] { return SessionEnded(play.world); },
+                             int(MainController::RUSH_LIMIT * World::FRAMES_PER_SECOND) + 1));
+  EXPECT_FALSE(SphereController::AnyChainBall());
 }
 
 // ---- winning -----------------------------------------------------------------------------
@@ -405,6 +528,32 @@ TEST_F(Session, PathClearedAfterTheCelebrationWinsAtOnce) {
   session->OnCompletePath(0);
   EXPECT_EQ(session->status, Status::Completed);
   EXPECT_TRUE(session->isWin);
+}
+
+// The completion bonus flies to the counter from all along the path, the last points from
+// its far end: the window waits for them, so it shows the score the bar ends on.
+TEST_F(Session, WonWindowShowsTheFinalScoreOnceEveryBonusHasLanded) {
+  Launch("session_won.json");
+  SphereController* path = play.Path(0);
+  ASSERT_TRUE(play.StepUntil([&] { return path && path->completeSpawning; }, 60 * 10));
+  for (Sphere* ball : path->spheres) {
+    ball->willExplode = ball->type == SphereType::Sphere1;
+  }
+  path->OnListSpheresChanged(path->spheres.front(), 1);
+  ASSERT_TRUE(play.StepUntil([&] { return SessionEnded(play.world); }, 60 * 20));
+  auto* complete = dynamic_cast<CompleteDialog*>(Current());
+  ASSERT_NE(complete, nullptr);
+  EXPECT_TRUE(complete->isWin);
+  const int shown = complete->score;
+  const int stars = complete->numStars;
+
+  Steps(6);  // anything still on its way has landed, and the count-up is over
+  const int final = ScoreNumber::instance->Number();
+  EXPECT_GT(final, SphereController::GroupScore(3) + 10000);  // the bonus came
+  EXPECT_EQ(shown, final);
+  EXPECT_EQ(int(session->progress->current), final);
+  EXPECT_EQ(stars, session->progress->GetReachedTarget());
+  EXPECT_EQ(complete->scoreText->text, std::to_string(final));
 }
 
 // ---- how a path ends ----------------------------------------------------------------------

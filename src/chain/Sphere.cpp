@@ -248,11 +248,19 @@ void Sphere::MyUpdate() {
     }
     gameObject()->SetPosition(*p);
     if (!isPausing) {
-      UpdateRotation(speed);
+      UpdateRotation(RollSpeed());
     }
     return;
   }
 
+  if (SphereController::isRushing && _direction == 1) {
+    // A lost level's chains: nothing holds them on their way into the hole.
+    isPausing = false;
+    if (UpdateLeaderPosition(RollSpeed())) {
+      UpdateRotation(RollSpeed());
+    }
+    return;
+  }
   const float defaultSpeed = controller->defaultSpeed;
   isPausing = (SphereController::isPausing && Approximately(speed, defaultSpeed)) ||
               (GameState::pauseGame && type != Type::Trace);
@@ -270,6 +278,11 @@ void Sphere::MyUpdate() {
       controller->EndRollBackAtStart(*this);
     }
   }
+}
+
+float Sphere::RollSpeed() const {
+  return SphereController::isRushing && _direction == 1 ? speed + SphereController::RushBoost()
+                                                        : speed;
 }
 
 bool Sphere::RearReachedStart() const {

@@ -195,6 +195,8 @@ class Sphere : public Behaviour {
   bool UpdateLeaderPosition(float s);
   // True when the last ball of this head's segment is at the start of the path.
   bool RearReachedStart() const;
+  // The speed it rolls at: its own, plus the rush of a lost level toward the hole.
+  float RollSpeed() const;
   // Spin by an aiming direction.
   void UpdateRotation(const Vec3& v, float rate);
   // Spin by the rolling direction on the path.

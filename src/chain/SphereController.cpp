@@ -87,8 +87,10 @@ std::vector<SphereController*> SphereController::All() {
 
 void SphereController::Awake() {
   currentTypes.clear();
-  // A pause whose timed end went with the previous scene must not hold this session's chains.
+  // A pause whose timed end went with the previous scene must not hold this session's chains,
+  // nor a lost level's rush hurry them.
   isPausing = false;
+  isRushing = false;
 }
 
 void SphereController::Start() {
@@ -102,7 +104,7 @@ void SphereController::Start() {
   if (auto* shooter = BallShooterLink::instance.Get()) {
     shooter->SetUp(attacks);
   }
-  world().StartRoutine(this, ScheduleSpawn());
+  spawner_ = world().StartRoutine(this, ScheduleSpawn());
   InvokeRepeating("IUpdateSmokeHole", SMOKE_HOLE_FIRST_CHECK, SMOKE_HOLE_CHECK_INTERVAL,
                   [this] { IUpdateSmokeHole(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,9 @@ class SphereController : public Behaviour, public Roster<SphereController> {
   static inline float endPausedTime = 0;
   static inline float endBackwardingTime = 0;
   static inline bool isPausing = false;
+  // A lost level's chains rushing into the hole, since this engine time.
+  static inline bool isRushing = false;
+  static inline float beginRushTime = 0;
 
   // ---- what happened, for the play session (raised by every path) -------------------------
   // A group exploded: its balls front first, still on the board. The session turns it into
@@ -161,6 +165,15 @@ class SphereController : public Behaviour, public Roster<SphereController> {
   static void BackwardAds();
   // Ends the backward roll of this path's heads.
   void EndBackwarding();
+  // The end of a lost level: no more balls come, nothing holds the chains, and every segment
+  // rolling toward the hole goes faster and faster, up to RUSH_SPEED on top of its own speed.
+  static void RushIntoHole();
+  // What a head rolling toward the hole adds to its speed now (0 unless rushing).
+  static float RushBoost();
+  // Whether any path still holds a chain ball (the path-trace marker does not count).
+  static bool AnyChainBall();
+  static constexpr float RUSH_SPEED = 20;
+  static constexpr float RUSH_RAMP_SECONDS = 0.6f;
   // Shows the warning at the end hole while the front ball is near it.
   void IUpdateSmokeHole();
 
@@ -204,4 +217,5 @@ class SphereController : public Behaviour, public Roster<SphereController> {
   float Now() const;
 
   std::optional<Departure> lastDeparture_;
+  std::uint64_t spawner_ = 0;  // the wave spawner's task
 };

@@ -3,6 +3,8 @@
 
 #include "chain/SphereController.h"
 
+#include <algorithm>
+
 #include "chain/Const.h"
 #include "chain/EffectFollower.h"
 #include "chain/GameState.h"
@@ -80,6 +82,34 @@ void SphereController::StartBackward(float duration) {
     GameState::EndBackwarding();
   });
   Sound::PlayIfPresent(Sound::Others::MoveBack);
+}
+
+void SphereController::RushIntoHole() {
+  isRushing = true;
+  beginRushTime = TimeNow();
+  isPausing = false;
+  GameState::pauseGame = false;
+  for (SphereController* path : All()) {
+    path->world().Cancel(path->spawner_);
+  }
+}
+
+float SphereController::RushBoost() {
+  if (!isRushing) {
+    return 0;
+  }
+  return RUSH_SPEED * std::min(1.0f, (TimeNow() - beginRushTime) / RUSH_RAMP_SECONDS);
+}
+
+bool SphereController::AnyChainBall() {
+  for (const SphereController* path : All()) {
+    for (const Sphere* ball : path->spheres) {
+      if (ball->type != SphereType::Trace) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 void SphereController::EndBackwarding() {

@@ -20,8 +20,8 @@ namespace {
 constexpr float PI = 3.14159265f;
 constexpr float LIP = 0.07f;           // the raised rim along each side of the groove
 constexpr float SHADOW_REACH = 0.22f;  // how far the rim's shadow falls on the board
-constexpr float HOLE_RADIUS = 0.48f;
-constexpr float HOLE_GLOW = 0.75f;  // reach of the hole's red glow past its rim
+constexpr float HOLE_RADIUS = BoardView::HOLE_RADIUS;
+constexpr float HOLE_GLOW = BoardView::HOLE_GLOW;
 constexpr float ENTRY_RADIUS = 0.5f;
 constexpr float HOLE_PULSE_SIZE = 1.8f;
 constexpr float HOLE_ALARM_SIZE = 3.2f;  // the glow while a chain is near the hole

@@ -23,6 +23,9 @@ class BoardView : public Drawable {
   static constexpr float HALF_HEIGHT = 12.0f;
   // Half-width of the groove's floor; balls are 0.52 across.
   static constexpr float GROOVE_HALF_WIDTH = 0.36f;
+  // The end hole's radius and how far its red glow reaches past the rim.
+  static constexpr float HOLE_RADIUS = 0.48f;
+  static constexpr float HOLE_GLOW = 0.75f;
   // Beyond this the board is painted coarser and scaled up (very large screens).
   static constexpr float MAX_PIXELS_PER_UNIT = 160;
   // Draws the size must stay the same before the board is painted anew.

@@ -10,6 +10,9 @@
 // that ends where the shot would first touch a ball, with a marker there.
 class CannonView : public Drawable {
  public:
+  // How far the barrel with the ball at its mouth reaches from the pivot, world units.
+  static constexpr float REACH = 1.4f;
+
   CannonView() { sortOffset = 0.2f; }
   void Draw(Canvas& canvas) override;
 

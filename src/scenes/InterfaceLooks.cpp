@@ -1,12 +1,16 @@
 #include "scenes/InterfaceLooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "chain/Paths.h"
 #include "chain/SphereController.h"
 #include "engine/Animator.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "scenes/BoardView.h"
+#include "scenes/CannonView.h"
 #include "session/BallShooter.h"
 #include "shell/Guide.h"
 #include "shell/TimerText.h"
@@ -21,6 +25,50 @@ void ComplimentLook::Awake() {
     group_.Reset(gameObject()->AddComponent<UiGroup>());
   }
   group_->alpha = 0;
+  usual_ = gameObject()->Position();
+}
+
+bool BoardBox::Overlaps(const BoardBox& other) const {
+  return std::fabs(center.x - other.center.x) < halfWidth + other.halfWidth &&
+         std::fabs(center.y - other.center.y) < halfHeight + other.halfHeight;
+}
+
+BoardBox ComplimentLook::BoxAt(const Vec3& at) {
+  return {at, HALF_WIDTH, HALF_HEIGHT};
+}
+
+std::vector<BoardBox> ComplimentLook::Keepouts() {
+  std::vector<BoardBox> boxes;
+  if (const Paths* paths = Paths::instance.Get()) {
+    constexpr float HOLE = BoardView::HOLE_RADIUS + BoardView::HOLE_GLOW;
+    for (const std::vector<Vec3>& path : paths->waypoints) {
+      if (!path.empty()) {
+        boxes.push_back({path.back(), HOLE, HOLE});
+      }
+    }
+  }
+  if (const BallShooter* cannon = BallShooter::instance.Get()) {
+    boxes.push_back({cannon->Root().Position(), CannonView::REACH, CannonView::REACH});
+  }
+  return boxes;
+}
+
+Vec3 ComplimentLook::ClearSpot(const Vec3& usual, const std::vector<BoardBox>& keepouts) {
+  auto clear = [&keepouts](const Vec3& at) {
+    const BoardBox box = BoxAt(at);
+    return std::none_of(keepouts.begin(), keepouts.end(),
+                        [&box](const BoardBox& keepout) { return box.Overlaps(keepout); });
+  };
+  // Outward from the usual height, one step up then one down.
+  for (float shift = 0; shift <= HIGHEST - LOWEST; shift += STEP) {
+    for (const float y : {usual.y + shift, usual.y - shift}) {
+      const Vec3 at{usual.x, y, usual.z};
+      if (y >= LOWEST && y <= HIGHEST && clear(at)) {
+        return at;
+      }
+    }
+  }
+  return usual;
 }
 
 void ComplimentLook::LateUpdate() {
@@ -29,6 +77,8 @@ void ComplimentLook::LateUpdate() {
   }
   if (!anim_->IsInState("Show")) {
     group_->alpha = 0;
+    // Ready where the next compliment will not hide the hole or the cannon.
+    gameObject()->SetPosition(ClearSpot(usual_, Keepouts()));
     return;
   }
   const float t = anim_->StateTime();

@@ -9,20 +9,46 @@ class Animator;
 class TimerText;
 class Toast;
 
+// A box on the board, world units.
+struct BoardBox {
+  Vec3 center;
+  float halfWidth = 0, halfHeight = 0;
+
+  bool Overlaps(const BoardBox& other) const;
+};
+
 // Plays the compliment badge: while its animator is in "Show" the word pops in, holds and
-// fades; otherwise the badge is invisible.
+// fades; otherwise the badge is invisible. Between shows it moves where it covers neither an
+// end hole nor the cannon: its authored place over the middle of the board when that is clear,
+// else the nearest clear height.
 class ComplimentLook : public Behaviour {
  public:
   static constexpr float SHOW_SECONDS = 1.3f;
   static constexpr float POP_SECONDS = 0.25f;
   static constexpr float FADE_SECONDS = 0.35f;
+  // Half the size of the word's box, world units; the word is fitted to its width.
+  static constexpr float HALF_WIDTH = 3.6f;
+  static constexpr float HALF_HEIGHT = 0.7f;
+  // The badge stays between the footer and the score bar, and looks for room in these steps.
+  static constexpr float LOWEST = -7.2f;
+  static constexpr float HIGHEST = 7.2f;
+  static constexpr float STEP = 0.25f;
 
   void Awake() override;
   void LateUpdate() override;
 
+  // The badge's box with its middle at `at`.
+  static BoardBox BoxAt(const Vec3& at);
+  // What the badge keeps clear of: every end hole with its glow, and the cannon.
+  static std::vector<BoardBox> Keepouts();
+  // `usual` when the badge's box there covers none of `keepouts`, else the nearest clear point
+  // straight above or below it; `usual` when there is none.
+  static Vec3 ClearSpot(const Vec3& usual, const std::vector<BoardBox>& keepouts);
+
  private:
   Ref<Animator> anim_;
   Ref<UiGroup> group_;
+  Vec3 usual_;
 };
 
 // The level-complete stars: the animator's state ("One", "Two", "Three") says how many light

@@ -61,7 +61,11 @@ constexpr float PAUSE_COUNTDOWN_Y = 705;
 constexpr float BOSS_HINT_Y = 540;
 // The swap hint stands this far above the cannon's centre, interface units.
 constexpr float SWAP_HINT_RISE = 200;
-constexpr float BAR_LEFT = -120, BAR_WIDTH = 480, BAR_Y = -12;
+constexpr float BAR_LEFT = -40, BAR_WIDTH = 400, BAR_Y = -12;
+// The score's field: from beside the pause button to just short of the progress bar's track,
+// room for seven digits at full size on any screen (longer numbers are drawn smaller).
+constexpr float SCORE_LEFT = -380, SCORE_Y = -18, SCORE_HEIGHT = 64, SCORE_OUTLINE = 4;
+constexpr float SCORE_FIELD_WIDTH = BAR_LEFT - 10 - 16 - SCORE_LEFT;
 // The replay button closes the bar's right end.
 constexpr float REPLAY_X = 455;
 // The stars on the progress bar fit within its height.
@@ -317,11 +321,18 @@ GameObject* BuildScoreBar(World& world) {
   replay->AddComponent<ButtonReplay>();
   AddObject(world, replay, "Arrow", Ui(0, 6))->AddComponent<UiReplayArrow>();
 
-  AddText(world, root, Ui(-380, 38), "SCORE", 26, UiPalette::TEXT_SOFT)->align = TextAlign::Left;
-  UiText* number = AddText(world, root, Ui(-380, -18), "0", 50, UiPalette::TEXT, 4);
+  AddText(world, root, Ui(SCORE_LEFT, 38), "SCORE", 26, UiPalette::TEXT_SOFT)->align =
+      TextAlign::Left;
+  GameObject* field =
+      AddObject(world, root, SCORE_FIELD, Ui(SCORE_LEFT + SCORE_FIELD_WIDTH / 2, SCORE_Y));
+  field->AddComponent<UiRect>(SCORE_FIELD_WIDTH, SCORE_HEIGHT);
+  // The outline's rim stays inside the field too.
+  UiText* number = AddText(world, field, Ui(SCORE_OUTLINE - SCORE_FIELD_WIDTH / 2, 0), "0", 50,
+                           UiPalette::TEXT, SCORE_OUTLINE);
   number->align = TextAlign::Left;
+  number->fitWidth = SCORE_FIELD_WIDTH;
   auto* score = number->gameObject()->AddComponent<ScoreNumber>();
-  AddObject(world, root, "ScoreTarget", Ui(-300, -18));
+  AddObject(world, root, "ScoreTarget", Ui(-300, SCORE_Y));
 
   UiText* level = AddText(world, root, Ui(BAR_LEFT, 38), "", 26, UiPalette::TEXT_SOFT);
   level->align = TextAlign::Left;
@@ -364,6 +375,7 @@ GameObject* BuildComplimentBadge(World& world) {
   AddObject(world, root, "Rays", {})->AddComponent<UiSunburst>();
   UiText* word = AddText(world, root, {}, "", 100, UiPalette::GOLD, 9);
   word->outlineColor = Color::Rgb(0x5A1E78);
+  word->fitWidth = 2 * ComplimentLook::HALF_WIDTH * UI_UNITS_PER_WORLD_UNIT;
   compliment->sRenderer.Reset(word);
   return root;
 }

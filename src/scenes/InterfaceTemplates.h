@@ -24,6 +24,8 @@ inline constexpr const char* PLAY_DIALOG_MANAGER = "DialogManager_Play";
 // The dialog manager of the home and map scenes.
 inline constexpr const char* MENU_DIALOG_MANAGER = "DialogManager_Menu";
 inline constexpr const char* HUD_SCORE = "Hud_Score";
+// The score bar's child whose rect (UiRect) holds the score.
+inline constexpr const char* SCORE_FIELD = "ScoreField";
 inline constexpr const char* HUD_COMPLIMENT = "Hud_Compliment";
 inline constexpr const char* BONUS_TEXT = "BonusText";
 inline constexpr const char* SCORE_SPARK = "ScoreSpark";

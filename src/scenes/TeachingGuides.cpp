@@ -14,6 +14,7 @@
 #include "session/BallShooter.h"
 #include "session/MainController.h"
 #include "shell/GuideController.h"
+#include "shell/LevelController.h"
 #include "shell/UiGroup.h"
 
 namespace {
@@ -132,11 +133,14 @@ std::optional<Guide::Type> Tutor::Due() const {
         return type;
       }
     }
-    return std::nullopt;
   }
-  // Past the first level, after the swap lesson.
-  if (Guide::IsDone(Guide::Type::SwitchBalls) && !Guide::IsDone(Guide::Type::UseBoosters)) {
+  // The first level played after the first win, once the swap lesson is done.
+  if (LevelController::HasWonALevel() && Guide::IsDone(Guide::Type::SwitchBalls) &&
+      !Guide::IsDone(Guide::Type::UseBoosters)) {
     return Guide::Type::UseBoosters;
+  }
+  if (session->level == 1) {
+    return std::nullopt;
   }
   if (OnRail() && !Guide::IsDone(Guide::Type::RailCannon)) {
     return Guide::Type::RailCannon;

@@ -19,9 +19,10 @@ class GuideArrow : public Drawable {
 
 // The first lessons of a new player, each shown once and gone at the next press of any kind:
 // on level 1 "Click to shoot" over the board, then "Match three of a colour" over a pair in the
-// chain, then the swap hint at the cannon; on the first level after a win, the boosters. Later,
-// the first ball of each special kind to roll onto the board gets its lesson over it (the hint
-// follows the ball), and so does the first cannon on a rail, whatever level brings them.
+// chain, then the swap hint at the cannon; on the level played after the first win, the
+// boosters. Later, the first ball of each special kind to roll onto the board gets its lesson
+// over it (the hint follows the ball), and so does the first cannon on a rail, whatever level
+// brings them.
 class Tutor : public Behaviour {
  public:
   // Height of a hint's middle above what it points at, world units.

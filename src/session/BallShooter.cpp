@@ -102,7 +102,11 @@ void BallShooter::Update() {
   if (FireKeyPressed(input)) {
     ShootAlongAim();
   }
-  const bool firing = input.PointerHeld() && !isCannonPointerDown;
+  // A click released within the frame of its press (a quick tap, a scripted click) is not
+  // held by the time the cannon looks, but still fires once, unless it was on the cannon.
+  const bool quickClick = input.PointerPressedThisFrame() && !input.PointerHeld() &&
+                          cannonPressFrame_ != w.FrameCount();
+  const bool firing = (input.PointerHeld() && !isCannonPointerDown) || quickClick;
   const bool hovering = !input.PointerHeld() && input.PointerMovedThisFrame();
   if ((!firing && !hovering) || CUtils::IsPointerOverUIObject()) {
     return;
@@ -317,6 +321,7 @@ void BallShooter::CompleteSwapGuide() {
 
 void BallShooter::OnCannonPointerDown() {
   isCannonPointerDown = true;
+  cannonPressFrame_ = world().FrameCount();
   ExchangeBalls();
   CompleteSwapGuide();
 }

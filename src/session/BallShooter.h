@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -127,4 +128,7 @@ class BallShooter : public Behaviour, public BallShooterLink {
   // The power-up requests: pending until idle, then the change on the next frame.
   void RequestPowerUp(ApplyUpdate request, Sphere::Type ballType, std::optional<int> number);
   Vec3 TowardSeat(int seat) const;
+
+  // The frame of the latest press on the cannon itself.
+  std::int64_t cannonPressFrame_ = -1;
 };

@@ -81,9 +81,9 @@ ComplimentGiver::Award ComplimentGiver::Choose(int combo, int groupSize) {
   return {};
 }
 
-void ComplimentGiver::GiveCompliment(Behaviour& controller, Compliment* compliment,
-                                     const std::vector<Sphere*>& explodedBalls,
-                                     int& numContinuousExplode, float& lastSuccessShootTime) {
+float ComplimentGiver::GiveCompliment(Behaviour& controller, Compliment* compliment,
+                                      const std::vector<Sphere*>& explodedBalls,
+                                      int& numContinuousExplode, float& lastSuccessShootTime) {
   lastSuccessShootTime = controller.world().Time();
   numContinuousExplode += 1;
   const int n = int(explodedBalls.size());
@@ -98,13 +98,14 @@ void ComplimentGiver::GiveCompliment(Behaviour& controller, Compliment* complime
   }
   if (award.bonus > 0 && n > 0) {
     if (const Sphere* middle = explodedBalls[std::size_t(n / 2)]) {
-      GiveCompliment(controller, middle->gameObject()->Position(), award.bonus);
+      return GiveCompliment(controller, middle->gameObject()->Position(), award.bonus);
     }
   }
+  return lastSuccessShootTime;
 }
 
-void ComplimentGiver::GiveCompliment(Behaviour& controller, const Vec3& beginPosition,
-                                     int bonusScore) {
+float ComplimentGiver::GiveCompliment(Behaviour& controller, const Vec3& beginPosition,
+                                      int bonusScore) {
   World& world = controller.world();
   const MonoUtils* utils = MonoUtils::instance.Get();
   const GameObject* counter = utils ? utils->scoreMoveTarget.Get() : nullptr;
@@ -112,7 +113,7 @@ void ComplimentGiver::GiveCompliment(Behaviour& controller, const Vec3& beginPos
     // Nowhere to fly to: the points still count.
     AddScoreNow(bonusScore);
     ShowBonusLabel(world, beginPosition, bonusScore);
-    return;
+    return world.Time();
   }
   const Vec3 target = counter->Position();
   const Vec3 left = CUtils::GetMiddlePoint(beginPosition, target, BEND);
@@ -126,4 +127,5 @@ void ComplimentGiver::GiveCompliment(Behaviour& controller, const Vec3& beginPos
   const float flight = Distance(target, beginPosition) / BONUS_FLIGHT_SPEED;
   Timer::Schedule(&controller, flight, [bonusScore] { AddScoreNow(bonusScore); });
   ShowBonusLabel(world, beginPosition, bonusScore);
+  return world.Time() + flight;
 }

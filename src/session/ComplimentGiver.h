@@ -29,15 +29,16 @@ class ComplimentGiver {
 
   // After every explosion: stamps the time, raises the combo count, shows the row's compliment,
   // brings the banner up for 2 s from level 3 on (unless advertising is off) and sends the
-  // bonus from the middle ball of the group.
-  static void GiveCompliment(Behaviour& controller, Compliment* compliment,
-                             const std::vector<Sphere*>& explodedBalls, int& numContinuousExplode,
-                             float& lastSuccessShootTime);
+  // bonus from the middle ball of the group. Returns the engine time at which its bonus reaches
+  // the counter (now when there is none).
+  static float GiveCompliment(Behaviour& controller, Compliment* compliment,
+                              const std::vector<Sphere*>& explodedBalls, int& numContinuousExplode,
+                              float& lastSuccessShootTime);
 
   // Bonus flight: sparks fly from `beginPosition` to the score counter along a bend toward the
   // world's centre, the counter gets `bonusScore` when they arrive, and a "+bonus" label fades
-  // out at the start.
-  static void GiveCompliment(Behaviour& controller, const Vec3& beginPosition, int bonusScore);
+  // out at the start. Returns the engine time at which the points reach the counter.
+  static float GiveCompliment(Behaviour& controller, const Vec3& beginPosition, int bonusScore);
 
   // Seconds the bonus points take to reach the counter: distance / this.
   static constexpr float BONUS_FLIGHT_SPEED = 7;

@@ -34,6 +34,7 @@
 namespace {
 
 constexpr const char* ON_HIT_BOSS2 = "OnHitBoss2";
+constexpr const char* COMPLETE_LATER = "OnComplete";
 constexpr const char* BOSS2_HINT = "Make the BLACK balls explode to kill the boss";
 constexpr const char* LEVEL40_HINT = "Make the black HIT the Boss to kill the boss";
 
@@ -231,11 +232,14 @@ void MainController::CreateBoss(BossSlot slot, const std::string& templateName) 
 }
 
 void MainController::Update() {
+  if (rushing_ && (world().Time() >= rushEndTime_ || !SphereController::AnyChainBall())) {
+    rushing_ = false;
+    OnComplete();
+  }
   // An open dialog owns the back key (the dialog manager gives it the press); only with none
   // open does the key pause the game.
   DialogController* dialogs = DialogController::instance.Get();
-  if (status != Status::Playing || !dialogs || dialogs->IsDialogShowing() ||
-      !world().input.TakeBackPress()) {
+  if (!IsPlaying() || !dialogs || dialogs->IsDialogShowing() || !world().input.TakeBackPress()) {
     return;
   }
   dialogs->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
@@ -254,7 +258,7 @@ bool MainController::OnMessage(std::string_view name) {
 void MainController::OnCompletePath(int /*pathIndex*/) {
   ++numCompletePaths;
   // Balls that roll on after the end (a lost level's last balls) decide nothing more.
-  if (numCompletePaths != numPaths || status == Status::Completed) {
+  if (numCompletePaths != numPaths || status == Status::Completed || losing) {
     return;
   }
   isWin = true;
@@ -270,7 +274,7 @@ void MainController::OnCompletePath(int /*pathIndex*/) {
 void MainController::OnDrainedPath(int /*pathIndex*/) {
   // Only a path cleared by play counts toward the win, and a drained path brings no more
   // balls: waiting on would leave a level that can be neither won nor lost.
-  if (status == Status::Completed || isWin) {
+  if (status == Status::Completed || isWin || losing) {
     return;
   }
   OnComplete();
@@ -281,7 +285,7 @@ void MainController::SetCompleteTime(float time) {
 }
 
 void MainController::OnWin() {
-  if (status == Status::Completed) {
+  if (status == Status::Completed || losing) {
     return;
   }
   isWin = true;
@@ -290,7 +294,8 @@ void MainController::OnWin() {
 
 void MainController::IncreaseFallingHole() {
   ++numBallFallHoles;
-  if (status == Status::Completed) {
+  // The balls of a lost level's rush decide nothing more.
+  if (status == Status::Completed || losing) {
     return;
   }
   if (numBallFallHoles == OFFER_FALLEN_BALLS) {
@@ -302,15 +307,18 @@ void MainController::IncreaseFallingHole() {
     Timer::Schedule(this, GRACE_SECONDS, [this] { overnomore = 1; });
   } else if (numBallFallHoles >= LOSING_FALLEN_BALLS && overnomore == 1) {
     // Any ball from the eighth on, so that balls which fell during the grace period do not
-    // leave the level impossible to lose.
+    // leave the level impossible to lose. A pending win ends the level itself, once its
+    // bonus points have landed.
+    if (isWin) {
+      return;
+    }
     OnComplete();
-    isWin = false;
     overnomore = 0;
   }
 }
 
 void MainController::OnPreComplete() {
-  if (status == Status::Completed) {
+  if (status == Status::Completed || losing) {
     return;
   }
   status = Status::Playing;
@@ -321,6 +329,26 @@ void MainController::OnPreComplete() {
 
 void MainController::OnComplete() {
   if (status == Status::Completed) {
+    return;
+  }
+  // A lost level's chains rush into the hole before the window shows; Update ends the rush
+  // when the board is empty or its time is up.
+  if (!isWin && !losing) {
+    losing = true;
+    rushing_ = SphereController::AnyChainBall();
+    rushEndTime_ = world().Time() + RUSH_LIMIT;
+    SphereController::RushIntoHole();
+  }
+  if (rushing_) {
+    return;
+  }
+  // The window counts up the final score: bonus points still flying to the counter (the last
+  // of a path's completion bonus comes from its far end) land first.
+  if (const float wait = bonusLandTime - world().Time(); wait > 0) {
+    if (!world().IsScheduled(this, COMPLETE_LATER)) {
+      world().Schedule(
+          this, wait, [this] { OnComplete(); }, COMPLETE_LATER);
+    }
     return;
   }
   status = Status::Completed;
@@ -337,6 +365,7 @@ void MainController::OnComplete() {
     }
   }
   if (isWin) {
+    LevelController::SetWonALevel();
     LevelController::SetNumStar(level, stars);
     if (level == LevelController::GetUnlockLevel()) {
       LevelController::SetUnlockLevel(level + 1);
@@ -429,12 +458,14 @@ void MainController::OnHitBoss2() {
 }
 
 void MainController::GiveCompliment(const std::vector<Sphere*>& explodedBalls) {
-  ComplimentGiver::GiveCompliment(*this, compliment.Get(), explodedBalls, numContinuousExplode,
-                                  lastSuccessShootTime);
+  bonusLandTime = std::max(
+      bonusLandTime, ComplimentGiver::GiveCompliment(*this, compliment.Get(), explodedBalls,
+                                                     numContinuousExplode, lastSuccessShootTime));
 }
 
 void MainController::GiveCompliment(const Vec3& beginPosition, int bonusScore) {
-  ComplimentGiver::GiveCompliment(*this, beginPosition, bonusScore);
+  bonusLandTime =
+      std::max(bonusLandTime, ComplimentGiver::GiveCompliment(*this, beginPosition, bonusScore));
 }
 
 void MainController::SpawnRandomItem(const std::vector<Sphere*>& explodedBalls) {

@@ -51,6 +51,9 @@ class MainController : public BaseController {
   static constexpr int LOSING_FALLEN_BALLS = 8;
   static constexpr float GRACE_SECONDS = 2;
   static constexpr float BOSS_WIN_DELAY = 1.5f;
+  // Longest a lost level's chains rush into the hole before the window shows, whatever is
+  // still on the board.
+  static constexpr float RUSH_LIMIT = 4;
   static constexpr float MUSIC_DELAY = 1;
   // Delayed bosses follow the boss-level intro after this long.
   static constexpr float BOSS_DELAY = 4.3f;
@@ -88,6 +91,8 @@ class MainController : public BaseController {
   int numPaths = 0;
   // Engine time until which the end-of-level celebration runs.
   float completeTime = 0;
+  // Engine time at which the last bonus points under way reach the score counter.
+  float bonusLandTime = 0;
   // A boss's second form has appeared (kept by the bosses).
   bool isSpawnedBossBienHinh = false;
   std::vector<Ref<SphereController>> sphereControllers;
@@ -103,6 +108,8 @@ class MainController : public BaseController {
   int numBallFallHoles = 0;
   // 1 once the grace period after the second-chance offer has run out.
   int overnomore = 0;
+  // The level is lost: its chains rush into the hole, then the window shows.
+  bool losing = false;
   // Consecutive shots with an explosion.
   int numContinuousExplode = 0;
   // Pick-up items created so far and the time of the latest.
@@ -142,11 +149,13 @@ class MainController : public BaseController {
   void IncreaseFallingHole();
   // The second-chance offer.
   void OnPreComplete();
-  // Ends the level once: the complete dialog, and on a win the stars and the next level.
+  // Ends the level once: a lost level's chains rush into the hole first, and bonus points
+  // still flying to the counter land; then the complete dialog, and on a win the stars and the
+  // next level.
   void OnComplete();
 
   // The level is under way: neither starting nor won or lost.
-  bool IsPlaying() const { return status == Status::Playing; }
+  bool IsPlaying() const { return status == Status::Playing && !losing; }
   // A ball has left the cannon (combo bookkeeping).
   void OnCannonShoot();
   void BreakContinuousExplode() { numContinuousExplode = 0; }
@@ -187,6 +196,10 @@ class MainController : public BaseController {
   void PlayMusic();
   void ShowBossHint();
   void ShowSwapHint();
+
+  // A lost level's rush into the hole is under way, until this engine time at the latest.
+  bool rushing_ = false;
+  float rushEndTime_ = 0;
 };
 
 // The level's end has been decided and its complete dialog is up.

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr const char* UNLOCKED_LEVEL = "unlocked_level";
+constexpr const char* WON_A_LEVEL = "won_a_level";
 
 std::string StarKey(int level) {
   return "num_star_level_" + std::to_string(level);
@@ -38,4 +39,12 @@ int LevelController::GetNumStar(int level, int defaultStar) {
 
 void LevelController::SetNumStar(int level, int value) {
   CPlayerPrefs::SetInt(StarKey(level), std::max(GetNumStar(level, 0), value));
+}
+
+bool LevelController::HasWonALevel() {
+  return CPlayerPrefs::GetInt(WON_A_LEVEL, 0) == 1;
+}
+
+void LevelController::SetWonALevel() {
+  CPlayerPrefs::SetInt(WON_A_LEVEL, 1);
 }

@@ -16,4 +16,7 @@ class LevelController {
   static int GetNumStar(int level, int defaultStar);
   // Keeps the best result: a level's stars never decrease.
   static void SetNumStar(int level, int value);
+  // Whether the player has won any level yet (default false); set by every win.
+  static bool HasWonALevel();
+  static void SetWonALevel();
 };

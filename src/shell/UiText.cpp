@@ -18,6 +18,9 @@ UiText::UiText(std::string text_, float size_, Color color_)
 namespace {
 
 constexpr float LINE_SPACING = 1.45f;  // line pitch as a multiple of the cap height
+// A back end draws text at whole point sizes, which can come out a few percent wider than
+// measured: a fitted line keeps that much room.
+constexpr float FIT_ROOM = 0.95f;
 
 // Greedy word wrap: as many words on each line as fit in `width`.
 std::vector<std::string> WrapLines(Canvas& canvas, const std::string& text, float size,
@@ -57,7 +60,7 @@ void UiText::Draw(Canvas& canvas) {
   }
   const float height = size * at.scale;
   if (maxWidth <= 0) {
-    DrawLine(canvas, text, at.center, height, at.alpha, at.scale);
+    DrawLine(canvas, text, at.center, FittedHeight(canvas, height, at.scale), at.alpha, at.scale);
     return;
   }
   const std::vector<std::string> lines = WrapLines(canvas, text, height, maxWidth * at.scale);
@@ -70,6 +73,15 @@ void UiText::Draw(Canvas& canvas) {
     DrawLine(canvas, words, line, height, at.alpha, at.scale);
     line.y -= pitch;
   }
+}
+
+float UiText::FittedHeight(Canvas& canvas, float height, float scale) const {
+  if (fitWidth <= 0) {
+    return height;
+  }
+  const float room = fitWidth * scale * FIT_ROOM - 2 * outline * scale;
+  const float width = canvas.MeasureText(text, height);
+  return width > room && room > 0 ? height * room / width : height;
 }
 
 void UiText::DrawLine(Canvas& canvas, std::string_view line, Vec3 center, float height, float alpha,

@@ -21,10 +21,15 @@ class UiText : public Drawable {
   Color outlineColor{0, 0, 0, 1};
   // Longer text breaks into lines between words, centred on the position; 0 never breaks.
   float maxWidth = 0;
+  // A line wider than this, outline included, is drawn smaller to fit; 0 never shrinks. For
+  // fields that must hold a number of any length (the score) without spilling over.
+  float fitWidth = 0;
 
   void Draw(Canvas& canvas) override;
 
  private:
+  // The cap height that keeps one line within fitWidth.
+  float FittedHeight(Canvas& canvas, float height, float scale) const;
   void DrawLine(Canvas& canvas, std::string_view line, Vec3 center, float height, float alpha,
                 float scale) const;
 };
