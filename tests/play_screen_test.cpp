@@ -524,6 +524,33 @@ INSTANTIATE_TEST_SUITE_P(Groups, GroupFeedback,
                                            BurstCase{"ChainReaction", 3, 2, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A group at the board's side: its number stays whole on the screen.
+TEST_F(PlayOverlays, PointsOfAGroupAtTheSideStayInsideTheScreen) {
+  Launch("session_quiet.json");
+  struct Placed : NullCanvas {
+    using NullCanvas::NullCanvas;
+    void DrawText(std::string_view text, Vec3 at, float size, Color, TextAlign) override {
+      left = std::min(left, at.x - MeasureText(text, size) / 2);
+      right = std::max(right, at.x + MeasureText(text, size) / 2);
+    }
+    float left = 1e9f, right = -1e9f;
+  };
+  const World& w = play.world;
+  const float halfWidth =
+      w.mainCamera.orthographicSize * float(w.screenWidth) / float(w.screenHeight);
+  for (const float x : {-halfWidth, -halfWidth + 0.3f, 0.0f, halfWidth - 0.3f, halfWidth}) {
+    SCOPED_TRACE(x);
+    PointsPopup* popup = PointsPopup::Show(play.world, Vec3{x, 0, 0}, 12345, Color{1, 1, 1, 1});
+    Placed canvas(images);
+    popup->Draw(canvas);
+    EXPECT_GE(canvas.left, w.mainCamera.position.x - halfWidth);
+    EXPECT_LE(canvas.right, w.mainCamera.position.x + halfWidth);
+    if (x == 0.0f) {
+      EXPECT_NEAR((canvas.left + canvas.right) / 2, 0, 0.05f);  // room to spare: not moved
+    }
+  }
+}
+
 // ---- the first lessons ------------------------------------------------------------------------
 
 TEST_F(PlayOverlays, LevelOneTeachesShootingMatchingAndSwappingOneAtATimeAndOnlyOnce) {

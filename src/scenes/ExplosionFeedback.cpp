@@ -138,8 +138,15 @@ void PointsPopup::Draw(Canvas& canvas) {
   // Rises quickly, then slows; fades over the second half.
   const float rise = RISE * (1 - (1 - age) * (1 - age));
   const float alpha = age < 0.5f ? 1 : 1 - (age - 0.5f) * 2;
-  const Vec3 at = gameObject()->Position() + Vec3{0, 0.3f + rise, 0};
   const float pop = 1 + 0.25f * std::max(0.0f, 1 - age * 6);
+  Vec3 at = gameObject()->Position() + Vec3{0, 0.3f + rise, 0};
+  // A group at the board's side would push its number half off the screen: keep it inside.
+  const World& w = gameObject()->world();
+  const float viewHalfWidth =
+      w.mainCamera.orthographicSize * float(w.screenWidth) / float(std::max(1, w.screenHeight));
+  const float halfText = canvas.MeasureText(text, POPUP_SIZE * pop) / 2 + 0.05f;
+  const float reach = std::max(0.0f, viewHalfWidth - halfText);
+  at.x = std::clamp(at.x, w.mainCamera.position.x - reach, w.mainCamera.position.x + reach);
   for (const Vec3 shift : {Vec3{0.03f, -0.03f, 0}, Vec3{-0.03f, 0.03f, 0}}) {
     canvas.DrawText(text, at + shift, POPUP_SIZE * pop, OUTLINE.WithAlpha(alpha));
   }
