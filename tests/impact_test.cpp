@@ -201,6 +201,27 @@ TEST_F(Impact, ShotAheadOfAHeadReplacingAPusherJoinsOnceItTouchesTheWaveAhead) {
   EXPECT_EQ(shots.Ball(0)->speed, 1.0f);
 }
 
+// The wave behind touches the pusher in the same contact step as a shot lands behind its head:
+// the balls behind the slot have not yet taken the replacement's speed when they are cut off,
+// and the replacement must still end at the wave's own speed, never below zero.
+TEST_F(Impact, ShotBehindAHeadThatBeganAReplacementThisStepKeepsTheChainRollingForward) {
+  ASSERT_TRUE(shots.Start("impact_pusher.json", 0.5f));
+  Sphere* pusher = shots.Ball(2);
+  Sphere* rearHead = shots.Ball(3);
+  shots.PlaceBehind(*rearHead, *pusher, 0.3f, 1.0f);
+  rearHead->BeginReplacingPusher(pusher);
+  shots.Shoot(*rearHead, Type::Sphere3, BEHIND);
+  for (int frame = 0; frame < 60 * 3; ++frame) {
+    shots.play.Step(1);
+    for (const Sphere* ball : shots.path->spheres) {
+      ASSERT_GE(ball->speed, 0) << "frame " << frame << " in " << shots.Chain();
+    }
+  }
+  ASSERT_TRUE(shots.Settle());
+  EXPECT_EQ(shots.Chain(), "4 4 1 3 2 P");
+  EXPECT_FLOAT_EQ(shots.Ball(0)->speed, 1.0f);
+}
+
 TEST_F(Impact, ShotTouchingAnIcedBallBreaksALayerAndIsStillInserted) {
   ASSERT_TRUE(shots.Start("impact_ice.json"));
   shots.Shoot(*shots.Ball(1), Type::Sphere1, BEHIND);
