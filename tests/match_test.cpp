@@ -200,6 +200,30 @@ TEST_F(Matching, DifferentEndsWaitForTheSegmentBehindWithoutAMatchCheck) {
   EXPECT_EQ(shots.Ball(0)->speed, 0.5f);
 }
 
+// A roll-back meets the segment behind while the backward effect rolls that one toward the
+// start, and the meeting explodes: the part ahead stops and waits facing forward, so a shot
+// slotting into it pushes it forward and the slot opens. Facing backward, the push would have
+// nothing to open the slot with, and the shot would never finish joining.
+TEST_F(Matching, SegmentStoppedWhileRollingBackwardWaitsFacingForward) {
+  ASSERT_TRUE(shots.Start("match_backward_reaction.json", 0.5f));
+  shots.Shoot(*shots.Ball(5), Type::Sphere3, BEHIND);
+  ASSERT_TRUE(StepUntilScored(1));
+  ASSERT_EQ(shots.Chain(), "4 4 2 2 | 2 1 P");
+  GameState::BeginBackwarding();
+  ASSERT_TRUE(StepUntilScored(2, 60 * 3));
+  ASSERT_EQ(shots.Chain(), "4 4 | 1 P");
+  Sphere* front = shots.Ball(0);
+  EXPECT_EQ(front->speed, 0);
+  EXPECT_EQ(front->direction(), 1);
+  shots.path->EndBackwarding();
+  GameState::EndBackwarding();
+
+  Sphere* shot = shots.Shoot(*shots.Ball(1), Type::Sphere5, AHEAD);
+  ASSERT_TRUE(shots.play.StepUntil([&] { return shot->status == Sphere::Status::Moving; }, 60));
+  EXPECT_EQ(GameState::states, NORMAL_ONLY);
+  EXPECT_EQ(shots.Chain(), "4 5 4 | 1 P");
+}
+
 TEST_F(Matching, StoppedLastSegmentRollsOnOnceEveryWaveHasCome) {
   // Nothing will come from behind to push it, so waiting would freeze the level for good.
   ASSERT_TRUE(shots.Start("match_waits.json", 0));
