@@ -224,6 +224,26 @@ TEST_F(Matching, SegmentStoppedWhileRollingBackwardWaitsFacingForward) {
   EXPECT_EQ(shots.Chain(), "4 5 4 | 1 P");
 }
 
+// A shot that lands while the backward effect runs completes a group, which goes in the step
+// the shot joins: the part behind takes the shot's motion, and with it the backward roll, so
+// the effect's end turns it forward again. Left rolling backward, it would roll to the start
+// and stay there.
+TEST_F(Matching, GroupCompletedDuringTheBackwardEffectLeavesThePartBehindToTheEffectsEnd) {
+  ASSERT_TRUE(shots.Start("match_three.json", 0.5f));
+  GameState::BeginBackwarding();
+  shots.play.Step(2);
+  ASSERT_EQ(shots.Ball(0)->direction(), -1);
+  shots.Shoot(*shots.Ball(2), Type::Sphere2, BEHIND);
+  ASSERT_TRUE(StepUntilScored(1));
+  ASSERT_EQ(shots.Chain(), "3 | 4 P");
+  Sphere* rearHead = shots.Ball(1);
+  shots.path->EndBackwarding();
+  GameState::EndBackwarding();
+  shots.play.Step(1);
+  EXPECT_EQ(rearHead->direction(), 1);
+  EXPECT_FLOAT_EQ(rearHead->speed, 0.5f);
+}
+
 TEST_F(Matching, StoppedLastSegmentRollsOnOnceEveryWaveHasCome) {
   // Nothing will come from behind to push it, so waiting would freeze the level for good.
   ASSERT_TRUE(shots.Start("match_waits.json", 0));

@@ -316,6 +316,9 @@ void Sphere::FinishJoining(const Vec3& target) {
   Sphere* jf = jointFollower.Get();
   Sphere* jl = jointLeader.Get();
   SetLeader(jl);
+  // The ball is in the segment's backward roll from now on, not only once it moves: a group it
+  // completes goes in this step, and the balls behind it carry on with its motion.
+  CopyBackwarding(jl ? *jl : *jf);
   // Only a ball that ends up leading its segment drives into a pusher; one that joined behind
   // a leader must not keep the flag, or leaving later would slow the balls behind it.
   const bool replacesPusher = std::exchange(pendingReplacingPusher, false);
