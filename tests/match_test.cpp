@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -404,6 +405,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ExplodedBoosterBall,
                                            BoosterCase{BallBoosterType::Color, "Color"},
                                            BoosterCase{BallBoosterType::Backward, "Backward"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// No shot collected a booster that an explosion set off: the cannon loading it ends no flight,
+// so a flight still under way (here one standing for a falling rain bomb) keeps its entry and
+// the cannon stays locked until it lands.
+TEST_F(Matching, BoosterSetOffByAnExplosionEndsNoFlightUnderWay) {
+  ASSERT_TRUE(shots.Start("match_three.json"));
+  Sphere* carrier = shots.Ball(1);
+  carrier->isBallHasBooster = true;
+  carrier->ballBoosterType = BallBoosterType::Bomb;
+  shots.Shoot(*shots.Ball(2), Type::Sphere2, BEHIND);
+  ASSERT_TRUE(shots.play.StepUntil([] { return GameState::IsJoining(); }, 30));
+  GameState::BeginFlying();
+  ASSERT_TRUE(StepUntilScored(1));
+  shots.play.Step(2);
+  EXPECT_EQ(BallShooter::instance->slots[0].sphere->type, Type::Bomb);
+  EXPECT_EQ(std::count(GameState::states.begin(), GameState::states.end(), State::Flying), 1);
+  GameState::EndFlying();
+}
 
 // ---- groups found around a ball ---------------------------------------------------------------
 
