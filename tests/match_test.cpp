@@ -226,15 +226,26 @@ TEST_F(Matching, SegmentStoppedWhileRollingBackwardWaitsFacingForward) {
 }
 
 // A shot that lands while the backward effect runs completes a group, which goes in the step
-// the shot joins: the part behind takes the shot's motion, and with it the backward roll, so
-// the effect's end turns it forward again. Left rolling backward, it would roll to the start
-// and stay there.
-TEST_F(Matching, GroupCompletedDuringTheBackwardEffectLeavesThePartBehindToTheEffectsEnd) {
+// the shot joins: the part behind takes the shot's motion, and with it the backward roll of the
+// part behind the slot, so the effect's end turns it forward again. Left rolling backward
+// outside the roll, it would roll to the start and stay there. The effect can begin before the
+// shot lands, or once its push has the part ahead hurrying, too fast to roll back.
+class GroupDuringTheBackwardEffect : public Matching, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GroupDuringTheBackwardEffect, LeavesThePartBehindToTheEffectsEnd) {
+  const bool afterThePush = GetParam();
   ASSERT_TRUE(shots.Start("match_three.json", 0.5f));
-  GameState::BeginBackwarding();
-  shots.play.Step(2);
-  ASSERT_EQ(shots.Ball(0)->direction(), -1);
+  if (!afterThePush) {
+    GameState::BeginBackwarding();
+    shots.play.Step(2);
+    ASSERT_EQ(shots.Ball(0)->direction(), -1);
+  }
   shots.Shoot(*shots.Ball(2), Type::Sphere2, BEHIND);
+  if (afterThePush) {
+    shots.play.Step(1);
+    ASSERT_TRUE(shots.Ball(0)->pushing);
+    GameState::BeginBackwarding();
+  }
   ASSERT_TRUE(StepUntilScored(1));
   ASSERT_EQ(shots.Chain(), "3 | 4 P");
   Sphere* rearHead = shots.Ball(1);
@@ -244,6 +255,11 @@ TEST_F(Matching, GroupCompletedDuringTheBackwardEffectLeavesThePartBehindToTheEf
   EXPECT_EQ(rearHead->direction(), 1);
   EXPECT_FLOAT_EQ(rearHead->speed, 0.5f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Begun, GroupDuringTheBackwardEffect, ::testing::Bool(),
+                         [](const auto& info) {
+                           return std::string(info.param ? "AfterThePush" : "BeforeTheShot");
+                         });
 
 TEST_F(Matching, StoppedLastSegmentRollsOnOnceEveryWaveHasCome) {
   // Nothing will come from behind to push it, so waiting would freeze the level for good.

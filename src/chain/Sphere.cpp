@@ -316,9 +316,6 @@ void Sphere::FinishJoining(const Vec3& target) {
   Sphere* jf = jointFollower.Get();
   Sphere* jl = jointLeader.Get();
   SetLeader(jl);
-  // The ball is in the segment's backward roll from now on, not only once it moves: a group it
-  // completes goes in this step, and the balls behind it carry on with its motion.
-  CopyBackwarding(jl ? *jl : *jf);
   // Only a ball that ends up leading its segment drives into a pusher; one that joined behind
   // a leader must not keep the flag, or leaving later would slow the balls behind it.
   const bool replacesPusher = std::exchange(pendingReplacingPusher, false);
@@ -326,6 +323,7 @@ void Sphere::FinishJoining(const Vec3& target) {
     // The ball became a segment head.
     gameObject()->SetPosition(target);
     tweeningTo = jf->tweeningTo;
+    CopyBackwarding(*jf);
     SetSpeed(jf->speed);
     if (replacesPusher) {
       if (Sphere* next = GetNext(); next && next->type == Type::Pusher) {
@@ -343,10 +341,16 @@ void Sphere::FinishJoining(const Vec3& target) {
       v -= REPLACE_SPEED;
       GameState::EndReplacingPusher();
     }
+    // The segment goes on at the speed of the part behind the slot (of the part ahead when
+    // nothing is behind), and so in that part's backward roll, if any, so that the effect's end
+    // gives it its speed back. Every ball takes it now, not only as it next moves: a group the
+    // ball completes goes in this very step, and the balls behind it carry on with its motion.
+    const Sphere& rollFrom = jf ? *jf : *jl;
     for (Sphere* s = head; s; s = s->follower()) {
       if (jf) {
         s->tweeningTo = jf->tweeningTo;
       }
+      s->CopyBackwarding(rollFrom);
       s->SetDirection(1);
     }
     if (endsRollBack) {
