@@ -314,6 +314,23 @@ TEST_F(Impact, ShotJoiningWhileTheChainRollsBackKeepsTheBallsInOrder) {
   }
 }
 
+// Near the start of the path, under the backward effect, a shot slotting in between the last
+// balls finds no slot on the path and goes. The two parts its push cut apart close up again:
+// left apart while touching, they would never meet, and the part behind would one day roll
+// through the part ahead.
+TEST_F(Impact, ShotFindingNoSlotNearThePathStartLeavesTheChainWhole) {
+  ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f, 16));
+  GameState::BeginBackwarding();
+  shots.play.Step(2);
+  ASSERT_EQ(shots.Ball(4)->direction(), -1);
+  const Ref<Sphere> shot(shots.Shoot(*shots.Ball(4), Type::Sphere4, BEHIND));
+  ASSERT_TRUE(shots.play.StepUntil([&] { return !shot; }, 30));
+  EXPECT_EQ(shots.Chain(), "1 2 3 4 5 P");
+  EXPECT_EQ(GameState::states, (std::vector<State>{State::Normal, State::Backwarding}));
+  shots.path->EndBackwarding();
+  GameState::EndBackwarding();
+}
+
 TEST_F(Impact, GapCheckDuringASlideLeavesThePushedSegmentToTheJoin) {
   ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f));
   Sphere* head = shots.Ball(0);

@@ -296,6 +296,11 @@ void Sphere::UpdateJoining() {
     // very start of the path): the ball goes, and the segment it pushed aside slows back down.
     if (jl) {
       EndPush(*jl->GetHead(), SpeedAfterPush());
+      // No slot opened: the part behind closes up on the part ahead again. Left apart while
+      // touching, they would never meet, and the part behind would one day roll through.
+      if (jf && !jf->leader() && !jl->follower()) {
+        jf->SetLeader(jl);
+      }
     }
     MyDestroy();
     GameState::EndJoining();
