@@ -261,6 +261,25 @@ INSTANTIATE_TEST_SUITE_P(Begun, GroupDuringTheBackwardEffect, ::testing::Bool(),
                            return std::string(info.param ? "AfterThePush" : "BeforeTheShot");
                          });
 
+// A gap whose ends match, found with no explosion while the backward effect runs, starts a
+// roll-back at once on a segment in the effect's roll. The roll-back leaves that roll: the
+// effect's end must not turn it forward, or its entry would stay on the stack for good.
+TEST_F(Matching, RollBackBegunDuringTheBackwardEffectOutlastsItsEnd) {
+  ASSERT_TRUE(shots.Start("impact_pusher.json", 0.5f));
+  shots.Ball(2)->MyDestroy();
+  ASSERT_EQ(shots.Chain(), "4 4 | 1 2 P");
+  shots.PlaceBehind(*shots.Ball(2), *shots.Ball(1), 1.0f, 0.5f);
+  GameState::BeginBackwarding();
+  shots.play.Step(2);
+  ASSERT_TRUE(shots.Ball(0)->isBackwarding);
+  shots.path->Reverse(shots.Ball(1), false);
+  shots.path->EndBackwarding();
+  GameState::EndBackwarding();
+  EXPECT_EQ(shots.Ball(0)->direction(), -1);
+  ASSERT_TRUE(shots.play.StepUntil([] { return !GameState::IsReversing(); }, 60 * 3));
+  EXPECT_EQ(shots.Chain(), "4 4 1 2 P");
+}
+
 TEST_F(Matching, StoppedLastSegmentRollsOnOnceEveryWaveHasCome) {
   // Nothing will come from behind to push it, so waiting would freeze the level for good.
   ASSERT_TRUE(shots.Start("match_waits.json", 0));

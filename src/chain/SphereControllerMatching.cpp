@@ -234,6 +234,9 @@ void SphereController::DoReverse(Sphere* sphere) {
     s->SetSpeedAtOnce(Sphere::REVERSE_SPEED);
     s->tweeningTo.reset();
     s->SetDirection(-1);
+    // A roll-back leaves the backward effect's roll: only meeting the segment behind ends it.
+    // The effect's end would turn it forward, and its state entry would stay for good.
+    s->isBackwarding = false;
     if (s->isHeader()) {
       s->EndReplacingPusher();
     }
