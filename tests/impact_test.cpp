@@ -201,6 +201,27 @@ TEST_F(Impact, ShotAheadOfAHeadReplacingAPusherJoinsOnceItTouchesTheWaveAhead) {
   EXPECT_EQ(shots.Ball(0)->speed, 1.0f);
 }
 
+// The wave behind touches the pusher in the same contact step as a shot lands behind its head:
+// the balls behind the slot have not yet taken the replacement's speed when they are cut off,
+// and the replacement must still end at the wave's own speed, never below zero.
+TEST_F(Impact, ShotBehindAHeadThatBeganAReplacementThisStepKeepsTheChainRollingForward) {
+  ASSERT_TRUE(shots.Start("impact_pusher.json", 0.5f));
+  Sphere* pusher = shots.Ball(2);
+  Sphere* rearHead = shots.Ball(3);
+  shots.PlaceBehind(*rearHead, *pusher, 0.3f, 1.0f);
+  rearHead->BeginReplacingPusher(pusher);
+  shots.Shoot(*rearHead, Type::Sphere3, BEHIND);
+  for (int frame = 0; frame < 60 * 3; ++frame) {
+    shots.play.Step(1);
+    for (const Sphere* ball : shots.path->spheres) {
+      ASSERT_GE(ball->speed, 0) << "frame " << frame << " in " << shots.Chain();
+    }
+  }
+  ASSERT_TRUE(shots.Settle());
+  EXPECT_EQ(shots.Chain(), "4 4 1 3 2 P");
+  EXPECT_FLOAT_EQ(shots.Ball(0)->speed, 1.0f);
+}
+
 TEST_F(Impact, ShotTouchingAnIcedBallBreaksALayerAndIsStillInserted) {
   ASSERT_TRUE(shots.Start("impact_ice.json"));
   shots.Shoot(*shots.Ball(1), Type::Sphere1, BEHIND);
@@ -291,6 +312,23 @@ TEST_F(Impact, ShotJoiningWhileTheChainRollsBackKeepsTheBallsInOrder) {
       ball->EndBackwarding();
     }
   }
+}
+
+// Near the start of the path, under the backward effect, a shot slotting in between the last
+// balls finds no slot on the path and goes. The two parts its push cut apart close up again:
+// left apart while touching, they would never meet, and the part behind would one day roll
+// through the part ahead.
+TEST_F(Impact, ShotFindingNoSlotNearThePathStartLeavesTheChainWhole) {
+  ASSERT_TRUE(shots.Start("impact_plain.json", 0.5f, 16));
+  GameState::BeginBackwarding();
+  shots.play.Step(2);
+  ASSERT_EQ(shots.Ball(4)->direction(), -1);
+  const Ref<Sphere> shot(shots.Shoot(*shots.Ball(4), Type::Sphere4, BEHIND));
+  ASSERT_TRUE(shots.play.StepUntil([&] { return !shot; }, 30));
+  EXPECT_EQ(shots.Chain(), "1 2 3 4 5 P");
+  EXPECT_EQ(GameState::states, (std::vector<State>{State::Normal, State::Backwarding}));
+  shots.path->EndBackwarding();
+  GameState::EndBackwarding();
 }
 
 TEST_F(Impact, GapCheckDuringASlideLeavesThePushedSegmentToTheJoin) {

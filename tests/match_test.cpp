@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,85 @@ TEST_F(Matching, DifferentEndsWaitForTheSegmentBehindWithoutAMatchCheck) {
   EXPECT_EQ(shots.Ball(0)->speed, 0.5f);
 }
 
+// A roll-back meets the segment behind while the backward effect rolls that one toward the
+// start, and the meeting explodes: the part ahead stops and waits facing forward, so a shot
+// slotting into it pushes it forward and the slot opens. Facing backward, the push would have
+// nothing to open the slot with, and the shot would never finish joining.
+TEST_F(Matching, SegmentStoppedWhileRollingBackwardWaitsFacingForward) {
+  ASSERT_TRUE(shots.Start("match_backward_reaction.json", 0.5f));
+  shots.Shoot(*shots.Ball(5), Type::Sphere3, BEHIND);
+  ASSERT_TRUE(StepUntilScored(1));
+  ASSERT_EQ(shots.Chain(), "4 4 2 2 | 2 1 P");
+  GameState::BeginBackwarding();
+  ASSERT_TRUE(StepUntilScored(2, 60 * 3));
+  ASSERT_EQ(shots.Chain(), "4 4 | 1 P");
+  Sphere* front = shots.Ball(0);
+  EXPECT_EQ(front->speed, 0);
+  EXPECT_EQ(front->direction(), 1);
+  shots.path->EndBackwarding();
+  GameState::EndBackwarding();
+
+  Sphere* shot = shots.Shoot(*shots.Ball(1), Type::Sphere5, AHEAD);
+  ASSERT_TRUE(shots.play.StepUntil([&] { return shot->status == Sphere::Status::Moving; }, 60));
+  EXPECT_EQ(GameState::states, NORMAL_ONLY);
+  EXPECT_EQ(shots.Chain(), "4 5 4 | 1 P");
+}
+
+// A shot that lands while the backward effect runs completes a group, which goes in the step
+// the shot joins: the part behind takes the shot's motion, and with it the backward roll of the
+// part behind the slot, so the effect's end turns it forward again. Left rolling backward
+// outside the roll, it would roll to the start and stay there. The effect can begin before the
+// shot lands, or once its push has the part ahead hurrying, too fast to roll back.
+class GroupDuringTheBackwardEffect : public Matching, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GroupDuringTheBackwardEffect, LeavesThePartBehindToTheEffectsEnd) {
+  const bool afterThePush = GetParam();
+  ASSERT_TRUE(shots.Start("match_three.json", 0.5f));
+  if (!afterThePush) {
+    GameState::BeginBackwarding();
+    shots.play.Step(2);
+    ASSERT_EQ(shots.Ball(0)->direction(), -1);
+  }
+  shots.Shoot(*shots.Ball(2), Type::Sphere2, BEHIND);
+  if (afterThePush) {
+    shots.play.Step(1);
+    ASSERT_TRUE(shots.Ball(0)->pushing);
+    GameState::BeginBackwarding();
+  }
+  ASSERT_TRUE(StepUntilScored(1));
+  ASSERT_EQ(shots.Chain(), "3 | 4 P");
+  Sphere* rearHead = shots.Ball(1);
+  shots.path->EndBackwarding();
+  GameState::EndBackwarding();
+  shots.play.Step(1);
+  EXPECT_EQ(rearHead->direction(), 1);
+  EXPECT_FLOAT_EQ(rearHead->speed, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Begun, GroupDuringTheBackwardEffect, ::testing::Bool(),
+                         [](const auto& info) {
+                           return std::string(info.param ? "AfterThePush" : "BeforeTheShot");
+                         });
+
+// A gap whose ends match, found with no explosion while the backward effect runs, starts a
+// roll-back at once on a segment in the effect's roll. The roll-back leaves that roll: the
+// effect's end must not turn it forward, or its entry would stay on the stack for good.
+TEST_F(Matching, RollBackBegunDuringTheBackwardEffectOutlastsItsEnd) {
+  ASSERT_TRUE(shots.Start("impact_pusher.json", 0.5f));
+  shots.Ball(2)->MyDestroy();
+  ASSERT_EQ(shots.Chain(), "4 4 | 1 2 P");
+  shots.PlaceBehind(*shots.Ball(2), *shots.Ball(1), 1.0f, 0.5f);
+  GameState::BeginBackwarding();
+  shots.play.Step(2);
+  ASSERT_TRUE(shots.Ball(0)->isBackwarding);
+  shots.path->Reverse(shots.Ball(1), false);
+  shots.path->EndBackwarding();
+  GameState::EndBackwarding();
+  EXPECT_EQ(shots.Ball(0)->direction(), -1);
+  ASSERT_TRUE(shots.play.StepUntil([] { return !GameState::IsReversing(); }, 60 * 3));
+  EXPECT_EQ(shots.Chain(), "4 4 1 2 P");
+}
+
 TEST_F(Matching, StoppedLastSegmentRollsOnOnceEveryWaveHasCome) {
   // Nothing will come from behind to push it, so waiting would freeze the level for good.
   ASSERT_TRUE(shots.Start("match_waits.json", 0));
@@ -360,6 +440,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ExplodedBoosterBall,
                                            BoosterCase{BallBoosterType::Color, "Color"},
                                            BoosterCase{BallBoosterType::Backward, "Backward"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// No shot collected a booster that an explosion set off: the cannon loading it ends no flight,
+// so a flight still under way (here one standing for a falling rain bomb) keeps its entry and
+// the cannon stays locked until it lands.
+TEST_F(Matching, BoosterSetOffByAnExplosionEndsNoFlightUnderWay) {
+  ASSERT_TRUE(shots.Start("match_three.json"));
+  Sphere* carrier = shots.Ball(1);
+  carrier->isBallHasBooster = true;
+  carrier->ballBoosterType = BallBoosterType::Bomb;
+  shots.Shoot(*shots.Ball(2), Type::Sphere2, BEHIND);
+  ASSERT_TRUE(shots.play.StepUntil([] { return GameState::IsJoining(); }, 30));
+  GameState::BeginFlying();
+  ASSERT_TRUE(StepUntilScored(1));
+  shots.play.Step(2);
+  EXPECT_EQ(BallShooter::instance->slots[0].sphere->type, Type::Bomb);
+  EXPECT_EQ(std::count(GameState::states.begin(), GameState::states.end(), State::Flying), 1);
+  GameState::EndFlying();
+}
 
 // ---- groups found around a ball ---------------------------------------------------------------
 

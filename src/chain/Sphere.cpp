@@ -309,6 +309,11 @@ void Sphere::UpdateJoining() {
     // very start of the path): the ball goes, and the segment it pushed aside slows back down.
     if (jl) {
       EndPush(*jl->GetHead(), SpeedAfterPush());
+      // No slot opened: the part behind closes up on the part ahead again. Left apart while
+      // touching, they would never meet, and the part behind would one day roll through.
+      if (jf && !jf->leader() && !jl->follower()) {
+        jf->SetLeader(jl);
+      }
     }
     MyDestroy();
     GameState::EndJoining();
@@ -336,6 +341,7 @@ void Sphere::FinishJoining(const Vec3& target) {
     // The ball became a segment head.
     gameObject()->SetPosition(target);
     tweeningTo = jf->tweeningTo;
+    CopyBackwarding(*jf);
     SetSpeed(jf->speed);
     if (replacesPusher) {
       if (Sphere* next = GetNext(); next && next->type == Type::Pusher) {
@@ -353,10 +359,16 @@ void Sphere::FinishJoining(const Vec3& target) {
       v -= REPLACE_SPEED;
       GameState::EndReplacingPusher();
     }
+    // The segment goes on at the speed of the part behind the slot (of the part ahead when
+    // nothing is behind), and so in that part's backward roll, if any, so that the effect's end
+    // gives it its speed back. Every ball takes it now, not only as it next moves: a group the
+    // ball completes goes in this very step, and the balls behind it carry on with its motion.
+    const Sphere& rollFrom = jf ? *jf : *jl;
     for (Sphere* s = head; s; s = s->follower()) {
       if (jf) {
         s->tweeningTo = jf->tweeningTo;
       }
+      s->CopyBackwarding(rollFrom);
       s->SetDirection(1);
     }
     if (endsRollBack) {

@@ -190,9 +190,17 @@ void SphereController::RollOnLastSegment() {
 }
 
 void SphereController::Stop(Sphere* sphere) {
+  // A waiting segment faces forward, whichever way it was rolling: the segment behind and the
+  // shots that slot into it push it forward. Stopped on a roll-back, it has closed no gap, and
+  // the roll-back is over.
+  if (const Sphere* head = Sphere::GetHead(sphere);
+      head->direction() == -1 && !head->isBackwarding) {
+    GameState::EndReversing();
+  }
   for (Sphere* s = sphere; s; s = s->leader()) {
     s->SetSpeedAtOnce(0);
     s->tweeningTo.reset();
+    s->SetDirection(1);
     if (s->isHeader()) {
       s->EndReplacingPusher();
       s->isBackwarding = false;  // a waiting segment has no speed to go back to
@@ -201,13 +209,15 @@ void SphereController::Stop(Sphere* sphere) {
 }
 
 void SphereController::Reverse(Sphere* sphere, bool isExploding) {
-  GameState::BeginReversing();
   if (!isExploding) {
+    GameState::BeginReversing();
     DoReverse(sphere);
     return;
   }
-  // A short halt after the explosion, then the roll-back, unless the gap has closed.
+  // A short halt after the explosion, then the roll-back, unless the gap has closed. The halt
+  // ends any roll-back the segment was on before this one's entry is added.
   Stop(sphere);
+  GameState::BeginReversing();
   const Ref<Sphere> tail(sphere);
   Timer::Schedule(this, REVERSE_DELAY, [this, tail] {
     Sphere* s = tail.Get();
@@ -224,6 +234,9 @@ void SphereController::DoReverse(Sphere* sphere) {
     s->SetSpeedAtOnce(Sphere::REVERSE_SPEED);
     s->tweeningTo.reset();
     s->SetDirection(-1);
+    // A roll-back leaves the backward effect's roll: only meeting the segment behind ends it.
+    // The effect's end would turn it forward, and its state entry would stay for good.
+    s->isBackwarding = false;
     if (s->isHeader()) {
       s->EndReplacingPusher();
     }

@@ -321,15 +321,20 @@ void Sphere::PushHeadToJoin() {
   }
   Sphere* head = slotLeader->GetHead();
   speedBeforePushing = head->speed;
+  // The part ahead of the slot rolls away; the part behind goes on with the segment's motion.
+  // Its balls copy the head only as they move, so it takes that motion now: a change the head
+  // took in this same step (a pusher replacement begun, a catch-up) would not reach it, and the
+  // join's end, which measures the part behind against the head's speed here, would take that
+  // change off twice.
+  if (Sphere* behind = slotLeader->follower()) {
+    behind->CopyArgs(*head);
+    behind->_leader.Reset();
+  }
   // Rolling back, the part ahead opens the slot by slowing its roll: hurrying, it would run
   // back through the slot into the part behind.
   pushSpeed = head->direction() == -1 ? -std::min(head->speed, PUSH_SPEED) : PUSH_SPEED;
   head->SetSpeedAtOnce(head->speed + pushSpeed);
   head->pushing = true;
-  // The part ahead of the slot rolls away; the part behind keeps its own motion.
-  if (Sphere* behind = slotLeader->follower()) {
-    behind->_leader.Reset();
-  }
   slotLeader->_follower.Reset();
 }
 

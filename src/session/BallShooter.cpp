@@ -60,14 +60,16 @@ void ShowEffect(World& world, const std::string& templateName, const Vec3& posit
 void BallShooter::Awake() {
   instance = this;
   BallShooterLink::instance = this;
-  // The boosters a chain ball carried that load the cannon.
+  // The boosters a chain ball carried that load the cannon. No shot collected them, so loading
+  // them ends no flight: one that did would cut short a flight still under way, a falling rain
+  // bomb's or a shot's, and the cannon could fire while it is in the air.
   Sphere::onBoosterSetOff.Subscribe(*this, [this](BallBoosterType kind) {
     if (kind == BallBoosterType::Bomb) {
-      CreateBomb();
+      LoadPowerUp(Sphere::Type::Bomb, false);
     } else if (kind == BallBoosterType::MultiColor) {
-      CreateMultiColors();
+      LoadPowerUp(Sphere::Type::MultiColor, false);
     } else if (kind == BallBoosterType::Color) {
-      CreateColor();
+      LoadPowerUp(Sphere::Type::Color, false);
     }
   });
 }
@@ -283,33 +285,34 @@ void BallShooter::UpdateBalls() {
   applyUpdate = nullptr;
 }
 
-void BallShooter::RequestPowerUp(ApplyUpdate request, Sphere::Type ballType,
-                                 std::optional<int> number) {
-  applyUpdate = std::move(request);
+void BallShooter::LoadPowerUp(Sphere::Type ballType, bool endsFlight) {
+  // Both seats take a multicolour ball; the current seat alone takes any other.
+  const std::optional<int> number =
+      ballType == Sphere::Type::MultiColor ? std::nullopt : std::optional<int>(1);
+  applyUpdate = [this, ballType, endsFlight] { LoadPowerUp(ballType, endsFlight); };
   if (IsBusy()) {
     return;
   }
-  Timer::Schedule(this, 0, [this, ballType, number] {
+  Timer::Schedule(this, 0, [this, ballType, number, endsFlight] {
     SpawnBalls(ballType, number);
     applyUpdate = nullptr;
-    // The shot that collected a pick-up ends here. A booster carried by an exploded chain ball
-    // was collected by no shot: a ball fired since then keeps its flight.
-    if (const Sphere* last = flyingBall.Get(); !last || last->IsLeaving()) {
+    // The shot that collected a pick-up ends here, unless a ball fired since has the flight.
+    if (const Sphere* last = flyingBall.Get(); endsFlight && (!last || last->IsLeaving())) {
       GameState::EndFlying();
     }
   });
 }
 
 void BallShooter::CreateMultiColors() {
-  RequestPowerUp([this] { CreateMultiColors(); }, Sphere::Type::MultiColor, std::nullopt);
+  LoadPowerUp(Sphere::Type::MultiColor, true);
 }
 
 void BallShooter::CreateBomb() {
-  RequestPowerUp([this] { CreateBomb(); }, Sphere::Type::Bomb, 1);
+  LoadPowerUp(Sphere::Type::Bomb, true);
 }
 
 void BallShooter::CreateColor() {
-  RequestPowerUp([this] { CreateColor(); }, Sphere::Type::Color, 1);
+  LoadPowerUp(Sphere::Type::Color, true);
 }
 
 void BallShooter::CompleteSwapGuide() {

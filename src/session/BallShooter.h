@@ -94,7 +94,7 @@ class BallShooter : public Behaviour, public BallShooterLink {
   void ExchangeBalls();
   void UpdateBalls() override;
   // Power-up balls: both seats multicolour; the current ball a bomb; the current ball a
-  // colour shot.
+  // colour shot. Loading one that a shot collected from a pick-up ends that shot's flight.
   void CreateMultiColors();
   void CreateBomb();
   void CreateColor();
@@ -125,8 +125,9 @@ class BallShooter : public Behaviour, public BallShooterLink {
   static void CompleteSwapGuide();
   // Runs the pending ball action, if any.
   void ApplyPending();
-  // The power-up requests: pending until idle, then the change on the next frame.
-  void RequestPowerUp(ApplyUpdate request, Sphere::Type ballType, std::optional<int> number);
+  // A power-up ball: pending until idle, then loaded on the next frame; a power-up a shot
+  // collected then ends that shot's flight.
+  void LoadPowerUp(Sphere::Type ballType, bool endsFlight);
   Vec3 TowardSeat(int seat) const;
 
   // The frame of the latest press on the cannon itself.

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "chain/GameState.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "observe/AutoPlayer.h"
@@ -53,9 +54,10 @@ constexpr const char* USAGE = R"(usage: orbchain-soak [OPTIONS]
 Plays levels with the built-in player over many seeds and checks after every frame, every few
 frames or every level: each ball at a finite position and each chain ball at a finite,
 non-negative speed; the color registry equal to the colors on the paths; the level decided
-within the frame limit; the game-state stack back to one Normal once it has settled; the heap
-of a worker no larger after a level than after its first one (within 1 MiB). A failure prints
-the level, seed, frame and what differs, and the run goes on; the status is 1 at the end.
+within the frame limit; the game-state stack back to one Normal once it has settled (the
+chains of a lost level, frozen by the give-up, are first let go on as after a continue); the
+heap of a worker no larger after a level than after its first one (within 1 MiB). A failure
+prints the level, seed, frame and what differs, and the run goes on; the status is 1 at the end.
 
 Options:
   --levels LIST      levels to play, e.g. 1-3 or 1,3 (default: every content/levels record)
@@ -70,6 +72,11 @@ Options:
 // Frames played on after a level is decided before the state stack must be back to Normal:
 // the end dialog's entrance, and explosions and roll-backs under way at the end.
 constexpr int SETTLE_FRAMES = 300;
+// A lost level's give-up leaves the second chance's pause on the world, so the level-complete
+// dialog stands over frozen chains and a roll-back under way keeps its entry on the stack. That
+// locks nothing as long as the chains settle once they move again, as they do after a continue:
+// the soak lets them go on for up to this long before it checks.
+constexpr int PAUSED_SETTLE_FRAMES = 1200;
 // Heap a worker may gain over the run without it counting as memory growth: caches that
 // fill up over the first levels.
 constexpr std::int64_t HEAP_SLACK = 1 << 20;
@@ -295,12 +302,20 @@ class LevelRun {
         return "undecided";
       }
     }
+    const MainController* session = MainController::instance.Get();
+    const bool won = session && session->isWin;
+    if (!won && GameState::pauseGame) {
+      GameState::pauseGame = false;
+      for (int i = 0; i < PAUSED_SETTLE_FRAMES && !GameState::IsNormal(); ++i) {
+        world.Step();
+        Check(world.FrameCount(), CheckBalls(world), failedBalls_);
+      }
+    }
     const std::int64_t frame = world.FrameCount();
     Check(frame, CheckColorRegistry(), failedRegistry_);
     Check(frame, CheckStateSettled(), failedSettled_);
-    const MainController* session = MainController::instance.Get();
     summary_ = player.Summary(world, decidedTime);
-    return session && session->isWin ? "won" : "lost";
+    return won ? "won" : "lost";
   }
 
   // The built-in player's line on the level, as `orbchain --autoplay` prints it.
