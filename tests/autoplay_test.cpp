@@ -194,6 +194,24 @@ TEST(AutoPlayScore, GroupsBeatPairsBeatWasteAndChainReactionsCountMore) {
   EXPECT_GT(three, group);
 }
 
+// Black balls match one another: a gap with black balls at both ends closes, and three of
+// them blow up as a reaction (the only way a group of black balls forms).
+TEST(AutoPlayScore, BlackEndsThatMeetAfterAnExplosionBlowUpToo) {
+  // Front first: K K R R, then K or G behind.
+  auto chain = [](Type last) {
+    return LineBoard({{2.08f, Type::Black},
+                      {1.56f, Type::Black},
+                      {1.04f, Type::Sphere1},
+                      {0.52f, Type::Sphere1},
+                      {0, last}},
+                     Type::Sphere1);
+  };
+  const float blacksMeet = ShotPlanner(chain(Type::Black)).Value(Type::Sphere1, 0, 0, 3, true);
+  const float colourEnds = ShotPlanner(chain(Type::Sphere2)).Value(Type::Sphere1, 0, 0, 3, true);
+  // Three black balls are worth far more than the reaction of any colour.
+  EXPECT_GT(blacksMeet, colourEnds + 9);
+}
+
 TEST(AutoPlayScore, SpecialBallsAreKeptForABlackBallAndSpentOnIt) {
   // A bomb on the black ball beats a bomb on ordinary balls; a bomb marks two balls each side.
   const Board board = LineBoard({{3.12f, Type::Sphere1},

@@ -78,20 +78,26 @@ std::vector<Attacks> ShippedLevels() {
   return levels;
 }
 
-// Whether any wave token of the level satisfies `is`.
-bool AnyToken(const Attacks& level, const std::function<bool(const std::string&)>& is) {
+// How many wave tokens of the level satisfy `is`.
+int CountTokens(const Attacks& level, const std::function<bool(const std::string&)>& is) {
+  int count = 0;
   for (const Attack& wave : level.attacks) {
     std::size_t at = 0;
     const std::string& balls = wave.listBalls;
     while (at < balls.size()) {
       const std::size_t end = std::min(balls.find(' ', at), balls.size());
       if (end > at && is(balls.substr(at, end - at))) {
-        return true;
+        ++count;
       }
       at = end + 1;
     }
   }
-  return false;
+  return count;
+}
+
+// Whether any wave token of the level satisfies `is`.
+bool AnyToken(const Attacks& level, const std::function<bool(const std::string&)>& is) {
+  return CountTokens(level, is) > 0;
 }
 
 // A layer letter followed by a digit above 0.
@@ -164,6 +170,28 @@ TEST(Campaign, EveryWorldClosesWithABossAndLevel40CanBeHit) {
   EXPECT_TRUE(HasBoss(levels.back())) << "the last level closes the campaign";
   const Attacks& fortieth = levels[39];
   EXPECT_TRUE(HasBoss(fortieth) && !fortieth.boss2);
+}
+
+// Boss2's hint tells the player to explode black balls, whatever the level sets: so a Boss2
+// level is struck by black explosions only, and its waves bring black balls enough for a
+// heart's worth of groups of three.
+TEST(Campaign, EveryBoss2LevelIsStruckByTheBlackBallsItsHintNames) {
+  const std::vector<Attacks> levels = ShippedLevels();
+  int boss2Levels = 0;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const Attacks& level = levels[i];
+    if (!level.boss2) {
+      continue;
+    }
+    ++boss2Levels;
+    EXPECT_EQ(level.boss2_ballType, SphereType::Black) << "level " << i + 1;
+    int blacks = CountTokens(level, [](const std::string& t) { return t == "b"; });
+    for (const Attack& wave : level.attacks) {
+      blacks += wave.numBlack;
+    }
+    EXPECT_GE(blacks, 3 * level.boss2_HeartStrength) << "level " << i + 1;
+  }
+  EXPECT_GT(boss2Levels, 0);
 }
 
 }  // namespace

@@ -309,8 +309,9 @@ void Cascade(std::vector<SimBall>& list, int lo, int hi, Outcome& out, const Wei
       return;
     }
     list[lo].linked = false;
+    // Black balls match one another too, so black ends meet like a colour's.
     const SphereType end = list[lo - 1].type;
-    if (end != list[lo].type || !IsOrdinaryColor(end)) {
+    if (end != list[lo].type || !(IsOrdinaryColor(end) || end == SphereType::Black)) {
       return;
     }
     // The ends meet and link up.
