@@ -269,6 +269,37 @@ TEST_F(OffscreenRender, ImagesAreTintedBlendedAndShared) {
   EXPECT_EQ(again.rgba, image.rgba);
 }
 
+// A repaintable image (the board) is not kept beside the canvas's copy: its pixels go once
+// drawn, and the next canvas (a screenshot) gets them painted again, the same.
+TEST_F(OffscreenRender, RepaintableImageIsPaintedAgainOnlyWhenItsPixelsAreWanted) {
+  int paints = 0;
+  const ImageId image = images.AddRepaintable(10, 10, [&paints] {
+    ++paints;
+    std::vector<std::uint32_t> rgba(100, 0xFF0000FFu);
+    rgba[0] = 0x00FF00FFu;
+    return rgba;
+  });
+  ASSERT_TRUE(image.Valid());
+  EXPECT_EQ(paints, 1);
+  Add([image](Canvas& c) { c.DrawImage(image, {0, 0}, 1, 1, 0, {1, 1, 1, 1}); });
+  const OffscreenImage first = Render();
+  EXPECT_TRUE(images.Find(image)->rgba.empty()) << "kept beside the texture";
+  ExpectNear(first.At(45, 95), Color::Rgb(0x00FF00), "the image's first pixel");
+  ExpectNear(first.At(52, 102), RED, "the image's body");
+
+  const OffscreenImage again = Render();
+  EXPECT_EQ(paints, 2);
+  EXPECT_EQ(again.rgba, first.rgba);
+  ASSERT_NE(images.Painted(image), nullptr);
+  EXPECT_EQ(images.Painted(image)->rgba.size(), 100u);
+  EXPECT_EQ(paints, 3) << "painted once for the ask, not again while kept";
+
+  // A plain image keeps its pixels whatever a canvas does.
+  const ImageId plain = images.Add(1, 1, {0xFFFFFFFFu});
+  images.DropPixels(plain);
+  EXPECT_EQ(images.Find(plain)->rgba.size(), 1u);
+}
+
 // The backdrop is left out only under an opaque image that covers the whole view: one that
 // falls short of an edge, or is faded, still shows it.
 TEST_F(OffscreenRender, BackdropShowsWhereNoOpaqueImageCoversIt) {

@@ -13,6 +13,35 @@ ImageId ImageStore::Add(int width, int height, std::vector<std::uint32_t> rgba) 
   image.width = width;
   image.height = height;
   image.rgba = std::move(rgba);
+  return Keep(std::move(image));
+}
+
+ImageId ImageStore::AddRepaintable(int width, int height, Painter paint) {
+  const ImageId image = Add(width, height, paint());
+  if (image.Valid()) {
+    images_[std::size_t(image.id)].repaint = std::move(paint);
+  }
+  return image;
+}
+
+void ImageStore::DropPixels(ImageId image) {
+  if (Find(image) && images_[std::size_t(image.id)].repaint) {
+    std::vector<std::uint32_t>().swap(images_[std::size_t(image.id)].rgba);
+  }
+}
+
+const ImageStore::Image* ImageStore::Painted(ImageId image) {
+  if (!Find(image)) {
+    return nullptr;
+  }
+  Image& found = images_[std::size_t(image.id)];
+  if (found.rgba.empty() && found.repaint) {
+    found.rgba = found.repaint();
+  }
+  return &found;
+}
+
+ImageId ImageStore::Keep(Image image) {
   image.opaque = true;
   for (const std::uint32_t p : image.rgba) {
     image.opaque = image.opaque && (p & 0xFFu) == 0xFFu;

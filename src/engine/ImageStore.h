@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -20,20 +21,31 @@ struct ImageId {
 // generation when a copy has gone stale.
 class ImageStore {
  public:
+  // Paints an image's pixels again, the same every time.
+  using Painter = std::function<std::vector<std::uint32_t>()>;
+
   struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> rgba;  // straight alpha, 0xRRGGBBAA, row 0 at the top
     bool opaque = false;              // every pixel fully covers what lies below
     std::uint64_t generation = 0;     // new for every image a slot receives
+    Painter repaint;                  // set when the pixels may be let go and painted again
   };
 
   // Keeps an image; an invalid id (with a warning) when the pixel count does not match the size.
   ImageId Add(int width, int height, std::vector<std::uint32_t> rgba);
+  // Keeps an image painted by `paint` (now, and again whenever its pixels are wanted after
+  // DropPixels): a screen-sized image need not stay in memory beside a canvas's own copy.
+  ImageId AddRepaintable(int width, int height, Painter paint);
+  // Lets a repaintable image's pixels go (a canvas has copied them); other images keep theirs.
+  void DropPixels(ImageId image);
   // Frees an image that will not be drawn again (art made per level); its id may be reused.
   void Release(ImageId image);
-  // The image, or null when the id holds none.
+  // The image, or null when the id holds none; a repaintable image's pixels may be empty.
   const Image* Find(ImageId image) const;
+  // The image with its pixels, painted again if they were let go; null when the id holds none.
+  const Image* Painted(ImageId image);
 
   // A set of art painted into this store (the balls' looks, painted boards): made on first
   // use, from the store when `Art` takes one, and kept as long as the store.
@@ -62,6 +74,8 @@ class ImageStore {
     }
     Art art;
   };
+
+  ImageId Keep(Image image);
 
   std::vector<Image> images_;
   std::vector<int> freeSlots_;

@@ -317,8 +317,10 @@ SDL_Texture* SdlCanvas::TextureOf(ImageId image, bool& opaque) {
     if (own.texture) {
       SDL_DestroyTexture(own.texture);
     }
-    own.texture = UploadTexture(stored);
+    own.texture = UploadTexture(*Images().Painted(image));
     own.generation = stored.generation;
+    // The texture is this canvas's copy; a screen-sized board need not be kept twice.
+    Images().DropPixels(image);
   }
   opaque = stored.opaque;
   return own.texture;
@@ -360,8 +362,9 @@ SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Co
     while (scaledBytes_ + bytes > maxScaledBytes_ && scaledBytes_ > 0) {
       DropScaled(std::prev(scaled_.end()));
     }
-    Resample(stored.rgba, stored.width, stored.height, width, height,
+    Resample(Images().Painted(image)->rgba, stored.width, stored.height, width, height,
              {t.r / 255.0f, t.g / 255.0f, t.b / 255.0f, 1}, resampled_);
+    Images().DropPixels(image);
     entry.texture = MakeTexture(width, height, resampled_.data(), stored.opaque);
     if (entry.texture) {
       entry.bytes = bytes;

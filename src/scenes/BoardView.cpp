@@ -6,6 +6,7 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "chain/Paths.h"
@@ -237,7 +238,14 @@ Color Entry(Color under, float x, float y) {
   return Mix(under, Color::Rgb(0x07080A), dark * 0.85f);
 }
 
-std::vector<std::uint32_t> PaintBoard(int lookIndex, int backdrop, const Paths* paths,
+// The paths a board is painted with, copied so that the board can be painted again after
+// the level's paths are gone.
+struct BoardPaths {
+  std::array<std::vector<Vec3>, Paths::MAX_PATHS> waypoints;
+  int count = 0;
+};
+
+std::vector<std::uint32_t> PaintBoard(int lookIndex, int backdrop, const BoardPaths& paths,
                                       const BoardArea& area) {
   const BoardLook& pattern = LOOKS[std::clamp(lookIndex, 0, BoardView::LOOKS - 1)];
   const BoardColors& look = backdrop >= 0 && backdrop < BoardView::BACKDROPS
@@ -259,12 +267,12 @@ std::vector<std::uint32_t> PaintBoard(int lookIndex, int backdrop, const Paths* 
       }
     }
   });
-  const int pathCount = paths ? paths->Count() : 0;
-  const PathDistances near = paths ? MeasurePaths(paths->waypoints, pathCount, area)
-                                   : PathDistances{width, height, {}, {}};
+  const int pathCount = paths.count;
+  const PathDistances near = pathCount > 0 ? MeasurePaths(paths.waypoints, pathCount, area)
+                                           : PathDistances{width, height, {}, {}};
   std::vector<Vec3> holes, entries;
   for (int i = 0; i < pathCount; ++i) {
-    const std::vector<Vec3>& w = paths->waypoints[std::size_t(i)];
+    const std::vector<Vec3>& w = paths.waypoints[std::size_t(i)];
     if (w.size() >= 2) {
       entries.push_back(w.front());
       holes.push_back(w.back());
@@ -363,8 +371,16 @@ CachedBoard* FindBoard(PaintedBoards& boards, std::uint64_t key) {
 CachedBoard& PaintBoardOnce(Canvas& canvas, PaintedBoards& boards, std::uint64_t key, int look,
                             int backdrop, const BoardArea& area) {
   std::vector<CachedBoard>& cache = boards.cache;
-  const ImageId image = canvas.CreateImage(area.width, area.height,
-                                           PaintBoard(look, backdrop, Paths::instance.Get(), area));
+  BoardPaths paths;
+  if (const Paths* current = Paths::instance.Get()) {
+    paths.waypoints = current->waypoints;
+    paths.count = current->Count();
+  }
+  // Painted again, rather than kept, when a second canvas (a screenshot) wants the pixels.
+  const ImageId image = canvas.Images().AddRepaintable(
+      area.width, area.height, [look, backdrop, paths = std::move(paths), area] {
+        return PaintBoard(look, backdrop, paths, area);
+      });
   cache.push_back({key, area, image, boards.uses});
   if (cache.size() > KEPT_BOARDS) {
     const auto oldest =

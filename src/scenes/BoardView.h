@@ -11,8 +11,9 @@
 // it as a groove wider than a ball, and the end hole of each path ringed with warning glow.
 // The visible board is painted once into one opaque image at the screen's resolution (again
 // when the paths, the view or the window size change), then copied pixel for pixel each
-// frame; only the hole's pulse is drawn live. Add it to the board templates; `look` picks the
-// pattern and its own colours. A SpriteDisplay on the same object naming one of the world
+// frame; only the hole's pulse is drawn live. The window keeps the image only as its texture:
+// another canvas (a screenshot) has the pixels painted again. Add it to the board templates; `look`
+// picks the pattern and its own colours. A SpriteDisplay on the same object naming one of the world
 // backdrops (BackgroundChanger sets it by level) paints the pattern in that world's colours.
 class BoardView : public Drawable {
  public:
