@@ -1,7 +1,8 @@
 // What a frame costs while the scenes change with the screen fader: home and the level map
 // alternate, each change fading out, loading the next scene and fading in. Every iteration is
 // one frame (the logic step and the drawing, without the present); `worst_ms` is the slowest
-// frame, which the 16.7 ms of a 60 Hz frame must cover.
+// frame, which the 16.7 ms of a 60 Hz frame must cover, and `frames_over_16_7ms` counts the
+// frames that miss it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,9 @@
 
 namespace {
 
+// A frame at 60 Hz.
+constexpr double FRAME_BUDGET_MS = 1000.0 / 60;
+
 void FadedSceneChanges(benchmark::State& state) {
   const int width = int(state.range(0)), height = int(state.range(1));
   World world;
@@ -33,6 +37,7 @@ void FadedSceneChanges(benchmark::State& state) {
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   double worstMs = 0;
+  int slowFrames = 0;
   {
     ImageStore images;
     SdlCanvas canvas(renderer, images);
@@ -48,12 +53,17 @@ void FadedSceneChanges(benchmark::State& state) {
       world.Step();
       drawer.Draw(world, canvas, width, height);
       SDL_RenderFlush(renderer);
-      worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - start)
-                                      .count());
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+      worstMs = std::max(worstMs, ms);
+      if (ms > FRAME_BUDGET_MS) {
+        ++slowFrames;
+      }
     }
   }
   state.counters["worst_ms"] = worstMs;
+  state.counters["frames_over_16_7ms"] = slowFrames;
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }

@@ -419,6 +419,53 @@ TEST(SdlCanvasCopies, RepeatedDrawsLookLikeTheFirst) {
 
 // Canvases handed one store share its art (a window and a screenshot); another store paints
 // its own, and a picture that does not fit its size is refused.
+// A wide line's rows are worked out once while it stays put: an opaque line fills its
+// overlapping joins once, and drawn again in place after it moved, any line looks as it did.
+TEST(SdlCanvasCopies, WideLinesLookTheSameWhenKeptOrJoined) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    ImageStore images;
+    SdlCanvas canvas(renderer, images);
+    CameraState camera;
+    camera.orthographicSize = 10;  // 10 pixels per unit
+    canvas.SetView(camera, 1, 200, 200);
+    const std::vector<Vec3> zigzag{{-8, -8}, {-3, 6}, {1, -6}, {5, 7}, {8.3f, -2.7f}};
+    std::vector<Vec3> moved;
+    for (const Vec3& p : zigzag) {
+      moved.push_back(p + Vec3(0.35f, 0.2f));
+    }
+    auto frame = [&](const std::function<void()>& draw) {
+      canvas.Clear({0.1f, 0.2f, 0.3f, 1});
+      draw();
+      SDL_RenderFlush(renderer);
+      const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+      return std::vector<std::uint32_t>(p, p + 200 * 200);
+    };
+    for (const Color color : {Color::Rgb(0xC9A46A), Color::Rgb(0x40A0FF, 0.5f)}) {
+      SCOPED_TRACE(color.a);
+      const auto line = [&](const std::vector<Vec3>& points) {
+        return [&, points] { canvas.DrawPolyline(points, 3, color); };
+      };
+      const std::vector<std::uint32_t> first = frame(line(zigzag));
+      EXPECT_NE(frame(line(moved)), first);
+      EXPECT_EQ(frame(line(zigzag)), first) << "drawn again in place";
+      if (color.a >= 1) {
+        EXPECT_EQ(frame([&] {
+                    for (std::size_t i = 1; i < zigzag.size(); ++i) {
+                      canvas.DrawPolyline({zigzag[i - 1], zigzag[i]}, 3, color);
+                    }
+                  }),
+                  first)
+            << "segment by segment";
+      }
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 TEST(ImageStore, CanvasesOfOneStoreShareItsArt) {
   ImageStore one, other;
   NullCanvas a(one), b(one), c(other);

@@ -34,6 +34,10 @@ constexpr std::size_t MIN_SCALED_BYTES = std::size_t(4) << 20;
 constexpr std::size_t MAX_SCALED_BYTES = std::size_t(32) << 20;
 // Draws at one size and tint before that pair gets its own copy.
 constexpr int PRESCALE_AFTER = 4;
+// Pixels resampled into pre-scaled copies per frame, a few milliseconds of work: a
+// scene's first frames ask for many copies at once (the map's trees), and one frame making
+// them all would stall; the rest wait for the next frames, drawn through SDL meanwhile.
+constexpr std::size_t PRESCALE_PIXELS_PER_FRAME = std::size_t(1) << 16;
 // Larger draws (the board while a window is resized) are left to SDL's scaling.
 constexpr int MAX_PRESCALED_SIZE = 512;
 
@@ -241,6 +245,7 @@ void SdlCanvas::Clear(Color color) {
 
 void SdlCanvas::BeginFrame(Color color) {
   pendingClear_ = ToSdl(color);
+  prescaledThisFrame_ = 0;
 }
 
 void SdlCanvas::EndFrame() {
@@ -356,8 +361,11 @@ SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Co
   ScaledTexture& entry = *it;
   // Sizes and tints that keep changing (a pulse, a shrinking ball, particles) are left to
   // SDL; a pair drawn again and again gets its own copy with the tint's colour painted in.
-  if (!entry.texture && ++entry.requests >= PRESCALE_AFTER) {
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+  const std::size_t pixels = std::size_t(width) * std::size_t(height);
+  if (!entry.texture && ++entry.requests >= PRESCALE_AFTER &&
+      (prescaledThisFrame_ == 0 || prescaledThisFrame_ + pixels <= PRESCALE_PIXELS_PER_FRAME)) {
+    prescaledThisFrame_ += pixels;
+    const std::size_t bytes = pixels * 4;
     // The least recently drawn go first; this entry, at the front, holds no texture yet.
     while (scaledBytes_ + bytes > maxScaledBytes_ && scaledBytes_ > 0) {
       DropScaled(std::prev(scaled_.end()));
@@ -549,6 +557,14 @@ void SdlCanvas::FlushSpans(SDL_Color color) {
   if (spans_.empty()) {
     return;
   }
+  MergeSpans();
+  FillSpans(color);
+}
+
+void SdlCanvas::MergeSpans() {
+  if (spans_.empty()) {
+    return;
+  }
   // Rows of one width in a row (the middle of a panel) become one rectangle.
   std::size_t kept = 0;
   for (std::size_t i = 1; i < spans_.size(); ++i) {
@@ -561,6 +577,12 @@ void SdlCanvas::FlushSpans(SDL_Color color) {
     }
   }
   spans_.resize(kept + 1);
+}
+
+void SdlCanvas::FillSpans(SDL_Color color) {
+  if (spans_.empty()) {
+    return;
+  }
   ClearIfPending();
   SDL_Texture* solid = color.a < 255 && prescale_ ? SolidTexture(color) : nullptr;
   if (!solid) {
@@ -581,6 +603,25 @@ void SdlCanvas::FlushSpans(SDL_Color color) {
     }
   }
   spans_.clear();
+}
+
+void SdlCanvas::UniteOpaqueSpans() {
+  // An opaque fill stores its colour whatever lies below, so the overlaps of a line's segments
+  // and joins can be filled once: row by row, overlapping or touching spans join.
+  std::sort(spans_.begin(), spans_.end(), [](const SDL_FRect& a, const SDL_FRect& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  });
+  std::size_t kept = 0;
+  for (std::size_t i = 1; i < spans_.size(); ++i) {
+    SDL_FRect& last = spans_[kept];
+    const SDL_FRect& next = spans_[i];
+    if (next.y == last.y && next.x <= last.x + last.w) {
+      last.w = std::max(last.w, next.x + next.w - last.x);
+    } else {
+      spans_[++kept] = next;
+    }
+  }
+  spans_.resize(kept + 1);
 }
 
 SDL_Texture* SdlCanvas::SolidTexture(SDL_Color color) {
@@ -620,11 +661,21 @@ void SdlCanvas::DrawPolyline(const std::vector<Vec3>& points, float thickness, C
     return;
   }
   const float half = thickness * 0.5f * pixelsPerUnit_;
+  const SDL_Color c = ToSdl(color);
+  strokePoints_.clear();
+  for (const Vec3& point : points) {
+    strokePoints_.push_back(ToPixels(point));
+  }
+  if (StrokeEntry* kept = KeptStroke(c.a == 255, half)) {
+    spans_.assign(kept->spans.begin(), kept->spans.end());
+    FillSpans(c);
+    return;
+  }
   spans_.clear();
-  SDL_FPoint previous = ToPixels(points.front());
+  SDL_FPoint previous = strokePoints_.front();
   AddDisc(previous, half);
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const SDL_FPoint p = ToPixels(points[i]);
+  for (std::size_t i = 1; i < strokePoints_.size(); ++i) {
+    const SDL_FPoint p = strokePoints_[i];
     const float dx = p.x - previous.x, dy = p.y - previous.y;
     const float length = std::hypot(dx, dy);
     if (length < 0.01f) {
@@ -639,7 +690,36 @@ void SdlCanvas::DrawPolyline(const std::vector<Vec3>& points, float thickness, C
     AddDisc(p, half);
     previous = p;
   }
-  FlushSpans(ToSdl(color));
+  if (c.a == 255 && !spans_.empty()) {
+    UniteOpaqueSpans();
+  }
+  MergeSpans();
+  if (spans_.size() >= MIN_KEPT_SPANS) {
+    KeepStroke(c.a == 255, half);
+  }
+  FillSpans(c);
+}
+
+void SdlCanvas::KeepStroke(bool opaque, float half) {
+  if (strokes_.size() >= MAX_KEPT_STROKES) {
+    strokes_.erase(
+        std::min_element(strokes_.begin(), strokes_.end(),
+                         [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; }));
+  }
+  strokes_.push_back({strokePoints_, half, opaque, viewWidth_, viewHeight_, spans_, ++strokeUses_});
+}
+
+SdlCanvas::StrokeEntry* SdlCanvas::KeptStroke(bool opaque, float half) {
+  for (StrokeEntry& entry : strokes_) {
+    if (entry.opaque == opaque && entry.half == half && entry.viewWidth == viewWidth_ &&
+        entry.viewHeight == viewHeight_ && entry.points.size() == strokePoints_.size() &&
+        std::equal(entry.points.begin(), entry.points.end(), strokePoints_.begin(),
+                   [](SDL_FPoint a, SDL_FPoint b) { return a.x == b.x && a.y == b.y; })) {
+      entry.lastUse = ++strokeUses_;
+      return &entry;
+    }
+  }
+  return nullptr;
 }
 
 void SdlCanvas::AddPolygonSpans(const std::vector<Vec3>& points) {

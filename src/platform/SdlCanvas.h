@@ -137,6 +137,29 @@ class SdlCanvas : public Canvas {
   void AddDisc(SDL_FPoint center, float pixelRadius);
   // Fills spans_ in one colour and empties it.
   void FlushSpans(SDL_Color color);
+  // Joins runs of rows of one width in spans_ into rectangles.
+  void MergeSpans();
+  // Joins the spans of each row that overlap or touch (for an opaque fill only).
+  void UniteOpaqueSpans();
+  // Fills the merged spans_ in one colour and empties it.
+  void FillSpans(SDL_Color color);
+  // A wide line's merged spans, kept while it stays where it is (the map's road, the home
+  // emblem's groove): finding its rows again costs more than filling them.
+  struct StrokeEntry {
+    std::vector<SDL_FPoint> points;  // in pixels
+    float half = 0;
+    bool opaque = false;
+    int viewWidth = 0, viewHeight = 0;
+    std::vector<SDL_FRect> spans;
+    std::uint64_t lastUse = 0;
+  };
+  // Only wide lines are worth keeping; small ones (a padlock's shackle) are cheap to redo.
+  static constexpr std::size_t MIN_KEPT_SPANS = 256;
+  static constexpr std::size_t MAX_KEPT_STROKES = 16;
+  // The kept spans of the line in strokePoints_, or null.
+  StrokeEntry* KeptStroke(bool opaque, float half);
+  // Keeps the merged spans_ of the line in strokePoints_, in place of the least used.
+  void KeepStroke(bool opaque, float half);
   // An opaque image of one colour, as wide as the view, for translucent fills.
   static constexpr int SOLID_ROWS = 32;
   static constexpr std::size_t MAX_SOLID_TEXTURES = 16;
@@ -158,7 +181,8 @@ class SdlCanvas : public Canvas {
   ScaledList scaled_;
   std::unordered_map<ScaledKey, ScaledList::iterator, ScaledKeyHash> scaledIndex_;
   std::size_t scaledBytes_ = 0;
-  std::size_t maxScaledBytes_ = 0;  // by the view's size
+  std::size_t maxScaledBytes_ = 0;      // by the view's size
+  std::size_t prescaledThisFrame_ = 0;  // pixels resampled since BeginFrame
   // Opaque images are kept in the target's own format, so copying them is a plain copy.
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
   std::optional<SDL_Color> pendingClear_;
@@ -168,6 +192,9 @@ class SdlCanvas : public Canvas {
   std::vector<SDL_FPoint> scratchPoints_;  // scratch, reused every call
   std::vector<float> crossings_;
   std::vector<SDL_FRect> spans_;
+  std::vector<SDL_FPoint> strokePoints_;  // scratch of DrawPolyline, in pixels
+  std::vector<StrokeEntry> strokes_;
+  std::uint64_t strokeUses_ = 0;
   std::vector<SDL_FRect> coverSpans_, leftSpans_, rightSpans_;  // scratch of FillPolygonUnder
   std::string scratchText_;
   bool ttfStarted_ = false;
