@@ -40,7 +40,7 @@ void FadedSceneChanges(benchmark::State& state) {
   int slowFrames = 0;
   {
     ImageStore images;
-    SdlCanvas canvas(renderer, images);
+    SdlCanvas canvas(renderer, images, surface);
     Renderer drawer;
     drawer.Draw(world, canvas, width, height);  // paints the art once
     for (auto _ : state) {

@@ -415,6 +415,55 @@ TEST(SdlCanvasCopies, RepeatedDrawsLookLikeTheFirst) {
   SDL_FreeSurface(surface);
 }
 
+// Told its surface, the canvas blends translucent fills on the pixels itself; the picture must
+// be SDL's to the byte, in draw order with what SDL draws before and after, at every strength,
+// on both 32-bit layouts and on rows of any length.
+TEST(SdlCanvasCopies, FillsBlendedOnTheSurfaceLookLikeSdls) {
+  constexpr int W = 37, H = 23;  // rows that are not a whole number of four-pixel groups
+  for (const Uint32 format : {Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_RGB888)}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    ImageStore images;
+    std::vector<std::uint32_t> noise(W * H);
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+      noise[i] = std::uint32_t(i * 2654435761u) | 0xFFu;
+    }
+    const ImageId backdrop = images.Add(W, H, noise);
+    auto draw = [&](bool told) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+      std::vector<std::uint32_t> pixels;
+      {
+        SdlCanvas canvas(renderer, images, told ? surface : nullptr);
+        CameraState camera;
+        camera.orthographicSize = H / 20.0f;  // 10 pixels per unit
+        canvas.SetView(camera, 1, W, H);
+        canvas.BeginFrame({0, 0, 0, 1});
+        canvas.DrawImage(backdrop, {0, 0}, W / 10.0f, H / 10.0f, 0, {1, 1, 1, 1});
+        for (const float alpha : {0.004f, 0.3f, 0.5f, 0.77f, 0.998f}) {
+          canvas.FillRect({0, 0}, 100, 100, 0, Color::Rgb(0x07090C, alpha));
+        }
+        canvas.FillRect({-0.4f, 0.1f}, 1.7f, 1.1f, 0, Color::Rgb(0x30C0FF));
+        canvas.FillPolygon({{-1.5f, -1}, {1.6f, -0.6f}, {0.2f, 1.1f}}, Color::Rgb(0xFFE060, 0.6f));
+        canvas.FillRect({1, -0.3f}, 1.3f, 0.9f, 30, Color::Rgb(0xE02020, 0.35f));
+        canvas.EndFrame();
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+        for (int y = 0; y < H; ++y) {
+          for (int x = 0; x < W; ++x) {
+            // An RGB888 pixel's top byte is padding.
+            const std::uint32_t v = p[std::size_t(y) * (surface->pitch / 4) + x];
+            pixels.push_back(format == SDL_PIXELFORMAT_RGB888 ? v & 0xFFFFFFu : v);
+          }
+        }
+      }
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(surface);
+      return pixels;
+    };
+    EXPECT_EQ(draw(true), draw(false));
+  }
+}
+
 // ---- the image store ------------------------------------------------------------------------
 
 // Canvases handed one store share its art (a window and a screenshot); another store paints

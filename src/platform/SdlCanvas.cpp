@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -71,6 +74,39 @@ std::vector<std::vector<Tap>> TentTaps(int from, int to) {
     }
   }
   return taps;
+}
+
+// Blends an opaque colour at `alpha` (below 255) over a row of 32-bit pixels exactly as SDL's
+// software renderer does, d + ((s - d) * alpha >> 8) per channel, leaving the pixels opaque.
+// Written as (d * (256 - alpha) + s * alpha) >> 8, which is the same number and stays within
+// 16 bits, so four pixels go at once.
+void BlendRow(std::uint32_t* row, int count, std::uint32_t rgb, int alpha) {
+  const std::uint32_t keep = 256 - std::uint32_t(alpha);
+  const std::uint32_t r = (rgb >> 16 & 255) * std::uint32_t(alpha);
+  const std::uint32_t g = (rgb >> 8 & 255) * std::uint32_t(alpha);
+  const std::uint32_t b = (rgb & 255) * std::uint32_t(alpha);
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i scale = _mm_set1_epi16(short(keep));
+  const __m128i add =
+      _mm_setr_epi16(short(b), short(g), short(r), 0, short(b), short(g), short(r), 0);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= count; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i lo =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), scale), add), 8);
+    const __m128i hi =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), scale), add), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                     _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+#endif
+  for (; i < count; ++i) {
+    const std::uint32_t d = row[i];
+    row[i] = 0xFF000000u | ((d >> 16 & 255) * keep + r) >> 8 << 16 |
+             ((d >> 8 & 255) * keep + g) >> 8 << 8 | ((d & 255) * keep + b) >> 8;
+  }
 }
 
 }  // namespace
@@ -163,8 +199,8 @@ SdlCanvas::Discs::Discs(ImageStore& images) {
   }
 }
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images)
-    : Canvas(images), renderer_(renderer), discs_(images.Shared<Discs>()) {
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images, SDL_Surface* target)
+    : Canvas(images), renderer_(renderer), target_(target), discs_(images.Shared<Discs>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   prescale_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -246,6 +282,52 @@ void SdlCanvas::Clear(Color color) {
 void SdlCanvas::BeginFrame(Color color) {
   pendingClear_ = ToSdl(color);
   prescaledThisFrame_ = 0;
+  direct_ = DirectSurface();
+}
+
+SDL_Surface* SdlCanvas::DirectSurface() const {
+  if (!prescale_ || SDL_GetRenderTarget(renderer_)) {
+    return nullptr;
+  }
+  SDL_Surface* surface = target_;
+  if (!surface) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  }
+  if (!surface || (surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+                   surface->format->format != SDL_PIXELFORMAT_RGB888)) {
+    return nullptr;
+  }
+  float scaleX = 0, scaleY = 0;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const bool whole = scaleX == 1 && scaleY == 1 && viewport.x == 0 && viewport.y == 0 &&
+                     viewport.w == surface->w && viewport.h == surface->h &&
+                     !SDL_RenderIsClipEnabled(renderer_);
+  return whole ? surface : nullptr;
+}
+
+void SdlCanvas::BlendSpansOn(SDL_Surface* surface, SDL_Color color) {
+  SDL_RenderFlush(renderer_);  // what is drawn so far lies under the blend
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    return;
+  }
+  const std::uint32_t rgb =
+      std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | std::uint32_t(color.b);
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  for (const SDL_FRect& span : spans_) {
+    const int left = std::max(0, int(span.x));
+    const int right = std::min(surface->w, int(span.x) + int(span.w));
+    const int bottom = std::min(surface->h, int(span.y) + int(span.h));
+    for (int y = std::max(0, int(span.y)); y < bottom && right > left; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::ptrdiff_t(y) * surface->pitch);
+      BlendRow(row + left, right - left, rgb, color.a);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) {
+    SDL_UnlockSurface(surface);
+  }
 }
 
 void SdlCanvas::EndFrame() {
@@ -584,6 +666,11 @@ void SdlCanvas::FillSpans(SDL_Color color) {
     return;
   }
   ClearIfPending();
+  if (color.a < 255 && direct_) {
+    BlendSpansOn(direct_, color);
+    spans_.clear();
+    return;
+  }
   SDL_Texture* solid = color.a < 255 && prescale_ ? SolidTexture(color) : nullptr;
   if (!solid) {
     SetFillColor(color);
