@@ -19,6 +19,7 @@
 #include "engine/World.h"
 #include "platform/FontLookup.h"
 #include "platform/Offscreen.h"
+#include "platform/Renderer.h"
 #include "platform/SdlApp.h"
 #include "platform/SdlCanvas.h"
 #include "scenes/BallArt.h"
@@ -462,6 +463,66 @@ TEST(SdlCanvasCopies, FillsBlendedOnTheSurfaceLookLikeSdls) {
     };
     EXPECT_EQ(draw(true), draw(false));
   }
+}
+
+// A frame fully covered (the fader at its darkest) shows only the cover; what lies under it
+// gets its copies made then, so the next frame that shows it already looks as settled frames
+// do, and a cover that turns translucent shows what is under it again.
+TEST(SdlCanvasCopies, AHiddenFrameShowsTheCoverAndReadiesWhatItHides) {
+  constexpr int SIZE = 64;
+  class Cover : public Drawable {
+   public:
+    bool covers = true;
+    void Draw(Canvas& canvas) override {
+      canvas.FillRect({0, 0}, 100, 100, 0, Color::Rgb(0x07090C, covers ? 1 : 0.5f));
+    }
+    bool CoversView() const override { return covers; }
+  };
+  ImageStore images;
+  std::vector<std::uint32_t> disc(32 * 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float d = std::hypot(x - 15.5f, y - 15.5f) / 16;
+      disc[std::size_t(y) * 32 + x] = 0xFFFFFF00u | std::uint32_t(255 * Clamp01(1 - d));
+    }
+  }
+  const ImageId image = images.Add(32, 32, disc);
+  // Frames of a world with the tinted disc drawn at another size, the first `covered` of them
+  // under the cover.
+  auto frames = [&](int count, int covered) {
+    World world;
+    world.mainCamera.orthographicSize = SIZE / 20.0f;  // 10 pixels per unit
+    world.CreateObject("disc")->AddComponent<Sketch>([&](Canvas& canvas) {
+      canvas.DrawImage(image, {0, 0}, 4.4f, 4.4f, 0, Color::Rgb(0x40C080));
+      canvas.DrawText("7", {0, 0}, 1, Color::Rgb(0xFFFFFF));
+    });
+    GameObject* top = world.CreateObject("cover");
+    top->SetPosition({0, 0, -1});
+    Cover* cover = top->AddComponent<Cover>();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::vector<std::vector<std::uint32_t>> shots;
+    {
+      SdlCanvas canvas(renderer, images, surface);
+      Renderer drawer;
+      for (int i = 0; i < count; ++i) {
+        cover->covers = i < covered;
+        drawer.Draw(world, canvas, SIZE, SIZE);
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+        shots.emplace_back(p, p + SIZE * SIZE);
+      }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return shots;
+  };
+  const auto prepared = frames(2, 1);
+  EXPECT_EQ(prepared[0], std::vector<std::uint32_t>(SIZE * SIZE, 0xFF07090Cu)) << "only the cover";
+  const auto settled = frames(8, 0);
+  EXPECT_EQ(prepared[1], settled.back());
+  EXPECT_NE(prepared[1], settled.front()) << "the disc was not drawn from a copy";
 }
 
 // ---- the image store ------------------------------------------------------------------------

@@ -39,6 +39,11 @@ class SdlCanvas : public Canvas {
   // whole view with opaque pixels (the board does). EndFrame clears when nothing was drawn.
   void BeginFrame(Color color);
   void EndFrame();
+  // While preparing, what is drawn is hidden (under a drawable that covers the view): nothing
+  // reaches the pixels, but images get their textures and pre-scaled copies (at once and with
+  // a larger allowance than a frame that shows them) and text its rendered strings, so the
+  // frames that show them next need not make them.
+  void SetPreparing(bool preparing) { preparing_ = preparing; }
   // True when the text font could be opened; without it text is skipped.
   bool HasFont() const { return font_ != nullptr; }
 
@@ -200,6 +205,7 @@ class SdlCanvas : public Canvas {
   std::vector<std::uint32_t> argb_;       // scratch, a band of rows
   std::vector<std::uint32_t> resampled_;  // scratch
   bool prescale_ = false;
+  bool preparing_ = false;
   std::vector<SDL_FPoint> scratchPoints_;  // scratch, reused every call
   std::vector<float> crossings_;
   std::vector<SDL_FRect> spans_;
