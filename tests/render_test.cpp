@@ -525,6 +525,51 @@ TEST(SdlCanvasCopies, AHiddenFrameShowsTheCoverAndReadiesWhatItHides) {
   EXPECT_NE(prepared[1], settled.front()) << "the disc was not drawn from a copy";
 }
 
+// Text and images off the view are skipped; what reaches into it from any side must still be
+// drawn whole. The small view is the middle of the large one, pixel for pixel.
+TEST(SdlCanvasCopies, WhatReachesIntoTheViewIsDrawnLikeInALargerOne) {
+  ImageStore images;
+  std::vector<std::uint32_t> ramp(64);
+  for (std::size_t i = 0; i < ramp.size(); ++i) {
+    ramp[i] = 0x20C06000u | std::uint32_t(i * 4);
+  }
+  const ImageId square = images.Add(8, 8, ramp);
+  auto draw = [&](int size) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::vector<std::uint32_t> pixels;
+    {
+      SdlCanvas canvas(renderer, images, surface);
+      CameraState camera;
+      camera.orthographicSize = size / 20.0f;  // 10 pixels per unit
+      canvas.SetView(camera, 1, size, size);
+      canvas.BeginFrame({0, 0, 0, 1});
+      // Each straddles one edge of a 64-pixel view: 3.2 units from its middle.
+      const Vec3 edges[] = {{-3.6f, 0.3f}, {3.5f, -0.4f}, {0.2f, 3.55f}, {-0.5f, -3.6f}};
+      for (const Vec3& at : edges) {
+        canvas.DrawText("Level 12", at, 0.6f, Color::Rgb(0xFFE060), TextAlign::Center);
+        // At its own size: SDL scales what it cuts at the view's edge a little differently.
+        canvas.DrawImage(square, at * 0.98f, 0.8f, 0.8f, 0, {1, 1, 1, 1});
+      }
+      canvas.DrawText("Right", {3.1f, 1.5f}, 0.5f, Color::Rgb(0x80FFFF), TextAlign::Left);
+      canvas.DrawText("Left", {-3.1f, -1.5f}, 0.5f, Color::Rgb(0x80FFFF), TextAlign::Right);
+      canvas.EndFrame();
+      SDL_RenderFlush(renderer);
+      const int from = (size - 64) / 2;
+      const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+      for (int y = from; y < from + 64; ++y) {
+        pixels.insert(pixels.end(), p + std::size_t(y) * size + from,
+                      p + std::size_t(y) * size + from + 64);
+      }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return pixels;
+  };
+  EXPECT_EQ(draw(64), draw(192));
+}
+
 // ---- the image store ------------------------------------------------------------------------
 
 // Canvases handed one store share its art (a window and a screenshot); another store paints
