@@ -1,13 +1,18 @@
 // What a frame costs while the scenes change with the screen fader: home and the level map
 // alternate, each change fading out, loading the next scene and fading in. Every iteration is
 // one frame (the logic step and the drawing, without the present); `worst_ms` is the slowest
-// frame, which the 16.7 ms of a 60 Hz frame must cover, and `frames_over_16_7ms` counts the
-// frames that miss it.
+// frame, which the 16.7 ms of a 60 Hz frame must cover, `frames_over_16_7ms` counts the frames
+// that miss it, and `first_visits_worst_ms` is the slowest frame of each scene's first visit
+// (nothing of it drawn before). With SCENE_FLOW_FRAMES=FILE every frame is written to FILE as a
+// CSV row, to see which frames are slow.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
 
 #include "engine/ImageStore.h"
 #include "engine/World.h"
@@ -36,13 +41,22 @@ void FadedSceneChanges(benchmark::State& state) {
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  double worstMs = 0;
+  double worstMs = 0, firstVisitsWorstMs = 0;
   int slowFrames = 0;
+  const char* framesPath = std::getenv("SCENE_FLOW_FRAMES");
+  // Both sizes go to the one file.
+  std::FILE* frames = framesPath ? std::fopen(framesPath, "a") : nullptr;
+  if (frames && std::ftell(frames) == 0) {
+    std::fputs("frame,size,scene,visit,frame_of_visit,fade,ms\n", frames);
+  }
   {
     ImageStore images;
-    SdlCanvas canvas(renderer, images);
+    SdlCanvas canvas(renderer, images, surface);
     Renderer drawer;
     drawer.Draw(world, canvas, width, height);  // paints the art once
+    std::set<int> visited{world.ActiveScene()};
+    int frame = 0, visit = 0, frameOfVisit = 0, scene = world.ActiveScene();
+    bool firstVisit = true;
     for (auto _ : state) {
       const ScreenFader* fader = ScreenFader::instance.Get();
       if (fader && fader->image && !fader->image->ActiveSelf()) {
@@ -60,8 +74,30 @@ void FadedSceneChanges(benchmark::State& state) {
       if (ms > FRAME_BUDGET_MS) {
         ++slowFrames;
       }
+      if (world.ActiveScene() != scene) {
+        scene = world.ActiveScene();
+        firstVisit = visited.insert(scene).second;
+        ++visit;
+        frameOfVisit = 0;
+      }
+      if (firstVisit) {
+        firstVisitsWorstMs = std::max(firstVisitsWorstMs, ms);
+      }
+      if (frames) {
+        const auto* look = fader && fader->image && fader->image->ActiveSelf()
+                               ? fader->image->GetComponent<ScreenFaderLook>()
+                               : nullptr;
+        std::fprintf(frames, "%d,%dx%d,%d,%d,%d,%.2f,%.3f\n", frame, width, height, scene, visit,
+                     frameOfVisit, look ? look->Opacity() : 0.0f, ms);
+      }
+      ++frame;
+      ++frameOfVisit;
     }
   }
+  if (frames) {
+    std::fclose(frames);
+  }
+  state.counters["first_visits_worst_ms"] = firstVisitsWorstMs;
   state.counters["worst_ms"] = worstMs;
   state.counters["frames_over_16_7ms"] = slowFrames;
   SDL_DestroyRenderer(renderer);

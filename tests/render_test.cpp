@@ -19,6 +19,7 @@
 #include "engine/World.h"
 #include "platform/FontLookup.h"
 #include "platform/Offscreen.h"
+#include "platform/Renderer.h"
 #include "platform/SdlApp.h"
 #include "platform/SdlCanvas.h"
 #include "scenes/BallArt.h"
@@ -413,6 +414,160 @@ TEST(SdlCanvasCopies, RepeatedDrawsLookLikeTheFirst) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+// Told its surface, the canvas blends translucent fills on the pixels itself; the picture must
+// be SDL's to the byte, in draw order with what SDL draws before and after, at every strength,
+// on both 32-bit layouts and on rows of any length.
+TEST(SdlCanvasCopies, FillsBlendedOnTheSurfaceLookLikeSdls) {
+  constexpr int W = 37, H = 23;  // rows that are not a whole number of four-pixel groups
+  for (const Uint32 format : {Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_RGB888)}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    ImageStore images;
+    std::vector<std::uint32_t> noise(W * H);
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+      noise[i] = std::uint32_t(i * 2654435761u) | 0xFFu;
+    }
+    const ImageId backdrop = images.Add(W, H, noise);
+    auto draw = [&](bool told) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+      std::vector<std::uint32_t> pixels;
+      {
+        SdlCanvas canvas(renderer, images, told ? surface : nullptr);
+        CameraState camera;
+        camera.orthographicSize = H / 20.0f;  // 10 pixels per unit
+        canvas.SetView(camera, 1, W, H);
+        canvas.BeginFrame({0, 0, 0, 1});
+        canvas.DrawImage(backdrop, {0, 0}, W / 10.0f, H / 10.0f, 0, {1, 1, 1, 1});
+        for (const float alpha : {0.004f, 0.3f, 0.5f, 0.77f, 0.998f}) {
+          canvas.FillRect({0, 0}, 100, 100, 0, Color::Rgb(0x07090C, alpha));
+        }
+        canvas.FillRect({-0.4f, 0.1f}, 1.7f, 1.1f, 0, Color::Rgb(0x30C0FF));
+        canvas.FillPolygon({{-1.5f, -1}, {1.6f, -0.6f}, {0.2f, 1.1f}}, Color::Rgb(0xFFE060, 0.6f));
+        canvas.FillRect({1, -0.3f}, 1.3f, 0.9f, 30, Color::Rgb(0xE02020, 0.35f));
+        canvas.EndFrame();
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+        for (int y = 0; y < H; ++y) {
+          for (int x = 0; x < W; ++x) {
+            // An RGB888 pixel's top byte is padding.
+            const std::uint32_t v = p[std::size_t(y) * (surface->pitch / 4) + x];
+            pixels.push_back(format == SDL_PIXELFORMAT_RGB888 ? v & 0xFFFFFFu : v);
+          }
+        }
+      }
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(surface);
+      return pixels;
+    };
+    EXPECT_EQ(draw(true), draw(false));
+  }
+}
+
+// A frame fully covered (the fader at its darkest) shows only the cover; what lies under it
+// gets its copies made then, so the next frame that shows it already looks as settled frames
+// do, and a cover that turns translucent shows what is under it again.
+TEST(SdlCanvasCopies, AHiddenFrameShowsTheCoverAndReadiesWhatItHides) {
+  constexpr int SIZE = 64;
+  class Cover : public Drawable {
+   public:
+    bool covers = true;
+    void Draw(Canvas& canvas) override {
+      canvas.FillRect({0, 0}, 100, 100, 0, Color::Rgb(0x07090C, covers ? 1 : 0.5f));
+    }
+    bool CoversView() const override { return covers; }
+  };
+  ImageStore images;
+  std::vector<std::uint32_t> disc(32 * 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float d = std::hypot(x - 15.5f, y - 15.5f) / 16;
+      disc[std::size_t(y) * 32 + x] = 0xFFFFFF00u | std::uint32_t(255 * Clamp01(1 - d));
+    }
+  }
+  const ImageId image = images.Add(32, 32, disc);
+  // Frames of a world with the tinted disc drawn at another size, the first `covered` of them
+  // under the cover.
+  auto frames = [&](int count, int covered) {
+    World world;
+    world.mainCamera.orthographicSize = SIZE / 20.0f;  // 10 pixels per unit
+    world.CreateObject("disc")->AddComponent<Sketch>([&](Canvas& canvas) {
+      canvas.DrawImage(image, {0, 0}, 4.4f, 4.4f, 0, Color::Rgb(0x40C080));
+      canvas.DrawText("7", {0, 0}, 1, Color::Rgb(0xFFFFFF));
+    });
+    GameObject* top = world.CreateObject("cover");
+    top->SetPosition({0, 0, -1});
+    Cover* cover = top->AddComponent<Cover>();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::vector<std::vector<std::uint32_t>> shots;
+    {
+      SdlCanvas canvas(renderer, images, surface);
+      Renderer drawer;
+      for (int i = 0; i < count; ++i) {
+        cover->covers = i < covered;
+        drawer.Draw(world, canvas, SIZE, SIZE);
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+        shots.emplace_back(p, p + SIZE * SIZE);
+      }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return shots;
+  };
+  const auto prepared = frames(2, 1);
+  EXPECT_EQ(prepared[0], std::vector<std::uint32_t>(SIZE * SIZE, 0xFF07090Cu)) << "only the cover";
+  const auto settled = frames(8, 0);
+  EXPECT_EQ(prepared[1], settled.back());
+  EXPECT_NE(prepared[1], settled.front()) << "the disc was not drawn from a copy";
+}
+
+// Text and images off the view are skipped; what reaches into it from any side must still be
+// drawn whole. The small view is the middle of the large one, pixel for pixel.
+TEST(SdlCanvasCopies, WhatReachesIntoTheViewIsDrawnLikeInALargerOne) {
+  ImageStore images;
+  std::vector<std::uint32_t> ramp(64);
+  for (std::size_t i = 0; i < ramp.size(); ++i) {
+    ramp[i] = 0x20C06000u | std::uint32_t(i * 4);
+  }
+  const ImageId square = images.Add(8, 8, ramp);
+  auto draw = [&](int size) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::vector<std::uint32_t> pixels;
+    {
+      SdlCanvas canvas(renderer, images, surface);
+      CameraState camera;
+      camera.orthographicSize = size / 20.0f;  // 10 pixels per unit
+      canvas.SetView(camera, 1, size, size);
+      canvas.BeginFrame({0, 0, 0, 1});
+      // Each straddles one edge of a 64-pixel view: 3.2 units from its middle.
+      const Vec3 edges[] = {{-3.6f, 0.3f}, {3.5f, -0.4f}, {0.2f, 3.55f}, {-0.5f, -3.6f}};
+      for (const Vec3& at : edges) {
+        canvas.DrawText("Level 12", at, 0.6f, Color::Rgb(0xFFE060), TextAlign::Center);
+        // At its own size: SDL scales what it cuts at the view's edge a little differently.
+        canvas.DrawImage(square, at * 0.98f, 0.8f, 0.8f, 0, {1, 1, 1, 1});
+      }
+      canvas.DrawText("Right", {3.1f, 1.5f}, 0.5f, Color::Rgb(0x80FFFF), TextAlign::Left);
+      canvas.DrawText("Left", {-3.1f, -1.5f}, 0.5f, Color::Rgb(0x80FFFF), TextAlign::Right);
+      canvas.EndFrame();
+      SDL_RenderFlush(renderer);
+      const int from = (size - 64) / 2;
+      const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+      for (int y = from; y < from + 64; ++y) {
+        pixels.insert(pixels.end(), p + std::size_t(y) * size + from,
+                      p + std::size_t(y) * size + from + 64);
+      }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return pixels;
+  };
+  EXPECT_EQ(draw(64), draw(192));
 }
 
 // ---- the image store ------------------------------------------------------------------------

@@ -15,4 +15,7 @@ class Drawable : public Component {
   float sortOffset = 0;
 
   virtual void Draw(Canvas& canvas) = 0;
+  // True while the drawable covers the whole view in opaque colour (a screen fully faded
+  // out): nothing drawn before it shows.
+  virtual bool CoversView() const { return false; }
 };

@@ -40,7 +40,7 @@ bool DrawToSurface(World& world, ImageStore& images, int width, int height, std:
   }
   bool ok = true;
   {
-    SdlCanvas canvas(renderer, images);
+    SdlCanvas canvas(renderer, images, surface);
     Renderer drawer;
     if (backdrop) {
       drawer.backdrop = *backdrop;

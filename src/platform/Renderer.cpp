@@ -8,9 +8,18 @@ void Renderer::Draw(World& world, SdlCanvas& canvas, int pixelWidth, int pixelHe
   world.CollectDrawables(drawables_);
   CameraState shaken = world.mainCamera;
   shaken.position += world.drawShake;
+  // Under a drawable that covers the view nothing shows: what lies there only gets its
+  // images and text ready for the frames after (the first dark frame of a scene change).
+  std::size_t firstShown = drawables_.size();
+  while (firstShown > 0 && !drawables_[firstShown - 1]->CoversView()) {
+    --firstShown;
+  }
+  firstShown = firstShown > 0 ? firstShown - 1 : 0;
   bool viewSet = false;
   Drawable::Space space = Drawable::Space::World;
-  for (Drawable* drawable : drawables_) {
+  for (std::size_t i = 0; i < drawables_.size(); ++i) {
+    Drawable* drawable = drawables_[i];
+    canvas.SetPreparing(i < firstShown);
     if (!viewSet || drawable->space != space) {
       space = drawable->space;
       if (space == Drawable::Space::World) {
@@ -22,5 +31,6 @@ void Renderer::Draw(World& world, SdlCanvas& canvas, int pixelWidth, int pixelHe
     }
     drawable->Draw(canvas);
   }
+  canvas.SetPreparing(false);
   canvas.EndFrame();
 }

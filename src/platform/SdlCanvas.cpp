@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -38,12 +41,21 @@ constexpr int PRESCALE_AFTER = 4;
 // scene's first frames ask for many copies at once (the map's trees), and one frame making
 // them all would stall; the rest wait for the next frames, drawn through SDL meanwhile.
 constexpr std::size_t PRESCALE_PIXELS_PER_FRAME = std::size_t(1) << 16;
+// A hidden frame draws nothing, so it has time for several frames' worth.
+constexpr std::size_t PREPARE_PIXELS_PER_FRAME = PRESCALE_PIXELS_PER_FRAME * 4;
 // Larger draws (the board while a window is resized) are left to SDL's scaling.
 constexpr int MAX_PRESCALED_SIZE = 512;
 
 SDL_Color ToSdl(Color c) {
   auto byte = [](float v) { return Uint8(std::lround(Clamp01(v) * 255)); };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// std::lround for a value of at least 0, without the library call: a copy's every channel is
+// rounded, and the call was a quarter of making it.
+std::uint32_t RoundUp(float v) {
+  const auto whole = std::uint32_t(v);
+  return whole + std::uint32_t(v - float(whole) >= 0.5f);
 }
 
 // Weights of a tent filter taking `from` samples to `to`: as wide as a source texel when
@@ -71,6 +83,39 @@ std::vector<std::vector<Tap>> TentTaps(int from, int to) {
     }
   }
   return taps;
+}
+
+// Blends an opaque colour at `alpha` (below 255) over a row of 32-bit pixels exactly as SDL's
+// software renderer does, d + ((s - d) * alpha >> 8) per channel, leaving the pixels opaque.
+// Written as (d * (256 - alpha) + s * alpha) >> 8, which is the same number and stays within
+// 16 bits, so four pixels go at once.
+void BlendRow(std::uint32_t* row, int count, std::uint32_t rgb, int alpha) {
+  const std::uint32_t keep = 256 - std::uint32_t(alpha);
+  const std::uint32_t r = (rgb >> 16 & 255) * std::uint32_t(alpha);
+  const std::uint32_t g = (rgb >> 8 & 255) * std::uint32_t(alpha);
+  const std::uint32_t b = (rgb & 255) * std::uint32_t(alpha);
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i scale = _mm_set1_epi16(short(keep));
+  const __m128i add =
+      _mm_setr_epi16(short(b), short(g), short(r), 0, short(b), short(g), short(r), 0);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= count; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i lo =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), scale), add), 8);
+    const __m128i hi =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), scale), add), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                     _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+#endif
+  for (; i < count; ++i) {
+    const std::uint32_t d = row[i];
+    row[i] = 0xFF000000u | ((d >> 16 & 255) * keep + r) >> 8 << 16 |
+             ((d >> 8 & 255) * keep + g) >> 8 << 8 | ((d & 255) * keep + b) >> 8;
+  }
 }
 
 }  // namespace
@@ -138,11 +183,10 @@ void SdlCanvas::Resample(const std::vector<std::uint32_t>& rgba, int width, int 
       sum[2] *= tint.g * tint.a;
       sum[3] *= tint.b * tint.a;
       auto channel = [a](float v) {
-        return std::uint32_t(std::lround(a > 0 ? std::clamp(v / a, 0.0f, 255.0f) : 0.0f));
+        return RoundUp(a > 0 ? std::clamp(v / a, 0.0f, 255.0f) : 0.0f);
       };
-      out[std::size_t(y) * toWidth + x] = std::uint32_t(std::lround(Clamp01(a) * 255)) << 24 |
-                                          channel(sum[1]) << 16 | channel(sum[2]) << 8 |
-                                          channel(sum[3]);
+      out[std::size_t(y) * toWidth + x] = RoundUp(Clamp01(a) * 255) << 24 | channel(sum[1]) << 16 |
+                                          channel(sum[2]) << 8 | channel(sum[3]);
     }
   }
 }
@@ -163,8 +207,8 @@ SdlCanvas::Discs::Discs(ImageStore& images) {
   }
 }
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images)
-    : Canvas(images), renderer_(renderer), discs_(images.Shared<Discs>()) {
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images, SDL_Surface* target)
+    : Canvas(images), renderer_(renderer), target_(target), discs_(images.Shared<Discs>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   prescale_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -246,6 +290,52 @@ void SdlCanvas::Clear(Color color) {
 void SdlCanvas::BeginFrame(Color color) {
   pendingClear_ = ToSdl(color);
   prescaledThisFrame_ = 0;
+  direct_ = DirectSurface();
+}
+
+SDL_Surface* SdlCanvas::DirectSurface() const {
+  if (!prescale_ || SDL_GetRenderTarget(renderer_)) {
+    return nullptr;
+  }
+  SDL_Surface* surface = target_;
+  if (!surface) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  }
+  if (!surface || (surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+                   surface->format->format != SDL_PIXELFORMAT_RGB888)) {
+    return nullptr;
+  }
+  float scaleX = 0, scaleY = 0;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const bool whole = scaleX == 1 && scaleY == 1 && viewport.x == 0 && viewport.y == 0 &&
+                     viewport.w == surface->w && viewport.h == surface->h &&
+                     !SDL_RenderIsClipEnabled(renderer_);
+  return whole ? surface : nullptr;
+}
+
+void SdlCanvas::BlendSpansOn(SDL_Surface* surface, SDL_Color color) {
+  SDL_RenderFlush(renderer_);  // what is drawn so far lies under the blend
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    return;
+  }
+  const std::uint32_t rgb =
+      std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | std::uint32_t(color.b);
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  for (const SDL_FRect& span : spans_) {
+    const int left = std::max(0, int(span.x));
+    const int right = std::min(surface->w, int(span.x) + int(span.w));
+    const int bottom = std::min(surface->h, int(span.y) + int(span.h));
+    for (int y = std::max(0, int(span.y)); y < bottom && right > left; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::ptrdiff_t(y) * surface->pitch);
+      BlendRow(row + left, right - left, rgb, color.a);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) {
+    SDL_UnlockSurface(surface);
+  }
 }
 
 void SdlCanvas::EndFrame() {
@@ -362,8 +452,9 @@ SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Co
   // Sizes and tints that keep changing (a pulse, a shrinking ball, particles) are left to
   // SDL; a pair drawn again and again gets its own copy with the tint's colour painted in.
   const std::size_t pixels = std::size_t(width) * std::size_t(height);
-  if (!entry.texture && ++entry.requests >= PRESCALE_AFTER &&
-      (prescaledThisFrame_ == 0 || prescaledThisFrame_ + pixels <= PRESCALE_PIXELS_PER_FRAME)) {
+  const std::size_t allowance = preparing_ ? PREPARE_PIXELS_PER_FRAME : PRESCALE_PIXELS_PER_FRAME;
+  if (!entry.texture && (++entry.requests >= PRESCALE_AFTER || preparing_) &&
+      (prescaledThisFrame_ == 0 || prescaledThisFrame_ + pixels <= allowance)) {
     prescaledThisFrame_ += pixels;
     const std::size_t bytes = pixels * 4;
     // The least recently drawn go first; this entry, at the front, holds no texture yet.
@@ -400,6 +491,12 @@ void SdlCanvas::DrawImage(ImageId image, Vec3 center, float width, float height,
   const SDL_FPoint c = ToPixels(center);
   const float w = std::fabs(width) * pixelsPerUnit_;
   const float h = std::fabs(height) * pixelsPerUnit_;
+  // Off the view (far trees and buttons), an image is not drawn, nor copied or scaled for.
+  const float reach = std::hypot(w, h) * 0.5f + 1;
+  if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > float(viewWidth_) ||
+      c.y - reach > float(viewHeight_)) {
+    return;
+  }
   const int flip = (width < 0 ? SDL_FLIP_HORIZONTAL : 0) | (height < 0 ? SDL_FLIP_VERTICAL : 0);
   const bool upright = flip == 0 && std::fabs(degrees) < 0.01f;
   const int iw = std::max(1, int(std::lround(w))), ih = std::max(1, int(std::lround(h)));
@@ -428,7 +525,7 @@ void SdlCanvas::DrawImage(ImageId image, Vec3 center, float width, float height,
   if (!texture) {
     texture = TextureOf(image, opaque);
   }
-  if (!texture) {
+  if (!texture || preparing_) {
     return;
   }
   // Opaque art (the board) is copied straight: far cheaper for the software renderer.
@@ -472,7 +569,7 @@ void SdlCanvas::FillCircle(Vec3 center, float radius, Color color) {
 }
 
 void SdlCanvas::FillRect(Vec3 center, float width, float height, float degrees, Color color) {
-  if (color.a <= 0) {
+  if (color.a <= 0 || preparing_) {
     return;
   }
   const SDL_Color c = ToSdl(color);
@@ -584,6 +681,11 @@ void SdlCanvas::FillSpans(SDL_Color color) {
     return;
   }
   ClearIfPending();
+  if (color.a < 255 && direct_) {
+    BlendSpansOn(direct_, color);
+    spans_.clear();
+    return;
+  }
   SDL_Texture* solid = color.a < 255 && prescale_ ? SolidTexture(color) : nullptr;
   if (!solid) {
     SetFillColor(color);
@@ -667,8 +769,10 @@ void SdlCanvas::DrawPolyline(const std::vector<Vec3>& points, float thickness, C
     strokePoints_.push_back(ToPixels(point));
   }
   if (StrokeEntry* kept = KeptStroke(c.a == 255, half)) {
-    spans_.assign(kept->spans.begin(), kept->spans.end());
-    FillSpans(c);
+    if (!preparing_) {
+      spans_.assign(kept->spans.begin(), kept->spans.end());
+      FillSpans(c);
+    }
     return;
   }
   spans_.clear();
@@ -696,6 +800,10 @@ void SdlCanvas::DrawPolyline(const std::vector<Vec3>& points, float thickness, C
   MergeSpans();
   if (spans_.size() >= MIN_KEPT_SPANS) {
     KeepStroke(c.a == 255, half);
+  }
+  if (preparing_) {
+    spans_.clear();  // a wide line hidden now keeps its rows for the frames that show it
+    return;
   }
   FillSpans(c);
 }
@@ -731,7 +839,7 @@ void SdlCanvas::AddPolygonSpans(const std::vector<Vec3>& points) {
 }
 
 void SdlCanvas::FillPolygon(const std::vector<Vec3>& points, Color color) {
-  if (points.size() < 3 || color.a <= 0) {
+  if (points.size() < 3 || color.a <= 0 || preparing_) {
     return;
   }
   spans_.clear();
@@ -741,7 +849,7 @@ void SdlCanvas::FillPolygon(const std::vector<Vec3>& points, Color color) {
 
 void SdlCanvas::FillPolygonUnder(const std::vector<Vec3>& points, const std::vector<Vec3>& cover,
                                  Color color) {
-  if (points.size() < 3 || color.a <= 0) {
+  if (points.size() < 3 || color.a <= 0 || preparing_) {
     return;
   }
   // The cover is filled with these same spans right after, so what they hide is never seen.
@@ -837,13 +945,27 @@ void SdlCanvas::DrawText(std::string_view text, Vec3 position, float size, Color
   if (pointSize < MIN_POINT_SIZE) {
     return;
   }
-  const SDL_Color c = ToSdl(color);
-  const TextEntry* entry = TextFor(text, std::min(pointSize, MAX_POINT_SIZE), c);
-  if (!entry) {
+  const SDL_FPoint p = ToPixels(position);
+  // Text wholly off the view (the map's far buttons) is neither made nor drawn: a face's
+  // ascent and descent lie within these multiples of its size, and the measured width within
+  // a tenth of the drawn one.
+  const float em = float(pointSize);
+  const float baseline = p.y + capPixels * 0.5f;
+  if (baseline + 0.5f * em < 0 || baseline - 1.25f * em > float(viewHeight_)) {
     return;
   }
-  const SDL_FPoint p = ToPixels(position);
-  const float baseline = p.y + capPixels * 0.5f;
+  const float measured = MeasureText(text, size) * pixelsPerUnit_ * 1.1f + em;
+  const float start = align == TextAlign::Center  ? p.x - measured * 0.5f
+                      : align == TextAlign::Right ? p.x - measured
+                                                  : p.x - em;
+  if (start > float(viewWidth_) || start + measured + em < 0) {
+    return;
+  }
+  const SDL_Color c = ToSdl(color);
+  const TextEntry* entry = TextFor(text, std::min(pointSize, MAX_POINT_SIZE), c);
+  if (!entry || preparing_) {
+    return;
+  }
   float left = p.x;
   if (align == TextAlign::Center) {
     left -= entry->width * 0.5f;

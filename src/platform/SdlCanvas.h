@@ -23,7 +23,10 @@ struct CameraState;
 // polygons as rows of pixels, and text through SDL2_ttf with cached strings.
 class SdlCanvas : public Canvas {
  public:
-  SdlCanvas(SDL_Renderer* renderer, ImageStore& images);
+  // `target` is the surface a software renderer draws on, when it is not a window's: knowing
+  // it, the canvas blends translucent fills (a fade over the whole screen) on its pixels
+  // itself, several times faster than SDL and to the same bytes.
+  SdlCanvas(SDL_Renderer* renderer, ImageStore& images, SDL_Surface* target = nullptr);
   ~SdlCanvas() override;
   SdlCanvas(const SdlCanvas&) = delete;
   SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -36,6 +39,11 @@ class SdlCanvas : public Canvas {
   // whole view with opaque pixels (the board does). EndFrame clears when nothing was drawn.
   void BeginFrame(Color color);
   void EndFrame();
+  // While preparing, what is drawn is hidden (under a drawable that covers the view): nothing
+  // reaches the pixels, but images get their textures and pre-scaled copies (at once and with
+  // a larger allowance than a frame that shows them) and text its rendered strings, so the
+  // frames that show them next need not make them.
+  void SetPreparing(bool preparing) { preparing_ = preparing; }
   // True when the text font could be opened; without it text is skipped.
   bool HasFont() const { return font_ != nullptr; }
 
@@ -170,12 +178,20 @@ class SdlCanvas : public Canvas {
     std::uint64_t lastUse;
   };
   SDL_Texture* SolidTexture(SDL_Color color);
+  // The surface the software renderer draws this frame on, when its pixels can be written
+  // straight (a 32-bit surface of the view's size, no target texture, no scaling); else null.
+  SDL_Surface* DirectSurface() const;
+  // Blends the merged spans_ in a translucent colour on `surface` as SDL's software renderer
+  // would.
+  void BlendSpansOn(SDL_Surface* surface, SDL_Color color);
   const TextEntry* TextFor(std::string_view text, int pointSize, SDL_Color color);
   // The face at `pointSize`. A few sizes are kept open, each with its own glyph cache, which
   // a change of size would empty; past them the least recently used face changes size.
   TTF_Font* FontAt(int pointSize);
 
   SDL_Renderer* renderer_;
+  SDL_Surface* target_;                  // as given; a window's surface is asked for each frame
+  SDL_Surface* direct_ = nullptr;        // this frame's, see DirectSurface
   std::vector<CanvasTexture> textures_;  // by image id; made on first draw here
   const Discs& discs_;
   ScaledList scaled_;
@@ -189,6 +205,7 @@ class SdlCanvas : public Canvas {
   std::vector<std::uint32_t> argb_;       // scratch, a band of rows
   std::vector<std::uint32_t> resampled_;  // scratch
   bool prescale_ = false;
+  bool preparing_ = false;
   std::vector<SDL_FPoint> scratchPoints_;  // scratch, reused every call
   std::vector<float> crossings_;
   std::vector<SDL_FRect> spans_;

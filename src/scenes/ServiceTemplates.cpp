@@ -108,6 +108,10 @@ float ScreenFaderLook::Opacity() const {
   return anim->IsInState(ScreenFader::OUT_STATE) ? 1.0f : 0.0f;
 }
 
+bool ScreenFaderLook::CoversView() const {
+  return color.a >= 1 && Opacity() >= 1;
+}
+
 void ScreenFaderLook::Draw(Canvas& canvas) {
   const float opacity = Opacity();
   if (opacity > 0) {

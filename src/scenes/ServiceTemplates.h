@@ -25,6 +25,7 @@ class ScreenFaderLook : public Drawable {
   Color color = Color::Rgb(0x07090C);
 
   void Draw(Canvas& canvas) override;
+  bool CoversView() const override;
   // How dark the screen is, 0 to 1.
   float Opacity() const;
 };
