@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -516,6 +517,32 @@ TEST(TemplateTest, InstantiateCopiesByNameAndWakesAfterTheWholeCopy) {
   EXPECT_NE(copy->Find("Wheel1"), nullptr);
   EXPECT_EQ(copy->Position(), (Vec3{1, 2, 0}));
   EXPECT_EQ(world.Instantiate("Nothing"), nullptr);
+}
+
+// A template made from a content file is loaded on its first look-up, once; one whose load
+// fails is unknown from then on.
+TEST(TemplateTest, LoadedTemplatesLoadOnceWhenFirstLookedUp) {
+  World world;
+  TemplateRegistry& templates = world.templates();
+  int loads = 0;
+  templates.RegisterLoader("Track", [&loads]() -> std::optional<TemplateRegistry::Entry> {
+    ++loads;
+    return TemplateRegistry::Entry{[](World& w) { return w.CreateObject("Track"); },
+                                   {"path set", {1, 2, 0}}};
+  });
+  templates.RegisterLoader("Broken", [&loads]() -> std::optional<TemplateRegistry::Entry> {
+    ++loads;
+    return std::nullopt;
+  });
+  EXPECT_EQ(loads, 0);
+  ASSERT_NE(templates.Info("Track"), nullptr);
+  EXPECT_EQ(templates.Info("Track")->kind, "path set");
+  EXPECT_NE(world.Instantiate("Track"), nullptr);
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(templates.Has("Broken"));
+  EXPECT_EQ(templates.Find("Broken"), nullptr);
+  EXPECT_EQ(templates.Names(), std::vector<std::string>{"Track"});
+  EXPECT_EQ(loads, 2);
 }
 
 // A notice that outlives its subscribers, as the class-wide ones do.
