@@ -256,6 +256,7 @@ void World::DestroyNow(GameObject* obj, bool notify) {
   for (GameObject* child : obj->children_) {
     child->parent_ = nullptr;
   }
+  ++hierarchyRevision_;
   obj->children_.clear();
   obj->DetachFromParent();
   auto it = std::find_if(objects_.begin(), objects_.end(),

@@ -251,6 +251,9 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::uint64_t lastObjectId_ = 0;
   std::uint64_t lastComponentId_ = 0;
+  // Changes whenever an object is switched on or off or moves in the hierarchy, so an object
+  // keeps whether it is active in the hierarchy until then.
+  std::uint64_t hierarchyRevision_ = 1;
   std::vector<Behaviour*> behaviours_;  // creation order; null after destruction
   std::vector<Behaviour*> awakePending_;
   int buildDepth_ = 0;
