@@ -13,6 +13,7 @@
 #include "session/BallShooter.h"
 #include "session/MainController.h"
 #include "session/ScoreNumber.h"
+#include "session/ShotFlight.h"
 #include "support/PlayHarness.h"
 
 namespace {
@@ -395,6 +396,42 @@ TEST(AutoPlayDriver, TheSameSeedGivesTheSameShots) {
   for (std::size_t i = 0; i < first.size(); ++i) {
     EXPECT_EQ(first[i].first, second[i].first) << "press " << i;
     EXPECT_EQ(Distance(first[i].second, second[i].second), 0) << "press " << i;
+  }
+}
+
+// The board reading keeps each path's measured way points from one reading to the next: a
+// level played after another reads its own paths, and a ball led by the one before it in the
+// list moves with it.
+TEST(AutoPlayBoard, EachLevelReadsItsOwnPathsAndItsSegmentsMoveTogether) {
+  for (const char* level : {"chain_curve.json", "chain_two_paths.json", "chain_curve.json"}) {
+    SCOPED_TRACE(level);
+    PlayHarness play;
+    ASSERT_TRUE(play.LaunchAndSetUp(level)) << play.error;
+    play.Step(240);
+    const Board board = ReadBoard(play.world);
+    ASSERT_EQ(board.paths.size(), SphereController::All().size());
+    std::size_t balls = 0;
+    for (std::size_t p = 0; p < board.paths.size(); ++p) {
+      const BoardPath& read = board.paths[p];
+      const std::vector<Vec3>& waypoints = play.Path(int(p))->waypoints();
+      ASSERT_EQ(read.waypoints.size(), waypoints.size());
+      ASSERT_EQ(read.startDistance.size(), waypoints.size());
+      float along = 0;
+      for (std::size_t i = 0; i < waypoints.size(); ++i) {
+        EXPECT_EQ(read.waypoints[i], (Vec3{waypoints[i].x, waypoints[i].y, 0})) << i;
+        if (i > 0) {
+          along += Distance(read.waypoints[i - 1], read.waypoints[i]);
+        }
+        EXPECT_EQ(read.startDistance[i], along) << i;
+      }
+      for (std::size_t i = 1; i < read.balls.size(); ++i) {
+        if (read.balls[i].linkedAhead) {
+          EXPECT_EQ(read.balls[i].pathSpeed, read.balls[i - 1].pathSpeed) << i;
+        }
+      }
+      balls += read.balls.size();
+    }
+    EXPECT_GT(balls, 3u);
   }
 }
 

@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "chain/LevelLoader.h"
 #include "chain/PathSetFile.h"
 #include "chain/Paths.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
+#include "chain/TemplateKinds.h"
+#include "scenes/GameTemplates.h"
+#include "support/LogCapture.h"
 #include "support/PlayHarness.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -154,6 +159,34 @@ TEST(PathSetFile, ReadsPositionAndPaths) {
   EXPECT_EQ(result.pathSet->position, (Vec3{1, 2, 0}));
   ASSERT_EQ(result.pathSet->paths.size(), 1u);
   EXPECT_EQ(result.pathSet->paths[0][1], (Vec3{3, 4, 5}));
+}
+
+// The path sets of a folder are read as levels name them: a broken one says what is wrong
+// with it (file and field) when a level names it, and is left out, while the others play.
+TEST(PathSetFile, FolderSetsAreReadWhenALevelNamesThem) {
+  TempDir dir;
+  WriteText(dir / "Good.json", R"({"paths": [{"controlPoints": [[0, 0], [3, 4]]}]})");
+  WriteText(dir / "Broken.json", R"({"paths": [{"controlPoints": [[0, 0], [1, "a"]]}]})");
+  WriteText(dir / "notes.txt", "not a path set");
+  World world;
+  LogCapture log;
+  EXPECT_EQ(RegisterPathSetFolder(world.templates(), dir.Path()), 2);
+  EXPECT_TRUE(log.messages.empty());
+
+  Attacks level;
+  level.paths = "Good";
+  EXPECT_EQ(CheckRecordTemplates(level, world.templates()), "");
+  EXPECT_EQ(world.templates().Info("Good")->kind, TemplateKinds::ONE_PATH_SET);
+  EXPECT_TRUE(log.messages.empty());
+  level.paths = "Broken";
+  EXPECT_EQ(CheckRecordTemplates(level, world.templates()),
+            R"(field "paths": no template named "Broken")");
+  ASSERT_EQ(log.messages.size(), 1u);
+  EXPECT_NE(log.messages[0].find("Broken.json: field \"paths[0].controlPoints[1]\""),
+            std::string::npos)
+      << log.messages[0];
+  EXPECT_FALSE(world.templates().Has("Broken"));
+  EXPECT_EQ(log.messages.size(), 1u);  // said once
 }
 
 }  // namespace

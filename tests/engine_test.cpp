@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -516,6 +518,70 @@ TEST(TemplateTest, InstantiateCopiesByNameAndWakesAfterTheWholeCopy) {
   EXPECT_NE(copy->Find("Wheel1"), nullptr);
   EXPECT_EQ(copy->Position(), (Vec3{1, 2, 0}));
   EXPECT_EQ(world.Instantiate("Nothing"), nullptr);
+}
+
+// Whether an object is active follows every change above it, however often it was asked
+// before: switching an ancestor, moving under another parent, leaving it.
+TEST(HierarchyTest, ActiveInHierarchyFollowsEveryChangeAbove) {
+  World world;
+  GameObject* root = world.CreateObject("root");
+  GameObject* middle = world.CreateObject("middle", root);
+  GameObject* leaf = world.CreateObject("leaf", middle);
+  GameObject* off = world.CreateObject("off");
+  off->SetActive(false);
+  const auto step = [&](const char* what, const std::function<void()>& change, bool expected) {
+    SCOPED_TRACE(what);
+    change();
+    EXPECT_EQ(leaf->ActiveInHierarchy(), expected);
+    EXPECT_EQ(leaf->ActiveInHierarchy(), expected);  // asked again, unchanged
+  };
+  step(
+      "all on", [] {}, true);
+  step(
+      "root off", [&] { root->SetActive(false); }, false);
+  step(
+      "root on", [&] { root->SetActive(true); }, true);
+  step(
+      "under an inactive parent", [&] { middle->SetParent(off); }, false);
+  step(
+      "parent switched on", [&] { off->SetActive(true); }, true);
+  step(
+      "parent switched off", [&] { off->SetActive(false); }, false);
+  step(
+      "detached", [&] { middle->SetParent(nullptr); }, true);
+  step(
+      "under it again", [&] { middle->SetParent(off); }, false);
+  step(
+      "middle moved back under the root", [&] { middle->SetParent(root); }, true);
+  step(
+      "a new sibling switched off", [&] { world.CreateObject("new", root)->SetActive(false); },
+      true);
+}
+
+// A template made from a content file is loaded on its first look-up, once; one whose load
+// fails is unknown from then on.
+TEST(TemplateTest, LoadedTemplatesLoadOnceWhenFirstLookedUp) {
+  World world;
+  TemplateRegistry& templates = world.templates();
+  int loads = 0;
+  templates.RegisterLoader("Track", [&loads]() -> std::optional<TemplateRegistry::Entry> {
+    ++loads;
+    return TemplateRegistry::Entry{[](World& w) { return w.CreateObject("Track"); },
+                                   {"path set", {1, 2, 0}}};
+  });
+  templates.RegisterLoader("Broken", [&loads]() -> std::optional<TemplateRegistry::Entry> {
+    ++loads;
+    return std::nullopt;
+  });
+  EXPECT_EQ(loads, 0);
+  ASSERT_NE(templates.Info("Track"), nullptr);
+  EXPECT_EQ(templates.Info("Track")->kind, "path set");
+  EXPECT_NE(world.Instantiate("Track"), nullptr);
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(templates.Has("Broken"));
+  EXPECT_EQ(templates.Find("Broken"), nullptr);
+  EXPECT_EQ(templates.Names(), std::vector<std::string>{"Track"});
+  EXPECT_EQ(loads, 2);
 }
 
 // A notice that outlives its subscribers, as the class-wide ones do.

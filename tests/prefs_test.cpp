@@ -338,6 +338,27 @@ TEST(Prefs, StoredTextMatchesAnIndependentImplementation) {
   EXPECT_EQ(CurrencyController::GetBalance(), 1234);
 }
 
+// A written value reads back as decrypting its stored text gives it, whether or not that text
+// has been made yet: malformed UTF-8 comes back as U+FFFD either way.
+TEST(Prefs, WrittenTextReadsTheSameBeforeAndAfterItIsStored) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"h\xc3\xa9llo \xf0\x9f\x98\x80", "h\xc3\xa9llo \xf0\x9f\x98\x80"},
+      {"bad \xff end", "bad \xef\xbf\xbd end"},
+      {"cut \xe2\x82", "cut \xef\xbf\xbd\xef\xbf\xbd"},
+      {"", ""},
+  };
+  for (const auto& [written, read] : cases) {
+    SCOPED_TRACE(written);
+    CPlayerPrefs::SetString("name", written);
+    EXPECT_EQ(CPlayerPrefs::GetString("name"), read);
+    const std::string stored = Store().GetString("name");
+    EXPECT_TRUE(IsBase64(stored)) << stored;
+    EXPECT_EQ(CPlayerPrefs::GetString("name"), read);
+    Store().SetString("name", stored);  // as a save file gives it back
+    EXPECT_EQ(CPlayerPrefs::GetString("name"), read);
+  }
+}
+
 TEST(Prefs, WithoutEncryptionValuesAreStoredAsTheirText) {
   CPlayerPrefs::_useRijndael = false;
   CPlayerPrefs::SetInt("coins", -7);

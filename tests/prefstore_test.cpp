@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,44 @@ TEST(PrefStore, ReopeningDropsUnsavedChanges) {
   store.SetInt("lost", 1);
   ASSERT_TRUE(store.Open(file));
   EXPECT_EQ(store.Keys(), std::vector<std::string>{"kept"});
+}
+
+// An encrypted value is sealed (its stored text made) only when something reads that text, and
+// only once; until it is replaced, its writer reads the plain text without sealing it.
+TEST(PrefStore, SealedStringIsMadeOnItsFirstReadOfTheStoredText) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.json";
+  PrefStore store;
+  ASSERT_TRUE(store.Open(file));
+  int seals = 0;
+  const auto seal = [&seals](std::string stored) {
+    return [&seals, stored]() -> std::optional<std::string> {
+      ++seals;
+      return stored;
+    };
+  };
+  store.SetSealedString("coins", "25", seal("c2VhbGVk"));
+  store.SetSealedString("replaced", "1", seal("never"));
+  store.SetString("replaced", "plain");
+  EXPECT_EQ(*store.SealedPlain("coins"), "25");
+  EXPECT_EQ(store.SealedPlain("replaced"), nullptr);
+  EXPECT_EQ(store.KindOf("coins"), PrefStore::Kind::String);
+  EXPECT_EQ(seals, 0);
+  EXPECT_EQ(store.GetString("coins"), "c2VhbGVk");
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(seals, 1);
+  EXPECT_EQ(*store.SealedPlain("coins"), "25");
+
+  // A value that cannot be sealed is dropped, and the rest is saved.
+  store.SetSealedString("broken", "7", [] { return std::optional<std::string>(); });
+  EXPECT_NE(store.Text().find("c2VhbGVk"), std::string::npos);
+  EXPECT_FALSE(store.HasKey("broken"));
+  ASSERT_TRUE(store.Save());
+  PrefStore onDisk;
+  ASSERT_TRUE(onDisk.Open(file));
+  EXPECT_EQ(onDisk.Keys(), (std::vector<std::string>{"coins", "replaced"}));
+  EXPECT_EQ(onDisk.GetString("coins"), "c2VhbGVk");
+  EXPECT_EQ(onDisk.SealedPlain("coins"), nullptr);
 }
 
 }  // namespace

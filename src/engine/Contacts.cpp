@@ -71,7 +71,9 @@ std::int64_t CellKey(int x, int y) {
 }  // namespace
 
 bool ContactSystem::Overlap(const Volume& a, const Volume& b) {
-  return ShapesOverlap(ShapeOf(*a.collider), ShapeOf(*b.collider));
+  // Nothing moves during the step, so each shape is the one found when its volume was made.
+  return ShapesOverlap({a.circle, a.cx, a.cy, a.r, a.hx, a.hy},
+                       {b.circle, b.cx, b.cy, b.r, b.hx, b.hy});
 }
 
 void ContactSystem::Step(World& world) {
@@ -82,7 +84,8 @@ void ContactSystem::Step(World& world) {
       continue;
     }
     const Shape2 s = ShapeOf(*c);
-    volumes_.push_back({c, c->ComponentId(), s.cx - s.hx, s.cy - s.hy, s.cx + s.hx, s.cy + s.hy});
+    volumes_.push_back({c, c->ComponentId(), s.cx - s.hx, s.cy - s.hy, s.cx + s.hx, s.cy + s.hy,
+                        s.circle, s.cx, s.cy, s.r, s.hx, s.hy});
   }
   // colliders_ is in creation order, so volumes_ is sorted by id.
 

@@ -43,6 +43,9 @@ class ContactSystem {
     Collider* collider;
     std::uint64_t id;
     float minX, minY, maxX, maxY;
+    // The shape as the step found it: a circle of radius r, or a box of half sizes hx, hy.
+    bool circle;
+    float cx, cy, r, hx, hy;
   };
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
   static bool Overlap(const Volume& a, const Volume& b);

@@ -12,11 +12,6 @@ std::weak_ptr<LifeToken> Component::Life() const {
   return gameObject_->Life();
 }
 
-bool Behaviour::IsActiveAndEnabled() const {
-  return enabled && gameObject() && !gameObject()->IsDestroying() &&
-         gameObject()->ActiveInHierarchy();
-}
-
 void Behaviour::Invoke(const std::string& name, float delay, std::function<void()> task) {
   world().Schedule(this, delay, std::move(task), name);
 }
@@ -53,17 +48,21 @@ void Behaviour::StopAllRoutines() {
   world().CancelAll(this);
 }
 
-GameObject::GameObject(World& world, std::string name_) : name(std::move(name_)), world_(world) {}
+GameObject::GameObject(World& world, std::string name_)
+    : name(std::move(name_)), world_(world), hierarchyRevision_(world.hierarchyRevision_) {}
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
+bool GameObject::WalkActiveInHierarchy() const {
+  activeInHierarchy_ = true;
   for (const GameObject* o = this; o; o = o->parent_) {
     if (!o->activeSelf_) {
-      return false;
+      activeInHierarchy_ = false;
+      break;
     }
   }
-  return true;
+  activeRevision_ = hierarchyRevision_;
+  return activeInHierarchy_;
 }
 
 void GameObject::SetActive(bool active) {
@@ -72,6 +71,7 @@ void GameObject::SetActive(bool active) {
   }
   const bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  ++world_.hierarchyRevision_;
   if (wasActive && !active) {
     // Delayed work of a deactivated object is dropped, as its owner stopped running.
     world_.DropTasksOf(*this);
@@ -143,6 +143,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   const Vec3 worldScale = LossyScale();
   DetachFromParent();
   parent_ = parent;
+  ++world_.hierarchyRevision_;
   if (parent_) {
     parent_->children_.push_back(this);
   }
@@ -164,6 +165,7 @@ void GameObject::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    ++world_.hierarchyRevision_;
   }
 }
 
@@ -207,6 +209,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   component->componentId_ = ++world_.lastComponentId_;
   Component* raw = component.get();
   components_.push_back(std::move(component));
+  found_.clear();
   if (auto* collider = dynamic_cast<Collider*>(raw)) {
     world_.contacts.colliders_.push_back(collider);
   }

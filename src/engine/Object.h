@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Math.h"
@@ -134,7 +135,11 @@ class GameObject {
 
   // Active flags: an object is active in the hierarchy when it and all its parents are.
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  // Every behaviour asks this several times a frame: the walk up the parents happens once per
+  // change anywhere in the world's hierarchy.
+  bool ActiveInHierarchy() const {
+    return activeRevision_ == hierarchyRevision_ ? activeInHierarchy_ : WalkActiveInHierarchy();
+  }
   void SetActive(bool active);
 
   // Marked for destruction at the end of the frame (or already being destroyed).
@@ -174,12 +179,23 @@ class GameObject {
   }
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) {
-        return t;
+    // Views and the built-in player ask for the same components every frame; each answer
+    // is kept until a component is added (none is ever removed from a living object).
+    const std::type_info* wanted = &typeid(T);
+    for (const FoundComponent& found : found_) {
+      if (found.type == wanted) {
+        return static_cast<T*>(found.component);
       }
     }
-    return nullptr;
+    T* first = nullptr;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        first = t;
+        break;
+      }
+    }
+    found_.push_back({wanted, first});
+    return first;
   }
   template <class T>
   T* GetComponentInChildren() const {
@@ -219,10 +235,26 @@ class GameObject {
   std::uint64_t id_ = 0;
   bool activeSelf_ = true;
   bool destroying_ = false;
+  // ActiveInHierarchy as of the world's hierarchy revision `activeRevision_`.
+  bool WalkActiveInHierarchy() const;
+  const std::uint64_t& hierarchyRevision_;  // the world's
+  mutable bool activeInHierarchy_ = true;
+  mutable std::uint64_t activeRevision_ = 0;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // GetComponent's answers by the type asked for (a T*, none included).
+  struct FoundComponent {
+    const std::type_info* type;
+    void* component;
+  };
+  mutable std::vector<FoundComponent> found_;
 };
+
+inline bool Behaviour::IsActiveAndEnabled() const {
+  const GameObject* obj = gameObject();
+  return enabled && obj && !obj->IsDestroying() && obj->ActiveInHierarchy();
+}

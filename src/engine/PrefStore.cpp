@@ -2,8 +2,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/ContentRead.h"
 #include "engine/Log.h"
@@ -151,7 +153,7 @@ bool PrefStore::Open(const fs::path& file, OpenMode mode) {
   return true;
 }
 
-std::map<std::string, PrefStore::Value> PrefStore::ParseValues(const std::string& text) {
+PrefStore::Values PrefStore::ParseValues(const std::string& text) {
   const JsonDocument document = ParseJsonText(text);
   if (!document.Ok()) {
     throw std::runtime_error(document.problem);
@@ -171,7 +173,7 @@ std::map<std::string, PrefStore::Value> PrefStore::ParseValues(const std::string
   if (values == root.end() || !values->is_object()) {
     throw std::runtime_error("\"values\" is not an object");
   }
-  std::map<std::string, Value> parsed;
+  Values parsed;
   for (const auto& [key, entry] : values->items()) {
     const std::string type = entry.is_object() ? entry.value("type", "") : "";
     const json value = entry.is_object() ? entry.value("value", json()) : json();
@@ -185,7 +187,7 @@ std::map<std::string, PrefStore::Value> PrefStore::ParseValues(const std::string
         read = *number;
       }
     } else if (type == "string" && value.is_string()) {
-      read = value.get<std::string>();
+      read = StringValue{value.get<std::string>(), {}, {}};
     }
     if (!read) {
       throw std::runtime_error("bad entry " + TextExcerpt(key) + ": " + Excerpt(entry));
@@ -221,7 +223,31 @@ void PrefStore::SetFloat(const std::string& key, float value) {
   Set(key, value);
 }
 void PrefStore::SetString(const std::string& key, const std::string& value) {
-  Set(key, value);
+  Set(key, StringValue{value, {}, {}});
+}
+
+void PrefStore::SetSealedString(const std::string& key, std::string plain,
+                                std::function<std::optional<std::string>()> seal) {
+  Set(key, StringValue{{}, std::move(plain), std::move(seal)});
+}
+
+const std::string* PrefStore::SealedPlain(const std::string& key) const {
+  const auto found = values_.find(key);
+  const auto* value = found == values_.end() ? nullptr : std::get_if<StringValue>(&found->second);
+  return value && value->plain ? &*value->plain : nullptr;
+}
+
+const std::string* PrefStore::StoredText(Values::iterator entry) const {
+  auto& value = std::get<StringValue>(entry->second);
+  if (value.seal) {
+    std::optional<std::string> sealed = std::exchange(value.seal, {})();
+    if (!sealed) {
+      values_.erase(entry);
+      return nullptr;
+    }
+    value.stored = std::move(*sealed);
+  }
+  return &value.stored;
 }
 
 std::int32_t PrefStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
@@ -238,8 +264,11 @@ float PrefStore::GetFloat(const std::string& key, float defaultValue) const {
 
 std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) const {
   const auto found = values_.find(key);
-  const auto* value = found == values_.end() ? nullptr : std::get_if<std::string>(&found->second);
-  return value ? *value : defaultValue;
+  if (found == values_.end() || !std::holds_alternative<StringValue>(found->second)) {
+    return defaultValue;
+  }
+  const std::string* stored = StoredText(found);
+  return stored ? *stored : defaultValue;
 }
 
 bool PrefStore::HasKey(const std::string& key) const {
@@ -281,14 +310,17 @@ std::vector<std::string> PrefStore::Keys() const {
 
 std::string PrefStore::Text(int indent) const {
   json values = json::object();
-  for (const auto& [key, value] : values_) {
+  for (auto entry = values_.begin(); entry != values_.end();) {
+    const auto& [key, value] = *entry;
+    const auto next = std::next(entry);
     if (const auto* number = std::get_if<std::int32_t>(&value)) {
       values[key] = {{"type", "int"}, {"value", *number}};
     } else if (const auto* real = std::get_if<float>(&value)) {
       values[key] = {{"type", "float"}, {"value", FloatToJson(*real)}};
-    } else {
-      values[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+    } else if (const std::string* stored = StoredText(entry)) {
+      values[key] = {{"type", "string"}, {"value", *stored}};
     }
+    entry = next;
   }
   const json root = {{"format", FORMAT_NAME}, {"version", FORMAT_VERSION}, {"values", values}};
   return root.dump(indent, ' ', false, json::error_handler_t::replace);

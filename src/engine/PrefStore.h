@@ -50,6 +50,14 @@ class PrefStore {
   float GetFloat(const std::string& key, float defaultValue = 0) const;
   void SetString(const std::string& key, const std::string& value);
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  // A string whose stored text is costly to make (an encrypted value): `seal` makes it when
+  // something first reads the stored text (GetString, Text, Save), so a run that never shows
+  // nor saves its store never pays for it. Until the value is replaced, SealedPlain gives
+  // `plain` without sealing. A value whose sealing fails (none) is dropped as it is read.
+  void SetSealedString(const std::string& key, std::string plain,
+                       std::function<std::optional<std::string>()> seal);
+  // The plain text a sealed string was set with; none for any other value.
+  const std::string* SealedPlain(const std::string& key) const;
 
   bool HasKey(const std::string& key) const;
   std::optional<Kind> KindOf(const std::string& key) const;
@@ -76,14 +84,25 @@ class PrefStore {
   void SetCrashHookForTest(WriteCrashHook hook) { crashHook_ = std::move(hook); }
 
  private:
-  using Value = std::variant<std::int32_t, float, std::string>;  // in the order of Kind
+  // A string value: its stored text, or what seals it on the first read of that text.
+  struct StringValue {
+    std::string stored;
+    std::optional<std::string> plain;                  // what a sealed string says
+    std::function<std::optional<std::string>()> seal;  // empty once `stored` is made
+  };
+  using Value = std::variant<std::int32_t, float, StringValue>;  // in the order of Kind
+  using Values = std::map<std::string, Value>;
 
   // The values of a file's text; throws std::exception saying what is wrong with it.
-  static std::map<std::string, Value> ParseValues(const std::string& text);
+  static Values ParseValues(const std::string& text);
   void Set(const std::string& key, Value value);
+  // The stored text of a string value, sealing it first if it waits; none (and the value
+  // dropped) when sealing fails.
+  const std::string* StoredText(Values::iterator entry) const;
   bool MoveAside(const std::filesystem::path& file, const std::string& reason) const;
 
-  std::map<std::string, Value> values_;
+  // Sealing a string on its first read changes how it is kept, never what the store holds.
+  mutable Values values_;
   std::filesystem::path file_;
   std::filesystem::path diskFile_;  // file_ with its symbolic links followed
   OpenMode mode_ = OpenMode::ReadWrite;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -14,27 +16,52 @@ constexpr double TIME_EPSILON = 1e-6;
 }  // namespace
 
 void TemplateRegistry::Register(const std::string& name, Factory factory, TemplateInfo info) {
-  entries_[name] = {std::move(factory), std::move(info)};
+  entries_[name] = {{std::move(factory), std::move(info)}, {}};
+}
+
+void TemplateRegistry::RegisterLoader(const std::string& name, Loader load) {
+  entries_[name] = {{}, std::move(load)};
+}
+
+const TemplateRegistry::Entry* TemplateRegistry::Resolve(Slots::iterator slot) const {
+  if (slot->second.load) {
+    std::optional<Entry> loaded = std::exchange(slot->second.load, {})();
+    if (!loaded) {
+      entries_.erase(slot);
+      return nullptr;
+    }
+    slot->second.entry = std::move(*loaded);
+  }
+  return &slot->second.entry;
+}
+
+const TemplateRegistry::Entry* TemplateRegistry::Resolve(std::string_view name) const {
+  const auto slot = entries_.find(name);
+  return slot == entries_.end() ? nullptr : Resolve(slot);
 }
 
 bool TemplateRegistry::Has(std::string_view name) const {
-  return entries_.find(name) != entries_.end();
+  return Resolve(name) != nullptr;
 }
 
 const TemplateRegistry::Factory* TemplateRegistry::Find(std::string_view name) const {
-  auto it = entries_.find(name);
-  return it == entries_.end() ? nullptr : &it->second.factory;
+  const Entry* entry = Resolve(name);
+  return entry ? &entry->factory : nullptr;
 }
 
 const TemplateInfo* TemplateRegistry::Info(std::string_view name) const {
-  auto it = entries_.find(name);
-  return it == entries_.end() ? nullptr : &it->second.info;
+  const Entry* entry = Resolve(name);
+  return entry ? &entry->info : nullptr;
 }
 
 std::vector<std::string> TemplateRegistry::Names() const {
   std::vector<std::string> names;
-  for (const auto& entry : entries_) {
-    names.push_back(entry.first);
+  for (auto slot = entries_.begin(); slot != entries_.end();) {
+    const auto next = std::next(slot);
+    if (Resolve(slot)) {
+      names.push_back(slot->first);
+    }
+    slot = next;
   }
   return names;
 }
@@ -229,6 +256,7 @@ void World::DestroyNow(GameObject* obj, bool notify) {
   for (GameObject* child : obj->children_) {
     child->parent_ = nullptr;
   }
+  ++hierarchyRevision_;
   obj->children_.clear();
   obj->DetachFromParent();
   auto it = std::find_if(objects_.begin(), objects_.end(),

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,17 @@ struct TemplateInfo {
 class TemplateRegistry {
  public:
   using Factory = std::function<GameObject*(World&)>;
+  struct Entry {
+    Factory factory;
+    TemplateInfo info;
+  };
+  // Makes a template's entry from its content file; none (having said why) when it cannot.
+  using Loader = std::function<std::optional<Entry>()>;
+
   void Register(const std::string& name, Factory factory, TemplateInfo info = {});
+  // A template made from a content file: `load` runs the first time the name is looked up, so
+  // a run reads only the files it uses. A name whose load fails is unknown from then on.
+  void RegisterLoader(const std::string& name, Loader load);
   bool Has(std::string_view name) const;
   const Factory* Find(std::string_view name) const;
   // None for an unknown name.
@@ -39,11 +50,18 @@ class TemplateRegistry {
   std::vector<std::string> Names() const;
 
  private:
-  struct Entry {
-    Factory factory;
-    TemplateInfo info;
+  struct Slot {
+    Entry entry;
+    Loader load;  // empty once loaded
   };
-  std::map<std::string, Entry, std::less<>> entries_;
+  using Slots = std::map<std::string, Slot, std::less<>>;
+  // The entry of `name`, loading it first if it waits; none for an unknown name.
+  const Entry* Resolve(std::string_view name) const;
+  const Entry* Resolve(Slots::iterator slot) const;
+
+  // Loading a waiting template on its first look-up changes how it is kept, never what the
+  // registry answers.
+  mutable Slots entries_;
 };
 
 // Scenes addressed by build index; a scene is a function that fills an empty world.
@@ -233,6 +251,9 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::uint64_t lastObjectId_ = 0;
   std::uint64_t lastComponentId_ = 0;
+  // Changes whenever an object is switched on or off or moves in the hierarchy, so an object
+  // keeps whether it is active in the hierarchy until then.
+  std::uint64_t hierarchyRevision_ = 1;
   std::vector<Behaviour*> behaviours_;  // creation order; null after destruction
   std::vector<Behaviour*> awakePending_;
   int buildDepth_ = 0;

@@ -174,6 +174,14 @@ GameObject* BuildPathSet(World& world, const PathSetRecord& pathSet) {
   return obj;
 }
 
+TemplateRegistry::Entry PathSetEntry(PathSetRecord pathSet) {
+  TemplateInfo info{
+      pathSet.paths.size() == 1 ? TemplateKinds::ONE_PATH_SET : TemplateKinds::TWO_PATH_SET,
+      pathSet.position};
+  return {[record = std::move(pathSet)](World& w) { return BuildPathSet(w, record); },
+          std::move(info)};
+}
+
 }  // namespace
 
 void RegisterGameTemplates(TemplateRegistry& templates) {
@@ -232,18 +240,20 @@ int RegisterPathSetFolder(TemplateRegistry& templates, const std::filesystem::pa
     Log::Error(folder.string() + ": path sets cannot be listed: " + status.message());
     return 0;
   }
-  // Directory order is the file system's; registration order should not be.
-  std::sort(files.begin(), files.end());
-  int registered = 0;
+  // A run plays one level or a few: each set is read when a level first names it, and a
+  // broken one is reported then.
   for (const auto& file : files) {
-    std::string error;
-    if (RegisterPathSetFile(templates, file, &error)) {
-      ++registered;
-    } else {
-      Log::Error(error);
-    }
+    templates.RegisterLoader(file.stem().string(),
+                             [file]() -> std::optional<TemplateRegistry::Entry> {
+                               PathSetLoadResult loaded = LoadPathSetFile(file);
+                               if (!loaded.Ok()) {
+                                 Log::Error(loaded.error);
+                                 return std::nullopt;
+                               }
+                               return PathSetEntry(std::move(*loaded.pathSet));
+                             });
   }
-  return registered;
+  return int(files.size());
 }
 
 bool RegisterPathSetFile(TemplateRegistry& templates, const std::filesystem::path& file,
@@ -261,11 +271,8 @@ bool RegisterPathSetFile(TemplateRegistry& templates, const std::filesystem::pat
 
 void RegisterPathSet(TemplateRegistry& templates, PathSetRecord pathSet) {
   const std::string name = pathSet.name;
-  const TemplateInfo info{
-      pathSet.paths.size() == 1 ? TemplateKinds::ONE_PATH_SET : TemplateKinds::TWO_PATH_SET,
-      pathSet.position};
-  templates.Register(
-      name, [record = std::move(pathSet)](World& w) { return BuildPathSet(w, record); }, info);
+  TemplateRegistry::Entry entry = PathSetEntry(std::move(pathSet));
+  templates.Register(name, std::move(entry.factory), std::move(entry.info));
 }
 
 std::vector<std::string> BoardNames() {

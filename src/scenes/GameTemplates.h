@@ -11,14 +11,14 @@ class MonoUtils;
 
 // Registers every authored object of the game: the balls, the pusher, the path-trace markers,
 // shadows and covers, the boards, the interface, the map's pieces, a silent service object, and
-// one path set per file of content/paths (named after the
-// file's stem). A broken path set file is reported in the log and left out.
+// one path set per file of content/paths (named after the file's stem). A path set file is
+// read when a level first names it; a broken one is reported in the log then and left out.
 void RegisterGameTemplates(TemplateRegistry& templates);
 // The same, with the path sets of another folder (tests, tools).
 void RegisterGameTemplates(TemplateRegistry& templates, const std::filesystem::path& pathSets);
 
-// Registers every "*.json" path set of a folder; returns how many were registered and logs
-// one error per file that was not.
+// Registers every "*.json" path set of a folder, each read on its first look-up (which logs
+// the error of a broken file and leaves it out); returns how many files it found.
 int RegisterPathSetFolder(TemplateRegistry& templates, const std::filesystem::path& folder);
 // Registers one path set file; false with the reason in *error (when given).
 bool RegisterPathSetFile(TemplateRegistry& templates, const std::filesystem::path& file,

@@ -1,6 +1,7 @@
 #include "scenes/TeachingGuides.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -56,6 +57,26 @@ bool InView(const Sphere& ball) {
   const Vec3 p = ball.gameObject()->Position();
   return ball.status == Sphere::Status::Moving && std::fabs(p.x) <= TrackRules::HALF_WIDTH &&
          p.y >= TrackRules::BOTTOM && p.y <= TrackRules::TOP;
+}
+
+// Which kind lessons have a ball of their kind in view, by their place in KIND_LESSONS: one
+// look over the balls for them all.
+std::array<bool, std::size(KIND_LESSONS)> LessonsInView() {
+  std::array<bool, std::size(KIND_LESSONS)> seen{};
+  for (const SphereController* controller : SphereController::All()) {
+    for (const Sphere* ball : controller->spheres) {
+      std::optional<bool> inView;
+      for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (!seen[i] && KIND_LESSONS[i].is(*ball)) {
+          if (!inView) {
+            inView = InView(*ball);
+          }
+          seen[i] = *inView;
+        }
+      }
+    }
+  }
+  return seen;
 }
 
 bool OnRail() {
@@ -145,9 +166,17 @@ std::optional<Guide::Type> Tutor::Due() const {
   if (OnRail() && !Guide::IsDone(Guide::Type::RailCannon)) {
     return Guide::Type::RailCannon;
   }
-  for (const KindLesson& lesson : KIND_LESSONS) {
-    if (!Guide::IsDone(lesson.type) && BallFor(lesson.type)) {
-      return lesson.type;
+  // Looked for once a frame, and only when a lesson is still to give.
+  std::optional<std::array<bool, std::size(KIND_LESSONS)>> inView;
+  for (std::size_t i = 0; i < std::size(KIND_LESSONS); ++i) {
+    if (Guide::IsDone(KIND_LESSONS[i].type)) {
+      continue;
+    }
+    if (!inView) {
+      inView = LessonsInView();
+    }
+    if ((*inView)[i]) {
+      return KIND_LESSONS[i].type;
     }
   }
   return std::nullopt;

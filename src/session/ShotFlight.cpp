@@ -1,7 +1,9 @@
 #include "session/ShotFlight.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "chain/GameState.h"
 #include "chain/Paths.h"
@@ -260,6 +262,33 @@ Vec3 Flat(Vec3 v) {
   return v;
 }
 
+// A path's way points as the board reads them (flat, measured), kept from the last reading:
+// the way points of a level never change, and the built-in player reads the board most frames.
+struct MeasuredPath {
+  std::vector<Vec3> source;  // the path's way points this was made from
+  BoardPath flat;            // its way points and start distances only
+};
+
+bool SameWaypoints(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)) == 0);
+}
+
+void ReadWaypoints(const std::vector<Vec3>& waypoints, int index, BoardPath& path) {
+  static std::array<MeasuredPath, Paths::MAX_PATHS> known;
+  MeasuredPath& measured = known[std::size_t(index)];
+  if (!SameWaypoints(measured.source, waypoints)) {
+    measured.source = waypoints;
+    measured.flat.waypoints.clear();
+    for (const Vec3& w : waypoints) {
+      measured.flat.waypoints.push_back(Flat(w));
+    }
+    measured.flat.Measure();
+  }
+  path.waypoints = measured.flat.waypoints;
+  path.startDistance = measured.flat.startDistance;
+}
+
 std::optional<SphereType> TypeIn(const Slot& slot, int& colorIndex) {
   const Sphere* ball = slot.sphere.Get();
   if (!ball) {
@@ -276,14 +305,20 @@ Board ReadBoard(World& world) {
   const Paths* paths = Paths::instance.Get();
   for (const SphereController* controller : SphereController::All()) {
     BoardPath& path = board.paths.emplace_back();
-    if (paths && controller->index < paths->Count()) {
-      for (const Vec3& w : paths->waypoints[controller->index]) {
-        path.waypoints.push_back(Flat(w));
-      }
+    if (paths && controller->index >= 0 && controller->index < paths->Count()) {
+      ReadWaypoints(paths->waypoints[controller->index], controller->index, path);
+    } else {
+      path.Measure();
     }
-    path.Measure();
+    const Sphere* before = nullptr;
+    const Sphere* beforeHead = nullptr;
     for (Sphere* sphere : controller->spheres) {
-      const Sphere* head = Sphere::GetHead(sphere);
+      // Balls are listed front first, so a ball led by the one listed before it shares its
+      // head; only the first ball of each segment walks its links.
+      const Sphere* leader = sphere->leader();
+      const Sphere* head = leader && leader == before ? beforeHead : Sphere::GetHead(sphere);
+      before = sphere;
+      beforeHead = head;
       const bool rolling =
           head->status == Sphere::Status::Moving && !head->isPausing && !GameState::pauseGame;
       const Collider* volume = sphere->gameObject()->GetComponent<Collider>();

@@ -86,9 +86,8 @@ std::optional<std::string> Password(const std::string& key) {
   return password;
 }
 
-const Cipher* CipherFor(const std::string& password) {
+const Cipher* CipherFor(const std::string& password, const DerivationSalt& salt) {
   CipherCache& cache = Ciphers();
-  const DerivationSalt& salt = GameSettings::Get().prefs.derivationSalt;
   if (cache.derivationSalt != salt) {
     cache.byPassword.clear();
     cache.derivationSalt = salt;
@@ -268,16 +267,11 @@ std::optional<std::string> FromUtf16(const Bytes& bytes) {
   return out;
 }
 
-std::optional<std::string> Encode(const std::string& key, const std::string& text) {
-  if (!CPlayerPrefs::_useRijndael) {
-    return text;
-  }
-  const auto password = Password(key);
-  const Cipher* cipher = password ? CipherFor(*password) : nullptr;
-  if (!cipher) {
-    return std::nullopt;
-  }
-  const auto encrypted = RunCipher(cipher->encrypt.get(), cipher->iv, ToUtf16(text));
+std::optional<std::string> Encrypt(const std::string& password, const DerivationSalt& salt,
+                                   const Bytes& utf16) {
+  const Cipher* cipher = CipherFor(password, salt);
+  const auto encrypted =
+      cipher ? RunCipher(cipher->encrypt.get(), cipher->iv, utf16) : std::nullopt;
   if (!encrypted) {
     return std::nullopt;
   }
@@ -290,7 +284,8 @@ std::optional<std::string> Decode(const std::string& key, const std::string& sto
   }
   const auto bytes = Base64Decode(stored);
   const auto password = bytes ? Password(key) : std::nullopt;
-  const Cipher* cipher = password ? CipherFor(*password) : nullptr;
+  const Cipher* cipher =
+      password ? CipherFor(*password, GameSettings::Get().prefs.derivationSalt) : nullptr;
   if (!cipher) {
     return std::nullopt;
   }
@@ -299,12 +294,31 @@ std::optional<std::string> Decode(const std::string& key, const std::string& sto
 }
 
 void StoreText(const std::string& key, const std::string& text) {
-  const auto stored = Encode(key, text);
-  if (!stored) {
+  if (!CPlayerPrefs::_useRijndael) {
+    Store().SetString(key, text);
+    WarnedKeys().erase(key);
+    return;
+  }
+  const auto password = Password(key);
+  if (!password) {
     Log::Error("cannot encrypt preference '" + key + "'; value not stored");
     return;
   }
-  Store().SetString(key, *stored);
+  // The key derivation is most of the cost of a stored value, so the value is encrypted only
+  // when its stored text is read or saved; until then it reads back as what decrypting it
+  // would give (malformed UTF-8 comes back as U+FFFD).
+  Bytes utf16 = ToUtf16(text);
+  std::string plain = FromUtf16(utf16).value_or(text);
+  Store().SetSealedString(
+      key, std::move(plain),
+      [key, password = *password, salt = GameSettings::Get().prefs.derivationSalt,
+       utf16 = std::move(utf16)]() -> std::optional<std::string> {
+        auto stored = Encrypt(password, salt, utf16);
+        if (!stored) {
+          Log::Error("cannot encrypt preference '" + key + "'; value not stored");
+        }
+        return stored;
+      });
   WarnedKeys().erase(key);
 }
 
@@ -435,6 +449,9 @@ bool CPlayerPrefs::Save() {
 std::optional<std::string> CPlayerPrefs::DecryptedText(const std::string& key) {
   if (Store().KindOf(key) != PrefStore::Kind::String) {
     return std::nullopt;
+  }
+  if (const std::string* plain = Store().SealedPlain(key); plain && CPlayerPrefs::_useRijndael) {
+    return *plain;
   }
   return Decode(key, Store().GetString(key));
 }
