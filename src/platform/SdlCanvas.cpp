@@ -90,6 +90,7 @@ SDL_Texture* SdlCanvas::MakeTexture(int width, int height, const std::uint32_t* 
     Log::Warn(std::string("cannot create a texture: ") + SDL_GetError());
     return nullptr;
   }
+  RetainedFrame::Number(texture);
   if (argb) {
     SDL_UpdateTexture(texture, nullptr, argb, width * 4);
   }
@@ -98,10 +99,48 @@ SDL_Texture* SdlCanvas::MakeTexture(int width, int height, const std::uint32_t* 
   return texture;
 }
 
-void SdlCanvas::SetFillColor(SDL_Color color) {
+void SdlCanvas::FillRects(const SDL_FRect* rects, int count, SDL_Color color) {
+  if (recording_) {
+    frame_.Fill(rects, count, color);
+    return;
+  }
   // Unblended fills are plain stores, many times cheaper than blending in software.
   SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRectsF(renderer_, rects, count);
+}
+
+void SdlCanvas::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to) {
+  if (recording_) {
+    frame_.Copy(texture, from, to);
+  } else {
+    SDL_RenderCopy(renderer_, texture, from, &to);
+  }
+}
+
+void SdlCanvas::Copy(SDL_Texture* texture, const SDL_FRect& to, float degrees,
+                     SDL_RendererFlip flip) {
+  const bool turned = degrees != 0 || flip != SDL_FLIP_NONE;
+  if (recording_) {
+    if (turned) {
+      frame_.CopyTurned(texture, to, degrees, flip);
+    } else {
+      frame_.Copy(texture, to);
+    }
+  } else if (turned) {
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &to, degrees, nullptr, flip);
+  } else {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &to);
+  }
+}
+
+void SdlCanvas::DestroyTexture(SDL_Texture* texture) {
+  // A frame being recorded may still copy it when it is played.
+  if (recording_) {
+    doomed_.push_back(texture);
+  } else {
+    SDL_DestroyTexture(texture);
+  }
 }
 
 void SdlCanvas::Resample(const std::vector<std::uint32_t>& rgba, int width, int height, int toWidth,
@@ -168,6 +207,8 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images)
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   prescale_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  // The software renderer draws into a surface that keeps the last frame between frames.
+  retain_ = prescale_;
   // Our pixels are laid out as ARGB8888, which a 24-bit window's RGB888 shares.
   if (SDL_Window* window = SDL_RenderGetWindow(renderer_);
       window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) {
@@ -193,6 +234,9 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images)
 }
 
 SdlCanvas::~SdlCanvas() {
+  for (SDL_Texture* texture : doomed_) {
+    SDL_DestroyTexture(texture);
+  }
   for (const CanvasTexture& t : textures_) {
     if (t.texture) {
       SDL_DestroyTexture(t.texture);
@@ -237,25 +281,46 @@ void SdlCanvas::SetView(const CameraState& camera, float unitsPerWorld, int pixe
 }
 
 void SdlCanvas::Clear(Color color) {
-  pendingClear_.reset();
-  const SDL_Color c = ToSdl(color);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-  SDL_RenderClear(renderer_);
+  pendingClear_ = ToSdl(color);
+  ClearIfPending();
 }
 
 void SdlCanvas::BeginFrame(Color color) {
   pendingClear_ = ToSdl(color);
   prescaledThisFrame_ = 0;
+  if (retain_) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    frame_.Begin(width, height);
+    recording_ = true;
+  }
 }
 
 void SdlCanvas::EndFrame() {
   ClearIfPending();
+  if (recording_) {
+    recording_ = false;
+    frame_.Play(renderer_);
+    for (SDL_Texture* texture : doomed_) {
+      SDL_DestroyTexture(texture);
+    }
+    doomed_.clear();
+  }
 }
 
 void SdlCanvas::ClearIfPending() {
   if (pendingClear_) {
-    const SDL_Color c = *pendingClear_;
+    SDL_Color c = *pendingClear_;
     pendingClear_.reset();
+    c.a = 255;
+    if (recording_) {
+      // Played part by part, so as a fill: SDL's clear would ignore the part's clip.
+      int width = 0, height = 0;
+      SDL_GetRendererOutputSize(renderer_, &width, &height);
+      const SDL_FRect whole{0, 0, float(width), float(height)};
+      frame_.Fill(&whole, 1, c);
+      return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
   }
@@ -295,7 +360,7 @@ void SdlCanvas::ReleaseImage(ImageId image) {
   if (std::size_t(image.id) < textures_.size()) {
     CanvasTexture& own = textures_[std::size_t(image.id)];
     if (own.texture) {
-      SDL_DestroyTexture(own.texture);
+      DestroyTexture(own.texture);
     }
     own = {};
   }
@@ -320,7 +385,7 @@ SDL_Texture* SdlCanvas::TextureOf(ImageId image, bool& opaque) {
   CanvasTexture& own = textures_[std::size_t(image.id)];
   if (own.generation != stored.generation) {
     if (own.texture) {
-      SDL_DestroyTexture(own.texture);
+      DestroyTexture(own.texture);
     }
     own.texture = UploadTexture(*Images().Painted(image));
     own.generation = stored.generation;
@@ -386,7 +451,7 @@ SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Co
 void SdlCanvas::DropScaled(ScaledList::iterator it) {
   if (it->texture) {
     scaledBytes_ -= std::min(scaledBytes_, it->bytes);
-    SDL_DestroyTexture(it->texture);
+    DestroyTexture(it->texture);
   }
   scaledIndex_.erase(it->key);
   scaled_.erase(it);
@@ -445,16 +510,16 @@ void SdlCanvas::DrawImage(ImageId image, Vec3 center, float width, float height,
       pendingClear_.reset();
     }
     ClearIfPending();
-    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    Copy(texture, nullptr, dst);
     return;
   }
   ClearIfPending();
   const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
   if (upright) {
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    Copy(texture, dst, 0, SDL_FLIP_NONE);
   } else {
     // SDL turns clockwise on a y-down screen; our angles are counter-clockwise, y up.
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -degrees, nullptr, SDL_RendererFlip(flip));
+    Copy(texture, dst, -degrees, SDL_RendererFlip(flip));
   }
 }
 
@@ -495,8 +560,7 @@ void SdlCanvas::FillRect(Vec3 center, float width, float height, float degrees, 
       return;
     }
     ClearIfPending();
-    SetFillColor(c);
-    SDL_RenderFillRectF(renderer_, &rect);
+    FillRects(&rect, 1, c);
     return;
   }
   const float s = std::sin(degrees * DEG_TO_RAD), co = std::cos(degrees * DEG_TO_RAD);
@@ -586,8 +650,7 @@ void SdlCanvas::FillSpans(SDL_Color color) {
   ClearIfPending();
   SDL_Texture* solid = color.a < 255 && prescale_ ? SolidTexture(color) : nullptr;
   if (!solid) {
-    SetFillColor(color);
-    SDL_RenderFillRectsF(renderer_, spans_.data(), int(spans_.size()));
+    FillRects(spans_.data(), int(spans_.size()), color);
     spans_.clear();
     return;
   }
@@ -599,7 +662,7 @@ void SdlCanvas::FillSpans(SDL_Color color) {
       const int rows = int(std::min(float(SOLID_ROWS), span.y + span.h - top));
       const SDL_Rect from{0, 0, int(span.w), rows};
       const SDL_Rect to{int(span.x), int(top), int(span.w), rows};
-      SDL_RenderCopy(renderer_, solid, &from, &to);
+      Copy(solid, &from, to);
     }
   }
   spans_.clear();
@@ -638,7 +701,7 @@ SDL_Texture* SdlCanvas::SolidTexture(SDL_Color color) {
     const auto oldest =
         std::min_element(solids_.begin(), solids_.end(),
                          [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
-    SDL_DestroyTexture(oldest->texture);
+    DestroyTexture(oldest->texture);
     solids_.erase(oldest);
   }
   const int width = std::max(1, viewWidth_);
@@ -647,6 +710,7 @@ SDL_Texture* SdlCanvas::SolidTexture(SDL_Color color) {
   if (!texture) {
     return nullptr;
   }
+  RetainedFrame::Number(texture);
   const std::vector<std::uint32_t> pixels(std::size_t(width) * SOLID_ROWS, 0xFF000000u | rgb);
   SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -730,18 +794,71 @@ void SdlCanvas::AddPolygonSpans(const std::vector<Vec3>& points) {
   AddSpans(scratchPoints_.data(), scratchPoints_.size());
 }
 
+void SdlCanvas::SetShape(const std::vector<Vec3>& outline, const std::vector<Vec3>* cover) {
+  shapePoints_.clear();
+  for (const Vec3& p : outline) {
+    shapePoints_.push_back(ToPixels(p));
+  }
+  shapeOutline_ = shapePoints_.size();
+  if (cover) {
+    for (const Vec3& p : *cover) {
+      shapePoints_.push_back(ToPixels(p));
+    }
+  }
+}
+
+const std::vector<SDL_FRect>* SdlCanvas::KeptShape() {
+  for (ShapeEntry& entry : shapes_) {
+    if (entry.outline == shapeOutline_ && entry.viewWidth == viewWidth_ &&
+        entry.viewHeight == viewHeight_ && entry.points.size() == shapePoints_.size() &&
+        std::equal(entry.points.begin(), entry.points.end(), shapePoints_.begin(),
+                   [](SDL_FPoint a, SDL_FPoint b) { return a.x == b.x && a.y == b.y; })) {
+      entry.lastUse = ++shapeUses_;
+      return &entry.spans;
+    }
+  }
+  return nullptr;
+}
+
+void SdlCanvas::KeepShape(std::size_t rows) {
+  if (rows < MIN_KEPT_SHAPE_ROWS) {
+    return;
+  }
+  if (shapes_.size() >= MAX_KEPT_SHAPES) {
+    shapes_.erase(
+        std::min_element(shapes_.begin(), shapes_.end(),
+                         [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; }));
+  }
+  shapes_.push_back({shapePoints_, shapeOutline_, viewWidth_, viewHeight_, spans_, ++shapeUses_});
+}
+
 void SdlCanvas::FillPolygon(const std::vector<Vec3>& points, Color color) {
   if (points.size() < 3 || color.a <= 0) {
     return;
   }
+  SetShape(points, nullptr);
+  if (const std::vector<SDL_FRect>* kept = KeptShape()) {
+    spans_.assign(kept->begin(), kept->end());
+    FillSpans(ToSdl(color));
+    return;
+  }
   spans_.clear();
-  AddPolygonSpans(points);
-  FlushSpans(ToSdl(color));
+  AddSpans(shapePoints_.data(), shapePoints_.size());
+  const std::size_t rows = spans_.size();
+  MergeSpans();
+  KeepShape(rows);
+  FillSpans(ToSdl(color));
 }
 
 void SdlCanvas::FillPolygonUnder(const std::vector<Vec3>& points, const std::vector<Vec3>& cover,
                                  Color color) {
   if (points.size() < 3 || color.a <= 0) {
+    return;
+  }
+  SetShape(points, &cover);
+  if (const std::vector<SDL_FRect>* kept = KeptShape()) {
+    spans_.assign(kept->begin(), kept->end());
+    FillSpans(ToSdl(color));
     return;
   }
   // The cover is filled with these same spans right after, so what they hide is never seen.
@@ -773,10 +890,12 @@ void SdlCanvas::FillPolygonUnder(const std::vector<Vec3>& points, const std::vec
       rightSpans_.push_back({left, span.y, right - left, 1});
     }
   }
-  // Each side in its own run, so FlushSpans joins the rows of a side into one rectangle.
+  // Each side in its own run, so MergeSpans joins the rows of a side into one rectangle.
   spans_.assign(leftSpans_.begin(), leftSpans_.end());
   spans_.insert(spans_.end(), rightSpans_.begin(), rightSpans_.end());
-  FlushSpans(ToSdl(color));
+  MergeSpans();
+  KeepShape(coverSpans_.size());
+  FillSpans(ToSdl(color));
 }
 
 const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointSize,
@@ -809,6 +928,7 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
   if (!entry.texture) {
     return nullptr;
   }
+  RetainedFrame::Number(entry.texture);
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
   // Counting labels make a new string every frame: the oldest go once the strings would
   // take more than their share of memory.
@@ -820,7 +940,7 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
     });
     textBytes_ -= std::min(
         textBytes_, std::size_t(oldest->second.width) * std::size_t(oldest->second.height) * 4);
-    SDL_DestroyTexture(oldest->second.texture);
+    DestroyTexture(oldest->second.texture);
     texts_.erase(oldest);
   }
   textBytes_ += bytes;
@@ -854,7 +974,7 @@ void SdlCanvas::DrawText(std::string_view text, Vec3 position, float size, Color
                       float(entry->width), float(entry->height)};
   SDL_SetTextureAlphaMod(entry->texture, c.a);
   ClearIfPending();
-  SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst);
+  Copy(entry->texture, dst, 0, SDL_FLIP_NONE);
 }
 
 TTF_Font* SdlCanvas::FontAt(int pointSize) {
