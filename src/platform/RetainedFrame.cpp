@@ -95,13 +95,17 @@ void RetainedFrame::Push(Op op) {
 }
 
 void RetainedFrame::Fill(const SDL_FRect* rects, int count, SDL_Color color) {
-  if (count <= 0) {
-    return;
-  }
   Op op{};
   op.kind = Kind::Fill;
   op.blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   op.color = color;
+  PushRects(op, rects, count);
+}
+
+void RetainedFrame::PushRects(Op& op, const SDL_FRect* rects, int count) {
+  if (count <= 0) {
+    return;
+  }
   op.firstRect = std::uint32_t(now_.rects.size());
   op.rectCount = std::uint32_t(count);
   float left = rects[0].x, top = rects[0].y, right = left, bottom = top;
@@ -167,6 +171,32 @@ TextureState StateOf(SDL_Texture* texture) {
 }
 
 }  // namespace
+
+void RetainedFrame::FillSolid(SDL_Texture* solid, int solidRows, const SDL_FRect* rects,
+                              int count) {
+  const TextureState s = StateOf(solid);
+  Op op{};
+  op.kind = Kind::FillSolid;
+  op.blend = s.blend;
+  op.color = s.color;
+  op.serial = s.serial;
+  op.texture = solid;
+  op.from = {0, 0, s.width, solidRows};
+  PushRects(op, rects, count);
+}
+
+void RetainedFrame::CopySolid(SDL_Renderer* renderer, SDL_Texture* solid, int solidRows,
+                              const SDL_FRect* rects, int count) {
+  for (int i = 0; i < count; ++i) {
+    const SDL_FRect& span = rects[i];
+    for (float top = span.y; top < span.y + span.h; top += float(solidRows)) {
+      const int rows = int(std::min(float(solidRows), span.y + span.h - top));
+      const SDL_Rect from{0, 0, int(span.w), rows};
+      const SDL_Rect to{int(span.x), int(top), int(span.w), rows};
+      SDL_RenderCopy(renderer, solid, &from, &to);
+    }
+  }
+}
 
 void RetainedFrame::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to) {
   const TextureState s = StateOf(texture);
@@ -362,7 +392,9 @@ void RetainedFrame::Run(SDL_Renderer* renderer, const Op& op) const {
   SDL_SetTextureBlendMode(op.texture, op.blend);
   SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
   SDL_SetTextureAlphaMod(op.texture, op.color.a);
-  if (op.kind == Kind::CopyTurned) {
+  if (op.kind == Kind::FillSolid) {
+    CopySolid(renderer, op.texture, op.from.h, now_.rects.data() + op.firstRect, int(op.rectCount));
+  } else if (op.kind == Kind::CopyTurned) {
     SDL_RenderCopyExF(renderer, op.texture, nullptr, &op.to, op.degrees, nullptr, op.flip);
   } else {
     SDL_RenderCopyF(renderer, op.texture, op.whole ? nullptr : &op.from, &op.to);

@@ -23,6 +23,12 @@ class RetainedFrame {
   void Begin(int viewWidth, int viewHeight);
   // An unblended or blended fill of whole-pixel spans (SDL's float rectangles).
   void Fill(const SDL_FRect* rects, int count, SDL_Color color);
+  // Spans blended in one colour, as copies of `solid` (an opaque image of that colour, at
+  // least as wide as any span and `solidRows` high) at its alpha as set now.
+  void FillSolid(SDL_Texture* solid, int solidRows, const SDL_FRect* rects, int count);
+  // Draws such spans at once.
+  static void CopySolid(SDL_Renderer* renderer, SDL_Texture* solid, int solidRows,
+                        const SDL_FRect* rects, int count);
   // A copy of (part of) a texture with its colour, alpha and blend mode as set now.
   void Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to);
   void Copy(SDL_Texture* texture, const SDL_FRect& to);
@@ -36,7 +42,7 @@ class RetainedFrame {
   const std::vector<SDL_Rect>& DrawnParts() const { return parts_; }
 
  private:
-  enum class Kind : std::uint8_t { Fill, Copy, CopyF, CopyTurned };
+  enum class Kind : std::uint8_t { Fill, FillSolid, Copy, CopyF, CopyTurned };
   struct Op {
     Kind kind;
     SDL_BlendMode blend;
@@ -64,6 +70,7 @@ class RetainedFrame {
   };
 
   void Push(Op op);
+  void PushRects(Op& op, const SDL_FRect* rects, int count);
   bool Same(const Op& a, const Frame& af, const Op& b, const Frame& bf) const;
   void Band(Op& op);
   void MarkChanged();

@@ -657,13 +657,10 @@ void SdlCanvas::FillSpans(SDL_Color color) {
   // The software renderer blends a fill pixel by pixel, but copies an image of no alpha of
   // its own at one opacity two pixels at a time.
   SDL_SetTextureAlphaMod(solid, color.a);
-  for (const SDL_FRect& span : spans_) {
-    for (float top = span.y; top < span.y + span.h; top += float(SOLID_ROWS)) {
-      const int rows = int(std::min(float(SOLID_ROWS), span.y + span.h - top));
-      const SDL_Rect from{0, 0, int(span.w), rows};
-      const SDL_Rect to{int(span.x), int(top), int(span.w), rows};
-      Copy(solid, &from, to);
-    }
+  if (recording_) {
+    frame_.FillSolid(solid, SOLID_ROWS, spans_.data(), int(spans_.size()));
+  } else {
+    RetainedFrame::CopySolid(renderer_, solid, SOLID_ROWS, spans_.data(), int(spans_.size()));
   }
   spans_.clear();
 }

@@ -182,9 +182,10 @@ class SdlCanvas : public Canvas {
     std::vector<SDL_FRect> spans;
     std::uint64_t lastUse = 0;
   };
-  // Small shapes (a star, a dot) are cheap to find again.
+  // Small shapes (a star, a dot) are cheap to find again; a screen of panels keeps a few
+  // hundred.
   static constexpr std::size_t MIN_KEPT_SHAPE_ROWS = 24;
-  static constexpr std::size_t MAX_KEPT_SHAPES = 64;
+  static constexpr std::size_t MAX_KEPT_SHAPES = 256;
   // Puts the outline (and cover) in pixels into shapePoints_.
   void SetShape(const std::vector<Vec3>& outline, const std::vector<Vec3>* cover);
   // The kept spans of the shape in shapePoints_, or null.
