@@ -382,19 +382,40 @@ void RetainedFrame::JoinParts() {
   }
 }
 
-void RetainedFrame::Run(SDL_Renderer* renderer, const Op& op) const {
-  if (op.kind == Kind::Fill) {
-    SDL_SetRenderDrawBlendMode(renderer, op.blend);
-    SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, op.color.a);
-    SDL_RenderFillRectsF(renderer, now_.rects.data() + op.firstRect, int(op.rectCount));
+void RetainedFrame::Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part) {
+  if (op.kind == Kind::Fill || op.kind == Kind::FillSolid) {
+    // Only the rows that reach the part: SDL would cut the others to nothing one by one.
+    const SDL_FRect* rects = now_.rects.data() + op.firstRect;
+    int count = int(op.rectCount);
+    if (!Contains(part, op.bounds)) {
+      inPart_.clear();
+      for (int i = 0; i < count; ++i) {
+        if (Overlap(part, Around(rects[i].x, rects[i].y, rects[i].w, rects[i].h))) {
+          inPart_.push_back(rects[i]);
+        }
+      }
+      rects = inPart_.data();
+      count = int(inPart_.size());
+    }
+    if (count == 0) {
+      return;
+    }
+    if (op.kind == Kind::Fill) {
+      SDL_SetRenderDrawBlendMode(renderer, op.blend);
+      SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, op.color.a);
+      SDL_RenderFillRectsF(renderer, rects, count);
+    } else {
+      SDL_SetTextureBlendMode(op.texture, op.blend);
+      SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
+      SDL_SetTextureAlphaMod(op.texture, op.color.a);
+      CopySolid(renderer, op.texture, op.from.h, rects, count);
+    }
     return;
   }
   SDL_SetTextureBlendMode(op.texture, op.blend);
   SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
   SDL_SetTextureAlphaMod(op.texture, op.color.a);
-  if (op.kind == Kind::FillSolid) {
-    CopySolid(renderer, op.texture, op.from.h, now_.rects.data() + op.firstRect, int(op.rectCount));
-  } else if (op.kind == Kind::CopyTurned) {
+  if (op.kind == Kind::CopyTurned) {
     SDL_RenderCopyExF(renderer, op.texture, nullptr, &op.to, op.degrees, nullptr, op.flip);
   } else {
     SDL_RenderCopyF(renderer, op.texture, op.whole ? nullptr : &op.from, &op.to);
@@ -440,14 +461,14 @@ void RetainedFrame::Play(SDL_Renderer* renderer) {
     parts_.assign(1, view);
     SDL_RenderSetClipRect(renderer, nullptr);
     for (const Op& op : now_.ops) {
-      Run(renderer, op);
+      Run(renderer, op, view);
     }
   } else {
     for (const SDL_Rect& part : parts_) {
       SDL_RenderSetClipRect(renderer, &part);
       for (const Op& op : now_.ops) {
         if (Overlap(part, op.bounds)) {
-          Run(renderer, op);
+          Run(renderer, op, part);
         }
       }
     }

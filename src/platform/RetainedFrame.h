@@ -78,11 +78,13 @@ class RetainedFrame {
   static bool WorthJoining(const SDL_Rect& a, const SDL_Rect& b);
   void AddPart(SDL_Rect r);
   void JoinParts();
-  void Run(SDL_Renderer* renderer, const Op& op) const;
+  // Draws the operation where it meets the part being drawn.
+  void Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part);
 
   Frame now_, last_;
   bool havePrevious_ = false;
   std::vector<SDL_Rect> parts_;
-  long markedArea_ = 0;          // the areas marked so far, or -1 once past the view's
-  std::vector<SDL_Rect> bands_;  // scratch of Band
+  long markedArea_ = 0;            // the areas marked so far, or -1 once past the view's
+  std::vector<SDL_Rect> bands_;    // scratch of Band
+  std::vector<SDL_FRect> inPart_;  // scratch of Run
 };
