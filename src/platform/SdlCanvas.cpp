@@ -308,6 +308,17 @@ void SdlCanvas::EndFrame() {
   }
 }
 
+bool SdlCanvas::PresentDrawnParts(SDL_Window* window) {
+  // The software renderer draws into the window's surface, which SDL shows as a whole.
+  if (!retain_ || !window || SDL_RenderGetWindow(renderer_) != window) {
+    return false;
+  }
+  SDL_RenderFlush(renderer_);
+  const std::vector<SDL_Rect>& parts = frame_.DrawnParts();
+  return parts.empty() ||
+         SDL_UpdateWindowSurfaceRects(window, parts.data(), int(parts.size())) == 0;
+}
+
 void SdlCanvas::ClearIfPending() {
   if (pendingClear_) {
     SDL_Color c = *pendingClear_;

@@ -41,6 +41,10 @@ class SdlCanvas : public Canvas {
   // the view where it differs from the last one. After this the next frame is drawn whole
   // (for a target drawn on by someone else).
   void ForgetFrame() { frame_.Forget(); }
+  // Shows the parts of the window the last frame drew, for a canvas on the window's software
+  // renderer: the rest of the window already shows them. False when it cannot (then present
+  // the whole frame).
+  bool PresentDrawnParts(SDL_Window* window);
   // The parts of the view the last frame drew, in pixels; empty when it was drawn at once.
   const std::vector<SDL_Rect>& DrawnParts() const { return frame_.DrawnParts(); }
   // True when the text font could be opened; without it text is skipped.
