@@ -621,6 +621,43 @@ TEST(SdlCanvasCopies, WideLinesLookTheSameWhenKeptOrJoined) {
   SDL_FreeSurface(surface);
 }
 
+// A large outline's rows are worked out once while it stays put, with or without a cover left
+// out of it: drawn again in place it looks as it did, moved it does not.
+TEST(SdlCanvasCopies, ShapesLookTheSameWhenKeptOrMoved) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    ImageStore images;
+    SdlCanvas canvas(renderer, images);
+    CameraState camera;
+    camera.orthographicSize = 10;  // 10 pixels per unit
+    canvas.SetView(camera, 1, 200, 200);
+    auto box = [](Vec3 c, float r) {
+      return std::vector<Vec3>{c + Vec3(-r, -r), c + Vec3(r, -r * 0.8f), c + Vec3(r * 0.9f, r),
+                               c + Vec3(-r, r * 0.7f)};
+    };
+    auto frame = [&](Vec3 at) {
+      canvas.Clear({0.1f, 0.2f, 0.3f, 1});
+      canvas.FillPolygon(box(at, 6), Color::Rgb(0xC9A46A));
+      canvas.FillPolygonUnder(box(at + Vec3(0.4f, -0.6f), 7), box(at, 5),
+                              Color::Rgb(0x000000, 0.35f));
+      canvas.FillPolygon(box(at, 5), Color::Rgb(0x40A0FF, 0.5f));
+      SDL_RenderFlush(renderer);
+      const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+      return std::vector<std::uint32_t>(p, p + 200 * 200);
+    };
+    const std::vector<std::uint32_t> first = frame({0, 0});
+    EXPECT_EQ(frame({0, 0}), first) << "drawn again in place";
+    const std::vector<std::uint32_t> moved = frame({0.35f, 0.2f});
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(frame({0, 0}), first) << "back in place";
+    EXPECT_EQ(frame({0.35f, 0.2f}), moved);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 TEST(ImageStore, CanvasesOfOneStoreShareItsArt) {
   ImageStore one, other;
   NullCanvas a(one), b(one), c(other);

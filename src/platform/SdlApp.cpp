@@ -542,12 +542,16 @@ int RunWindowed(World& world, ImageStore& images, const RunOptions& options, Run
 
       // A frame shows new steps; without any (a fast display) only a damaged window redraws.
       if (steps > 0 || events.redraw) {
+        const bool damaged = events.redraw;
         events.redraw = false;
         const Clock::time_point drawStart = Clock::now();
         int pixelWidth = 0, pixelHeight = 0;
         SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight);
         drawer.Draw(world, canvas, pixelWidth, pixelHeight);
-        SDL_RenderPresent(renderer);
+        // A damaged (or new, or resized) window shows all of it; otherwise what changed.
+        if (damaged || !canvas.PresentDrawnParts(window)) {
+          SDL_RenderPresent(renderer);
+        }
         stats.frameMs.push_back(MillisecondsBetween(drawStart, Clock::now()));
         if (!Application::IsFullscreen()) {
           windowed = WindowedPlace(window);

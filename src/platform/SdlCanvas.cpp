@@ -4,9 +4,6 @@
 #include <array>
 #include <cmath>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -85,39 +82,6 @@ std::vector<std::vector<Tap>> TentTaps(int from, int to) {
   return taps;
 }
 
-// Blends an opaque colour at `alpha` (below 255) over a row of 32-bit pixels exactly as SDL's
-// software renderer does, d + ((s - d) * alpha >> 8) per channel, leaving the pixels opaque.
-// Written as (d * (256 - alpha) + s * alpha) >> 8, which is the same number and stays within
-// 16 bits, so four pixels go at once.
-void BlendRow(std::uint32_t* row, int count, std::uint32_t rgb, int alpha) {
-  const std::uint32_t keep = 256 - std::uint32_t(alpha);
-  const std::uint32_t r = (rgb >> 16 & 255) * std::uint32_t(alpha);
-  const std::uint32_t g = (rgb >> 8 & 255) * std::uint32_t(alpha);
-  const std::uint32_t b = (rgb & 255) * std::uint32_t(alpha);
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i scale = _mm_set1_epi16(short(keep));
-  const __m128i add =
-      _mm_setr_epi16(short(b), short(g), short(r), 0, short(b), short(g), short(r), 0);
-  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 4 <= count; i += 4) {
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-    const __m128i lo =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), scale), add), 8);
-    const __m128i hi =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), scale), add), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
-                     _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
-  }
-#endif
-  for (; i < count; ++i) {
-    const std::uint32_t d = row[i];
-    row[i] = 0xFF000000u | ((d >> 16 & 255) * keep + r) >> 8 << 16 |
-             ((d >> 8 & 255) * keep + g) >> 8 << 8 | ((d & 255) * keep + b) >> 8;
-  }
-}
-
 }  // namespace
 
 std::size_t SdlCanvas::ScaledKeyHash::operator()(const ScaledKey& k) const {
@@ -135,6 +99,7 @@ SDL_Texture* SdlCanvas::MakeTexture(int width, int height, const std::uint32_t* 
     Log::Warn(std::string("cannot create a texture: ") + SDL_GetError());
     return nullptr;
   }
+  RetainedFrame::Number(texture);
   if (argb) {
     SDL_UpdateTexture(texture, nullptr, argb, width * 4);
   }
@@ -143,10 +108,48 @@ SDL_Texture* SdlCanvas::MakeTexture(int width, int height, const std::uint32_t* 
   return texture;
 }
 
-void SdlCanvas::SetFillColor(SDL_Color color) {
+void SdlCanvas::FillRects(const SDL_FRect* rects, int count, SDL_Color color) {
+  if (recording_) {
+    frame_.Fill(rects, count, color);
+    return;
+  }
   // Unblended fills are plain stores, many times cheaper than blending in software.
   SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRectsF(renderer_, rects, count);
+}
+
+void SdlCanvas::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to) {
+  if (recording_) {
+    frame_.Copy(texture, from, to);
+  } else {
+    SDL_RenderCopy(renderer_, texture, from, &to);
+  }
+}
+
+void SdlCanvas::Copy(SDL_Texture* texture, const SDL_FRect& to, float degrees,
+                     SDL_RendererFlip flip) {
+  const bool turned = degrees != 0 || flip != SDL_FLIP_NONE;
+  if (recording_) {
+    if (turned) {
+      frame_.CopyTurned(texture, to, degrees, flip);
+    } else {
+      frame_.Copy(texture, to);
+    }
+  } else if (turned) {
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &to, degrees, nullptr, flip);
+  } else {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &to);
+  }
+}
+
+void SdlCanvas::DestroyTexture(SDL_Texture* texture) {
+  // A frame being recorded may still copy it when it is played.
+  if (recording_) {
+    doomed_.push_back(texture);
+  } else {
+    SDL_DestroyTexture(texture);
+  }
 }
 
 void SdlCanvas::Resample(const std::vector<std::uint32_t>& rgba, int width, int height, int toWidth,
@@ -212,6 +215,8 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images, SDL_Surface* ta
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   prescale_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  // The software renderer draws into a surface that keeps the last frame between frames.
+  retain_ = prescale_;
   // Our pixels are laid out as ARGB8888, which a 24-bit window's RGB888 shares.
   if (SDL_Window* window = SDL_RenderGetWindow(renderer_);
       window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) {
@@ -237,6 +242,9 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images, SDL_Surface* ta
 }
 
 SdlCanvas::~SdlCanvas() {
+  for (SDL_Texture* texture : doomed_) {
+    SDL_DestroyTexture(texture);
+  }
   for (const CanvasTexture& t : textures_) {
     if (t.texture) {
       SDL_DestroyTexture(t.texture);
@@ -281,16 +289,20 @@ void SdlCanvas::SetView(const CameraState& camera, float unitsPerWorld, int pixe
 }
 
 void SdlCanvas::Clear(Color color) {
-  pendingClear_.reset();
-  const SDL_Color c = ToSdl(color);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-  SDL_RenderClear(renderer_);
+  pendingClear_ = ToSdl(color);
+  ClearIfPending();
 }
 
 void SdlCanvas::BeginFrame(Color color) {
   pendingClear_ = ToSdl(color);
   prescaledThisFrame_ = 0;
   direct_ = DirectSurface();
+  if (retain_) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    frame_.Begin(width, height);
+    recording_ = true;
+  }
 }
 
 SDL_Surface* SdlCanvas::DirectSurface() const {
@@ -318,34 +330,46 @@ SDL_Surface* SdlCanvas::DirectSurface() const {
 
 void SdlCanvas::BlendSpansOn(SDL_Surface* surface, SDL_Color color) {
   SDL_RenderFlush(renderer_);  // what is drawn so far lies under the blend
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
-    return;
-  }
-  const std::uint32_t rgb =
-      std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | std::uint32_t(color.b);
-  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-  for (const SDL_FRect& span : spans_) {
-    const int left = std::max(0, int(span.x));
-    const int right = std::min(surface->w, int(span.x) + int(span.w));
-    const int bottom = std::min(surface->h, int(span.y) + int(span.h));
-    for (int y = std::max(0, int(span.y)); y < bottom && right > left; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::ptrdiff_t(y) * surface->pitch);
-      BlendRow(row + left, right - left, rgb, color.a);
-    }
-  }
-  if (SDL_MUSTLOCK(surface)) {
-    SDL_UnlockSurface(surface);
-  }
+  RetainedFrame::BlendSpans(surface, spans_.data(), int(spans_.size()),
+                            SDL_Rect{0, 0, surface->w, surface->h}, color);
 }
 
 void SdlCanvas::EndFrame() {
   ClearIfPending();
+  if (recording_) {
+    recording_ = false;
+    frame_.Play(renderer_, direct_);
+    for (SDL_Texture* texture : doomed_) {
+      SDL_DestroyTexture(texture);
+    }
+    doomed_.clear();
+  }
+}
+
+bool SdlCanvas::PresentDrawnParts(SDL_Window* window) {
+  // The software renderer draws into the window's surface, which SDL shows as a whole.
+  if (!retain_ || !window || SDL_RenderGetWindow(renderer_) != window) {
+    return false;
+  }
+  SDL_RenderFlush(renderer_);
+  const std::vector<SDL_Rect>& parts = frame_.DrawnParts();
+  return parts.empty() ||
+         SDL_UpdateWindowSurfaceRects(window, parts.data(), int(parts.size())) == 0;
 }
 
 void SdlCanvas::ClearIfPending() {
   if (pendingClear_) {
-    const SDL_Color c = *pendingClear_;
+    SDL_Color c = *pendingClear_;
     pendingClear_.reset();
+    c.a = 255;
+    if (recording_) {
+      // Played part by part, so as a fill: SDL's clear would ignore the part's clip.
+      int width = 0, height = 0;
+      SDL_GetRendererOutputSize(renderer_, &width, &height);
+      const SDL_FRect whole{0, 0, float(width), float(height)};
+      frame_.Fill(&whole, 1, c);
+      return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
   }
@@ -385,7 +409,7 @@ void SdlCanvas::ReleaseImage(ImageId image) {
   if (std::size_t(image.id) < textures_.size()) {
     CanvasTexture& own = textures_[std::size_t(image.id)];
     if (own.texture) {
-      SDL_DestroyTexture(own.texture);
+      DestroyTexture(own.texture);
     }
     own = {};
   }
@@ -410,7 +434,7 @@ SDL_Texture* SdlCanvas::TextureOf(ImageId image, bool& opaque) {
   CanvasTexture& own = textures_[std::size_t(image.id)];
   if (own.generation != stored.generation) {
     if (own.texture) {
-      SDL_DestroyTexture(own.texture);
+      DestroyTexture(own.texture);
     }
     own.texture = UploadTexture(*Images().Painted(image));
     own.generation = stored.generation;
@@ -477,7 +501,7 @@ SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Co
 void SdlCanvas::DropScaled(ScaledList::iterator it) {
   if (it->texture) {
     scaledBytes_ -= std::min(scaledBytes_, it->bytes);
-    SDL_DestroyTexture(it->texture);
+    DestroyTexture(it->texture);
   }
   scaledIndex_.erase(it->key);
   scaled_.erase(it);
@@ -542,16 +566,16 @@ void SdlCanvas::DrawImage(ImageId image, Vec3 center, float width, float height,
       pendingClear_.reset();
     }
     ClearIfPending();
-    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    Copy(texture, nullptr, dst);
     return;
   }
   ClearIfPending();
   const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
   if (upright) {
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    Copy(texture, dst, 0, SDL_FLIP_NONE);
   } else {
     // SDL turns clockwise on a y-down screen; our angles are counter-clockwise, y up.
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -degrees, nullptr, SDL_RendererFlip(flip));
+    Copy(texture, dst, -degrees, SDL_RendererFlip(flip));
   }
 }
 
@@ -592,8 +616,7 @@ void SdlCanvas::FillRect(Vec3 center, float width, float height, float degrees, 
       return;
     }
     ClearIfPending();
-    SetFillColor(c);
-    SDL_RenderFillRectF(renderer_, &rect);
+    FillRects(&rect, 1, c);
     return;
   }
   const float s = std::sin(degrees * DEG_TO_RAD), co = std::cos(degrees * DEG_TO_RAD);
@@ -681,28 +704,25 @@ void SdlCanvas::FillSpans(SDL_Color color) {
     return;
   }
   ClearIfPending();
-  if (color.a < 255 && direct_) {
+  // A recorded frame blends them by hand when it is played.
+  if (color.a < 255 && direct_ && !recording_) {
     BlendSpansOn(direct_, color);
     spans_.clear();
     return;
   }
   SDL_Texture* solid = color.a < 255 && prescale_ ? SolidTexture(color) : nullptr;
   if (!solid) {
-    SetFillColor(color);
-    SDL_RenderFillRectsF(renderer_, spans_.data(), int(spans_.size()));
+    FillRects(spans_.data(), int(spans_.size()), color);
     spans_.clear();
     return;
   }
   // The software renderer blends a fill pixel by pixel, but copies an image of no alpha of
   // its own at one opacity two pixels at a time.
   SDL_SetTextureAlphaMod(solid, color.a);
-  for (const SDL_FRect& span : spans_) {
-    for (float top = span.y; top < span.y + span.h; top += float(SOLID_ROWS)) {
-      const int rows = int(std::min(float(SOLID_ROWS), span.y + span.h - top));
-      const SDL_Rect from{0, 0, int(span.w), rows};
-      const SDL_Rect to{int(span.x), int(top), int(span.w), rows};
-      SDL_RenderCopy(renderer_, solid, &from, &to);
-    }
+  if (recording_) {
+    frame_.FillSolid(solid, SOLID_ROWS, spans_.data(), int(spans_.size()), color);
+  } else {
+    RetainedFrame::CopySolid(renderer_, solid, SOLID_ROWS, spans_.data(), int(spans_.size()));
   }
   spans_.clear();
 }
@@ -740,7 +760,7 @@ SDL_Texture* SdlCanvas::SolidTexture(SDL_Color color) {
     const auto oldest =
         std::min_element(solids_.begin(), solids_.end(),
                          [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
-    SDL_DestroyTexture(oldest->texture);
+    DestroyTexture(oldest->texture);
     solids_.erase(oldest);
   }
   const int width = std::max(1, viewWidth_);
@@ -749,6 +769,7 @@ SDL_Texture* SdlCanvas::SolidTexture(SDL_Color color) {
   if (!texture) {
     return nullptr;
   }
+  RetainedFrame::Number(texture);
   const std::vector<std::uint32_t> pixels(std::size_t(width) * SOLID_ROWS, 0xFF000000u | rgb);
   SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -838,18 +859,71 @@ void SdlCanvas::AddPolygonSpans(const std::vector<Vec3>& points) {
   AddSpans(scratchPoints_.data(), scratchPoints_.size());
 }
 
+void SdlCanvas::SetShape(const std::vector<Vec3>& outline, const std::vector<Vec3>* cover) {
+  shapePoints_.clear();
+  for (const Vec3& p : outline) {
+    shapePoints_.push_back(ToPixels(p));
+  }
+  shapeOutline_ = shapePoints_.size();
+  if (cover) {
+    for (const Vec3& p : *cover) {
+      shapePoints_.push_back(ToPixels(p));
+    }
+  }
+}
+
+const std::vector<SDL_FRect>* SdlCanvas::KeptShape() {
+  for (ShapeEntry& entry : shapes_) {
+    if (entry.outline == shapeOutline_ && entry.viewWidth == viewWidth_ &&
+        entry.viewHeight == viewHeight_ && entry.points.size() == shapePoints_.size() &&
+        std::equal(entry.points.begin(), entry.points.end(), shapePoints_.begin(),
+                   [](SDL_FPoint a, SDL_FPoint b) { return a.x == b.x && a.y == b.y; })) {
+      entry.lastUse = ++shapeUses_;
+      return &entry.spans;
+    }
+  }
+  return nullptr;
+}
+
+void SdlCanvas::KeepShape(std::size_t rows) {
+  if (rows < MIN_KEPT_SHAPE_ROWS) {
+    return;
+  }
+  if (shapes_.size() >= MAX_KEPT_SHAPES) {
+    shapes_.erase(
+        std::min_element(shapes_.begin(), shapes_.end(),
+                         [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; }));
+  }
+  shapes_.push_back({shapePoints_, shapeOutline_, viewWidth_, viewHeight_, spans_, ++shapeUses_});
+}
+
 void SdlCanvas::FillPolygon(const std::vector<Vec3>& points, Color color) {
   if (points.size() < 3 || color.a <= 0 || preparing_) {
     return;
   }
+  SetShape(points, nullptr);
+  if (const std::vector<SDL_FRect>* kept = KeptShape()) {
+    spans_.assign(kept->begin(), kept->end());
+    FillSpans(ToSdl(color));
+    return;
+  }
   spans_.clear();
-  AddPolygonSpans(points);
-  FlushSpans(ToSdl(color));
+  AddSpans(shapePoints_.data(), shapePoints_.size());
+  const std::size_t rows = spans_.size();
+  MergeSpans();
+  KeepShape(rows);
+  FillSpans(ToSdl(color));
 }
 
 void SdlCanvas::FillPolygonUnder(const std::vector<Vec3>& points, const std::vector<Vec3>& cover,
                                  Color color) {
   if (points.size() < 3 || color.a <= 0 || preparing_) {
+    return;
+  }
+  SetShape(points, &cover);
+  if (const std::vector<SDL_FRect>* kept = KeptShape()) {
+    spans_.assign(kept->begin(), kept->end());
+    FillSpans(ToSdl(color));
     return;
   }
   // The cover is filled with these same spans right after, so what they hide is never seen.
@@ -881,10 +955,12 @@ void SdlCanvas::FillPolygonUnder(const std::vector<Vec3>& points, const std::vec
       rightSpans_.push_back({left, span.y, right - left, 1});
     }
   }
-  // Each side in its own run, so FlushSpans joins the rows of a side into one rectangle.
+  // Each side in its own run, so MergeSpans joins the rows of a side into one rectangle.
   spans_.assign(leftSpans_.begin(), leftSpans_.end());
   spans_.insert(spans_.end(), rightSpans_.begin(), rightSpans_.end());
-  FlushSpans(ToSdl(color));
+  MergeSpans();
+  KeepShape(coverSpans_.size());
+  FillSpans(ToSdl(color));
 }
 
 const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointSize,
@@ -917,6 +993,7 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
   if (!entry.texture) {
     return nullptr;
   }
+  RetainedFrame::Number(entry.texture);
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
   // Counting labels make a new string every frame: the oldest go once the strings would
   // take more than their share of memory.
@@ -928,7 +1005,7 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
     });
     textBytes_ -= std::min(
         textBytes_, std::size_t(oldest->second.width) * std::size_t(oldest->second.height) * 4);
-    SDL_DestroyTexture(oldest->second.texture);
+    DestroyTexture(oldest->second.texture);
     texts_.erase(oldest);
   }
   textBytes_ += bytes;
@@ -976,7 +1053,7 @@ void SdlCanvas::DrawText(std::string_view text, Vec3 position, float size, Color
                       float(entry->width), float(entry->height)};
   SDL_SetTextureAlphaMod(entry->texture, c.a);
   ClearIfPending();
-  SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst);
+  Copy(entry->texture, dst, 0, SDL_FLIP_NONE);
 }
 
 TTF_Font* SdlCanvas::FontAt(int pointSize) {

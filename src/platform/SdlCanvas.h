@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Canvas.h"
+#include "platform/RetainedFrame.h"
 
 struct CameraState;
 
@@ -44,6 +45,16 @@ class SdlCanvas : public Canvas {
   // a larger allowance than a frame that shows them) and text its rendered strings, so the
   // frames that show them next need not make them.
   void SetPreparing(bool preparing) { preparing_ = preparing; }
+  // On the software renderer, whose target keeps its pixels, a frame draws only the parts of
+  // the view where it differs from the last one. After this the next frame is drawn whole
+  // (for a target drawn on by someone else).
+  void ForgetFrame() { frame_.Forget(); }
+  // Shows the parts of the window the last frame drew, for a canvas on the window's software
+  // renderer: the rest of the window already shows them. False when it cannot (then present
+  // the whole frame).
+  bool PresentDrawnParts(SDL_Window* window);
+  // The parts of the view the last frame drew, in pixels; empty when it was drawn at once.
+  const std::vector<SDL_Rect>& DrawnParts() const { return frame_.DrawnParts(); }
   // True when the text font could be opened; without it text is skipped.
   bool HasFont() const { return font_ != nullptr; }
 
@@ -134,8 +145,14 @@ class SdlCanvas : public Canvas {
                        int toHeight, Color tint, std::vector<std::uint32_t>& out);
   // Without pixels (`argb` null) the texture is left for the caller to fill.
   SDL_Texture* MakeTexture(int width, int height, const std::uint32_t* argb, bool opaque);
-  // Sets the fill colour, blending only when it is translucent.
-  void SetFillColor(SDL_Color color);
+  // Fills in one colour, blending only when it is translucent.
+  void FillRects(const SDL_FRect* rects, int count, SDL_Color color);
+  // Copies a texture as its colour, alpha and blend mode stand: at whole pixels, or at any
+  // place, size and turn (clockwise, as SDL turns).
+  void Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to);
+  void Copy(SDL_Texture* texture, const SDL_FRect& to, float degrees, SDL_RendererFlip flip);
+  // Destroys a texture once nothing of the frame being recorded will copy it.
+  void DestroyTexture(SDL_Texture* texture);
   // Clears now if the frame's clear is still pending.
   void ClearIfPending();
   // Adds the rows a polygon in pixels covers to spans_.
@@ -168,6 +185,25 @@ class SdlCanvas : public Canvas {
   StrokeEntry* KeptStroke(bool opaque, float half);
   // Keeps the merged spans_ of the line in strokePoints_, in place of the least used.
   void KeepStroke(bool opaque, float half);
+  // The merged spans of a filled outline (and the cover left out of it), kept while it stays
+  // where it is: the interface's panels are found again every frame.
+  struct ShapeEntry {
+    std::vector<SDL_FPoint> points;  // in pixels: the outline, then the cover
+    std::size_t outline = 0;
+    int viewWidth = 0, viewHeight = 0;
+    std::vector<SDL_FRect> spans;
+    std::uint64_t lastUse = 0;
+  };
+  // Small shapes (a star, a dot) are cheap to find again; a screen of panels keeps a few
+  // hundred.
+  static constexpr std::size_t MIN_KEPT_SHAPE_ROWS = 24;
+  static constexpr std::size_t MAX_KEPT_SHAPES = 256;
+  // Puts the outline (and cover) in pixels into shapePoints_.
+  void SetShape(const std::vector<Vec3>& outline, const std::vector<Vec3>* cover);
+  // The kept spans of the shape in shapePoints_, or null.
+  const std::vector<SDL_FRect>* KeptShape();
+  // Keeps the merged spans_ of the shape in shapePoints_ if it took `rows` rows to find.
+  void KeepShape(std::size_t rows);
   // An opaque image of one colour, as wide as the view, for translucent fills.
   static constexpr int SOLID_ROWS = 32;
   static constexpr std::size_t MAX_SOLID_TEXTURES = 16;
@@ -190,8 +226,13 @@ class SdlCanvas : public Canvas {
   TTF_Font* FontAt(int pointSize);
 
   SDL_Renderer* renderer_;
-  SDL_Surface* target_;                  // as given; a window's surface is asked for each frame
-  SDL_Surface* direct_ = nullptr;        // this frame's, see DirectSurface
+  SDL_Surface* target_;            // as given; a window's surface is asked for each frame
+  SDL_Surface* direct_ = nullptr;  // this frame's, see DirectSurface
+  // On a target that keeps its pixels, a frame is recorded and only what changed is drawn.
+  RetainedFrame frame_;
+  bool retain_ = false;
+  bool recording_ = false;  // between BeginFrame and EndFrame, when retaining
+  std::vector<SDL_Texture*> doomed_;
   std::vector<CanvasTexture> textures_;  // by image id; made on first draw here
   const Discs& discs_;
   ScaledList scaled_;
@@ -211,6 +252,10 @@ class SdlCanvas : public Canvas {
   std::vector<SDL_FRect> spans_;
   std::vector<SDL_FPoint> strokePoints_;  // scratch of DrawPolyline, in pixels
   std::vector<StrokeEntry> strokes_;
+  std::vector<SDL_FPoint> shapePoints_;  // scratch of FillPolygon(Under), in pixels
+  std::size_t shapeOutline_ = 0;
+  std::vector<ShapeEntry> shapes_;
+  std::uint64_t shapeUses_ = 0;
   std::uint64_t strokeUses_ = 0;
   std::vector<SDL_FRect> coverSpans_, leftSpans_, rightSpans_;  // scratch of FillPolygonUnder
   std::string scratchText_;

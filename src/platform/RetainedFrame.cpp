@@ -1,0 +1,548 @@
+#include "platform/RetainedFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Operations searched ahead for the next one that matches, past one that came or went.
+constexpr std::size_t LOOK_AHEAD = 48;
+// Past this share of the view, drawing the parts costs more than drawing the whole.
+constexpr double MOST_OF_THE_VIEW = 0.6;
+// A fill of many rows (a long slanted line) marks its changes band by band of these rows.
+constexpr int BAND_ROWS = 48;
+constexpr std::uint32_t BANDED_RECTS = 16;
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  return (h ^ v) * 0x100000001B3ull + (h >> 29);
+}
+
+template <class T>
+std::uint64_t MixBytes(std::uint64_t h, const T& value) {
+  std::uint64_t word = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+  for (std::size_t i = 0; i < sizeof(T); i += sizeof(word)) {
+    word = 0;
+    std::memcpy(&word, bytes + i, std::min(sizeof(word), sizeof(T) - i));
+    h = Mix(h, word);
+  }
+  return h;
+}
+
+// Blends an opaque colour at `alpha` (below 255) over a row of 32-bit pixels exactly as SDL's
+// software renderer does, d + ((s - d) * alpha >> 8) per channel, leaving the pixels opaque.
+// Written as (d * (256 - alpha) + s * alpha) >> 8, which is the same number and stays within
+// 16 bits, so four pixels go at once.
+void BlendRow(std::uint32_t* row, int count, std::uint32_t rgb, int alpha) {
+  const std::uint32_t keep = 256 - std::uint32_t(alpha);
+  const std::uint32_t r = (rgb >> 16 & 255) * std::uint32_t(alpha);
+  const std::uint32_t g = (rgb >> 8 & 255) * std::uint32_t(alpha);
+  const std::uint32_t b = (rgb & 255) * std::uint32_t(alpha);
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i scale = _mm_set1_epi16(short(keep));
+  const __m128i add =
+      _mm_setr_epi16(short(b), short(g), short(r), 0, short(b), short(g), short(r), 0);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= count; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i lo =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), scale), add), 8);
+    const __m128i hi =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), scale), add), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                     _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+#endif
+  for (; i < count; ++i) {
+    const std::uint32_t d = row[i];
+    row[i] = 0xFF000000u | ((d >> 16 & 255) * keep + r) >> 8 << 16 |
+             ((d >> 8 & 255) * keep + g) >> 8 << 8 | ((d & 255) * keep + b) >> 8;
+  }
+}
+
+long Area(const SDL_Rect& r) {
+  return long(r.w) * long(r.h);
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+  return {left, top, right - left, bottom - top};
+}
+
+// Whether the two share a pixel (parts and bounds are never empty).
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The whole pixels a float rectangle may reach once SDL cuts it to whole pixels, and a pixel
+// more each way.
+SDL_Rect Around(float x, float y, float w, float h) {
+  const int left = int(std::floor(x)) - 1, top = int(std::floor(y)) - 1;
+  const int right = int(std::ceil(x + std::max(w, 1.0f))) + 1;
+  const int bottom = int(std::ceil(y + std::max(h, 1.0f))) + 1;
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+void RetainedFrame::Number(SDL_Texture* texture) {
+  static std::uintptr_t serial = 0;
+  SDL_SetTextureUserData(texture, reinterpret_cast<void*>(++serial));
+}
+
+void RetainedFrame::Begin(int viewWidth, int viewHeight) {
+  now_.ops.clear();
+  now_.rects.clear();
+  now_.areas.clear();
+  now_.width = viewWidth;
+  now_.height = viewHeight;
+}
+
+void RetainedFrame::Push(Op op) {
+  const SDL_Rect view{0, 0, now_.width, now_.height};
+  if (!SDL_IntersectRect(&op.bounds, &view, &op.bounds)) {
+    return;  // nothing of it shows
+  }
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  h = Mix(h, std::uint64_t(op.kind) << 40 | std::uint64_t(op.blend) << 8 | op.flip);
+  h = MixBytes(h, op.color);
+  h = Mix(h, op.serial);
+  h = MixBytes(h, op.from);
+  h = MixBytes(h, op.to);
+  h = MixBytes(h, op.degrees);
+  for (std::uint32_t i = 0; i < op.rectCount; ++i) {
+    h = MixBytes(h, now_.rects[op.firstRect + i]);
+  }
+  op.hash = h;
+  now_.ops.push_back(op);
+}
+
+void RetainedFrame::Fill(const SDL_FRect* rects, int count, SDL_Color color) {
+  Op op{};
+  op.kind = Kind::Fill;
+  op.blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  op.color = color;
+  PushRects(op, rects, count);
+}
+
+void RetainedFrame::PushRects(Op& op, const SDL_FRect* rects, int count) {
+  if (count <= 0) {
+    return;
+  }
+  op.firstRect = std::uint32_t(now_.rects.size());
+  op.rectCount = std::uint32_t(count);
+  float left = rects[0].x, top = rects[0].y, right = left, bottom = top;
+  for (int i = 0; i < count; ++i) {
+    const SDL_FRect& r = rects[i];
+    now_.rects.push_back(r);
+    left = std::min(left, r.x);
+    top = std::min(top, r.y);
+    right = std::max(right, r.x + r.w);
+    bottom = std::max(bottom, r.y + r.h);
+  }
+  op.bounds = Around(left, top, right - left, bottom - top);
+  if (op.rectCount >= BANDED_RECTS) {
+    Band(op);
+  }
+  Push(op);
+}
+
+void RetainedFrame::Band(Op& op) {
+  // Each band of rows the fill reaches, cut to the columns its rows reach there.
+  const int firstBand = std::max(0, op.bounds.y) / BAND_ROWS;
+  const int lastBand = std::max(0, op.bounds.y + op.bounds.h - 1) / BAND_ROWS;
+  bands_.assign(std::size_t(lastBand - firstBand + 1), SDL_Rect{0, 0, 0, 0});
+  for (std::uint32_t i = 0; i < op.rectCount; ++i) {
+    const SDL_FRect& f = now_.rects[op.firstRect + i];
+    const SDL_Rect r = Around(f.x, f.y, f.w, f.h);
+    const int from = std::max(firstBand, std::max(0, r.y) / BAND_ROWS);
+    const int to = std::min(lastBand, std::max(0, r.y + r.h - 1) / BAND_ROWS);
+    for (int b = from; b <= to; ++b) {
+      const int top = std::max(r.y, b * BAND_ROWS);
+      const int bottom = std::min(r.y + r.h, (b + 1) * BAND_ROWS);
+      const SDL_Rect piece{r.x, top, r.w, bottom - top};
+      SDL_Rect& band = bands_[std::size_t(b - firstBand)];
+      band = band.w > 0 ? Union(band, piece) : piece;
+    }
+  }
+  op.firstArea = std::uint32_t(now_.areas.size());
+  for (const SDL_Rect& band : bands_) {
+    if (band.w > 0) {
+      now_.areas.push_back(band);
+    }
+  }
+  op.areaCount = std::uint32_t(now_.areas.size()) - op.firstArea;
+}
+
+namespace {
+
+// The texture as it stands now: its serial, blend mode, colour and alpha.
+struct TextureState {
+  std::uint64_t serial;
+  SDL_BlendMode blend;
+  SDL_Color color;
+  int width, height;
+};
+TextureState StateOf(SDL_Texture* texture) {
+  TextureState s{};
+  s.serial = reinterpret_cast<std::uintptr_t>(SDL_GetTextureUserData(texture));
+  SDL_GetTextureBlendMode(texture, &s.blend);
+  SDL_GetTextureColorMod(texture, &s.color.r, &s.color.g, &s.color.b);
+  SDL_GetTextureAlphaMod(texture, &s.color.a);
+  SDL_QueryTexture(texture, nullptr, nullptr, &s.width, &s.height);
+  return s;
+}
+
+}  // namespace
+
+void RetainedFrame::FillSolid(SDL_Texture* solid, int solidRows, const SDL_FRect* rects, int count,
+                              SDL_Color fill) {
+  const TextureState s = StateOf(solid);
+  Op op{};
+  op.kind = Kind::FillSolid;
+  op.fill = fill;
+  op.blend = s.blend;
+  op.color = s.color;
+  op.serial = s.serial;
+  op.texture = solid;
+  op.from = {0, 0, s.width, solidRows};
+  PushRects(op, rects, count);
+}
+
+void RetainedFrame::CopySolid(SDL_Renderer* renderer, SDL_Texture* solid, int solidRows,
+                              const SDL_FRect* rects, int count) {
+  for (int i = 0; i < count; ++i) {
+    const SDL_FRect& span = rects[i];
+    for (float top = span.y; top < span.y + span.h; top += float(solidRows)) {
+      const int rows = int(std::min(float(solidRows), span.y + span.h - top));
+      const SDL_Rect from{0, 0, int(span.w), rows};
+      const SDL_Rect to{int(span.x), int(top), int(span.w), rows};
+      SDL_RenderCopy(renderer, solid, &from, &to);
+    }
+  }
+}
+
+void RetainedFrame::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to) {
+  const TextureState s = StateOf(texture);
+  Op op{};
+  op.kind = Kind::Copy;
+  op.blend = s.blend;
+  op.color = s.color;
+  op.serial = s.serial;
+  op.texture = texture;
+  op.whole = from == nullptr;
+  op.from = from ? *from : SDL_Rect{0, 0, s.width, s.height};
+  op.to = {float(to.x), float(to.y), float(to.w), float(to.h)};
+  op.bounds = to;
+  op.clipSafe = op.from.w == to.w && op.from.h == to.h;
+  Push(op);
+}
+
+void RetainedFrame::Copy(SDL_Texture* texture, const SDL_FRect& to) {
+  const TextureState s = StateOf(texture);
+  Op op{};
+  op.kind = Kind::CopyF;
+  op.blend = s.blend;
+  op.color = s.color;
+  op.serial = s.serial;
+  op.texture = texture;
+  op.to = to;
+  op.bounds = Around(to.x, to.y, to.w, to.h);
+  // SDL cuts the target to whole pixels; at the texture's size the copy is not scaled.
+  op.clipSafe = int(to.w) == s.width && int(to.h) == s.height;
+  Push(op);
+}
+
+void RetainedFrame::CopyTurned(SDL_Texture* texture, const SDL_FRect& to, double degrees,
+                               SDL_RendererFlip flip) {
+  const TextureState s = StateOf(texture);
+  Op op{};
+  op.kind = Kind::CopyTurned;
+  op.blend = s.blend;
+  op.color = s.color;
+  op.serial = s.serial;
+  op.texture = texture;
+  op.to = to;
+  op.degrees = degrees;
+  op.flip = flip;
+  // Turned about its centre, it stays within the circle through its corners.
+  const float reach = 0.5f * std::hypot(to.w, to.h) + 1;
+  const float cx = to.x + to.w * 0.5f, cy = to.y + to.h * 0.5f;
+  op.bounds = Around(cx - reach, cy - reach, 2 * reach, 2 * reach);
+  op.clipSafe = false;
+  Push(op);
+}
+
+bool RetainedFrame::Same(const Op& a, const Frame& af, const Op& b, const Frame& bf) const {
+  if (a.hash != b.hash || a.kind != b.kind || a.blend != b.blend || a.serial != b.serial ||
+      a.whole != b.whole || a.flip != b.flip || a.degrees != b.degrees ||
+      a.rectCount != b.rectCount || std::memcmp(&a.color, &b.color, sizeof(SDL_Color)) != 0 ||
+      std::memcmp(&a.from, &b.from, sizeof(SDL_Rect)) != 0 ||
+      std::memcmp(&a.to, &b.to, sizeof(SDL_FRect)) != 0) {
+    return false;
+  }
+  return a.rectCount == 0 ||
+         std::memcmp(af.rects.data() + a.firstRect, bf.rects.data() + b.firstRect,
+                     sizeof(SDL_FRect) * a.rectCount) == 0;
+}
+
+void RetainedFrame::MarkChanged() {
+  // Both lists in drawing order: what the two have in common, in the same order, draws the
+  // same pixels; whatever came, went or changed marks the pixels it covers(ed).
+  const std::vector<Op>& was = last_.ops;
+  const std::vector<Op>& is = now_.ops;
+  std::size_t i = 0, j = 0;
+  while (i < was.size() && j < is.size()) {
+    if (Same(was[i], last_, is[j], now_)) {
+      ++i;
+      ++j;
+      continue;
+    }
+    std::size_t skipWas = 0, skipIs = 0;
+    for (std::size_t k = 1; k < LOOK_AHEAD && i + k < was.size(); ++k) {
+      if (Same(was[i + k], last_, is[j], now_)) {
+        skipWas = k;
+        break;
+      }
+    }
+    for (std::size_t k = 1; k < LOOK_AHEAD && j + k < is.size(); ++k) {
+      if (Same(was[i], last_, is[j + k], now_)) {
+        skipIs = k;
+        break;
+      }
+    }
+    if (skipWas > 0 && (skipIs == 0 || skipWas <= skipIs)) {
+      for (; skipWas > 0; --skipWas) {
+        Mark(was[i++], last_);
+      }
+    } else if (skipIs > 0) {
+      for (; skipIs > 0; --skipIs) {
+        Mark(is[j++], now_);
+      }
+    } else {
+      Mark(was[i++], last_);
+      Mark(is[j++], now_);
+    }
+  }
+  for (; i < was.size(); ++i) {
+    Mark(was[i], last_);
+  }
+  for (; j < is.size(); ++j) {
+    Mark(is[j], now_);
+  }
+}
+
+void RetainedFrame::Mark(const Op& op, const Frame& frame) {
+  if (op.areaCount == 0) {
+    AddPart(op.bounds);
+    return;
+  }
+  for (std::uint32_t i = 0; i < op.areaCount; ++i) {
+    AddPart(frame.areas[op.firstArea + i]);
+  }
+}
+
+bool RetainedFrame::WorthJoining(const SDL_Rect& a, const SDL_Rect& b) {
+  return Overlap(a, b) && 4 * Area(Union(a, b)) <= 5 * (Area(a) + Area(b));
+}
+
+void RetainedFrame::AddPart(SDL_Rect r) {
+  if (r.w <= 0 || r.h <= 0 || markedArea_ < 0) {
+    return;
+  }
+  // Once the marks add up to more than the view, the whole view is drawn.
+  markedArea_ += Area(r);
+  if (markedArea_ > long(now_.width) * long(now_.height)) {
+    markedArea_ = -1;
+    return;
+  }
+  for (SDL_Rect& part : parts_) {
+    if (Contains(part, r)) {
+      return;
+    }
+    if (WorthJoining(part, r)) {
+      part = Union(part, r);
+      return;
+    }
+  }
+  parts_.push_back(r);
+  if (parts_.size() > 2 * MAX_PARTS) {
+    JoinParts();
+  }
+}
+
+void RetainedFrame::JoinParts() {
+  // Parts that overlap become one where that adds little; past the limit, the pair whose
+  // join adds least. Parts may overlap: each is drawn from scratch.
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t a = 0; a < parts_.size(); ++a) {
+      for (std::size_t b = a + 1; b < parts_.size();) {
+        if (WorthJoining(parts_[a], parts_[b])) {
+          parts_[a] = Union(parts_[a], parts_[b]);
+          parts_.erase(parts_.begin() + std::ptrdiff_t(b));
+          joined = true;
+        } else {
+          ++b;
+        }
+      }
+    }
+  }
+  while (parts_.size() > MAX_PARTS) {
+    std::size_t bestA = 0, bestB = 1;
+    long bestGrowth = -1;
+    for (std::size_t a = 0; a < parts_.size(); ++a) {
+      for (std::size_t b = a + 1; b < parts_.size(); ++b) {
+        const long growth = Area(Union(parts_[a], parts_[b])) - Area(parts_[a]) - Area(parts_[b]);
+        if (bestGrowth < 0 || growth < bestGrowth) {
+          bestGrowth = growth;
+          bestA = a;
+          bestB = b;
+        }
+      }
+    }
+    parts_[bestA] = Union(parts_[bestA], parts_[bestB]);
+    parts_.erase(parts_.begin() + std::ptrdiff_t(bestB));
+  }
+}
+
+void RetainedFrame::Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part) {
+  if (op.kind == Kind::Fill || op.kind == Kind::FillSolid) {
+    // Only the rows that reach the part: SDL would cut the others to nothing one by one.
+    const SDL_FRect* rects = now_.rects.data() + op.firstRect;
+    int count = int(op.rectCount);
+    if (!Contains(part, op.bounds)) {
+      inPart_.clear();
+      for (int i = 0; i < count; ++i) {
+        if (Overlap(part, Around(rects[i].x, rects[i].y, rects[i].w, rects[i].h))) {
+          inPart_.push_back(rects[i]);
+        }
+      }
+      rects = inPart_.data();
+      count = int(inPart_.size());
+    }
+    if (count == 0) {
+      return;
+    }
+    if (op.kind == Kind::Fill) {
+      SDL_SetRenderDrawBlendMode(renderer, op.blend);
+      SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, op.color.a);
+      SDL_RenderFillRectsF(renderer, rects, count);
+    } else if (direct_ && op.blend == SDL_BLENDMODE_BLEND && op.color.r == 255 &&
+               op.color.g == 255 && op.color.b == 255) {
+      SDL_RenderFlush(renderer);  // what is drawn so far lies under the blend
+      BlendSpans(direct_, rects, count, part,
+                 SDL_Color{op.fill.r, op.fill.g, op.fill.b, op.color.a});
+    } else {
+      SDL_SetTextureBlendMode(op.texture, op.blend);
+      SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
+      SDL_SetTextureAlphaMod(op.texture, op.color.a);
+      CopySolid(renderer, op.texture, op.from.h, rects, count);
+    }
+    return;
+  }
+  SDL_SetTextureBlendMode(op.texture, op.blend);
+  SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
+  SDL_SetTextureAlphaMod(op.texture, op.color.a);
+  if (op.kind == Kind::CopyTurned) {
+    SDL_RenderCopyExF(renderer, op.texture, nullptr, &op.to, op.degrees, nullptr, op.flip);
+  } else {
+    SDL_RenderCopyF(renderer, op.texture, op.whole ? nullptr : &op.from, &op.to);
+  }
+}
+
+void RetainedFrame::BlendSpans(SDL_Surface* surface, const SDL_FRect* rects, int count,
+                               const SDL_Rect& clip, SDL_Color color) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    return;
+  }
+  const std::uint32_t rgb =
+      std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | std::uint32_t(color.b);
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  const int clipLeft = std::max(0, clip.x), clipTop = std::max(0, clip.y);
+  const int clipRight = std::min(surface->w, clip.x + clip.w);
+  const int clipBottom = std::min(surface->h, clip.y + clip.h);
+  for (int i = 0; i < count; ++i) {
+    const SDL_FRect& span = rects[i];
+    const int left = std::max(clipLeft, int(span.x));
+    const int right = std::min(clipRight, int(span.x) + int(span.w));
+    const int bottom = std::min(clipBottom, int(span.y) + int(span.h));
+    for (int y = std::max(clipTop, int(span.y)); y < bottom && right > left; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::ptrdiff_t(y) * surface->pitch);
+      BlendRow(row + left, right - left, rgb, color.a);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) {
+    SDL_UnlockSurface(surface);
+  }
+}
+
+void RetainedFrame::Play(SDL_Renderer* renderer, SDL_Surface* direct) {
+  direct_ = direct;
+  parts_.clear();
+  const SDL_Rect view{0, 0, now_.width, now_.height};
+  bool whole = !havePrevious_ || now_.width != last_.width || now_.height != last_.height;
+  if (!whole) {
+    markedArea_ = 0;
+    MarkChanged();
+    whole = markedArea_ < 0;
+  }
+  if (!whole) {
+    JoinParts();
+    // A part that holds some of a scaled or turned copy must hold all of it.
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const Op& op : now_.ops) {
+        if (op.clipSafe) {
+          continue;
+        }
+        for (SDL_Rect& part : parts_) {
+          if (Overlap(part, op.bounds) && !Contains(part, op.bounds)) {
+            part = Union(part, op.bounds);
+            grew = true;
+          }
+        }
+      }
+      if (grew) {
+        JoinParts();
+      }
+    }
+    long area = 0;
+    for (const SDL_Rect& part : parts_) {
+      area += Area(part);
+    }
+    whole = double(area) > MOST_OF_THE_VIEW * double(Area(view));
+  }
+  if (whole) {
+    parts_.assign(1, view);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    for (const Op& op : now_.ops) {
+      Run(renderer, op, view);
+    }
+  } else {
+    for (const SDL_Rect& part : parts_) {
+      SDL_RenderSetClipRect(renderer, &part);
+      for (const Op& op : now_.ops) {
+        if (Overlap(part, op.bounds)) {
+          Run(renderer, op, part);
+        }
+      }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+  }
+  std::swap(now_, last_);
+  havePrevious_ = true;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+// A frame's drawing kept as a list of SDL operations and played onto a target that still
+// holds the last frame: only the parts of the view where this frame's list differs from the
+// last one are drawn again, each part from its first operation on (the clear or the opaque
+// board), so every pixel comes out as if the whole frame had been drawn. Operations are the
+// same when everything that sets their pixels is the same; textures are told apart by the
+// serial each gets when it is made, never by an address that may be reused.
+class RetainedFrame {
+ public:
+  // Parts of the view drawn again at most, before they are joined.
+  static constexpr std::size_t MAX_PARTS = 32;
+
+  // The serial a new texture gets (kept as its user data).
+  static void Number(SDL_Texture* texture);
+
+  // Starts recording a frame of a view of the given size.
+  void Begin(int viewWidth, int viewHeight);
+  // An unblended or blended fill of whole-pixel spans (SDL's float rectangles).
+  void Fill(const SDL_FRect* rects, int count, SDL_Color color);
+  // Spans blended in one colour, as copies of `solid` (an opaque image of that colour, at
+  // least as wide as any span and `solidRows` high) at its alpha as set now.
+  // `fill` is the spans' colour, for blending them straight onto the target's pixels.
+  void FillSolid(SDL_Texture* solid, int solidRows, const SDL_FRect* rects, int count,
+                 SDL_Color fill);
+  // Draws such spans at once.
+  static void CopySolid(SDL_Renderer* renderer, SDL_Texture* solid, int solidRows,
+                        const SDL_FRect* rects, int count);
+  // A copy of (part of) a texture with its colour, alpha and blend mode as set now.
+  void Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to);
+  void Copy(SDL_Texture* texture, const SDL_FRect& to);
+  void CopyTurned(SDL_Texture* texture, const SDL_FRect& to, double degrees, SDL_RendererFlip flip);
+  // Blends spans of an opaque colour at its alpha (below 255) onto a 32-bit surface, inside
+  // `clip`, to the very bytes SDL's software renderer would give them.
+  static void BlendSpans(SDL_Surface* surface, const SDL_FRect* rects, int count,
+                         const SDL_Rect& clip, SDL_Color color);
+  // Draws what changed since the last frame played on this target (everything for the first
+  // frame, a new size or after Forget) and keeps the frame to compare the next one with.
+  // `direct`, when given, is the renderer's own surface, on which blended fills are blended
+  // by hand, many times faster than SDL does it.
+  void Play(SDL_Renderer* renderer, SDL_Surface* direct = nullptr);
+  // The target no longer holds the last frame: the next frame is drawn whole.
+  void Forget() { havePrevious_ = false; }
+  // The parts drawn by the last Play, in pixels (the whole view when it was drawn whole).
+  const std::vector<SDL_Rect>& DrawnParts() const { return parts_; }
+
+ private:
+  enum class Kind : std::uint8_t { Fill, FillSolid, Copy, CopyF, CopyTurned };
+  struct Op {
+    Kind kind;
+    SDL_BlendMode blend;
+    SDL_Color color;   // the fill colour, or the texture's colour and alpha
+    SDL_Color fill{};  // a solid fill's own colour
+    std::uint64_t serial = 0;
+    SDL_Texture* texture = nullptr;
+    bool whole = true;  // the whole texture, else `from`
+    SDL_Rect from{};
+    SDL_FRect to{};
+    double degrees = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    std::uint32_t firstRect = 0, rectCount = 0;  // fills, in the frame's rectangles
+    std::uint32_t firstArea = 0, areaCount = 0;  // a banded fill's areas, else its bounds
+    std::uint64_t hash = 0;
+    SDL_Rect bounds{};  // every pixel it may touch
+    // Drawn the same inside any clip: fills and copies at the texture's own size. A scaled
+    // or turned copy samples differently once clipped, so a part holds it whole or not at all.
+    bool clipSafe = true;
+  };
+  struct Frame {
+    std::vector<Op> ops;
+    std::vector<SDL_FRect> rects;
+    std::vector<SDL_Rect> areas;
+    int width = 0, height = 0;
+  };
+
+  void Push(Op op);
+  void PushRects(Op& op, const SDL_FRect* rects, int count);
+  bool Same(const Op& a, const Frame& af, const Op& b, const Frame& bf) const;
+  void Band(Op& op);
+  void MarkChanged();
+  void Mark(const Op& op, const Frame& frame);
+  static bool WorthJoining(const SDL_Rect& a, const SDL_Rect& b);
+  void AddPart(SDL_Rect r);
+  void JoinParts();
+  // Draws the operation where it meets the part being drawn.
+  void Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part);
+
+  Frame now_, last_;
+  SDL_Surface* direct_ = nullptr;  // while playing, see Play
+  bool havePrevious_ = false;
+  std::vector<SDL_Rect> parts_;
+  long markedArea_ = 0;            // the areas marked so far, or -1 once past the view's
+  std::vector<SDL_Rect> bands_;    // scratch of Band
+  std::vector<SDL_FRect> inPart_;  // scratch of Run
+};
