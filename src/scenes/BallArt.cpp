@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "scenes/PixelArt.h"
 
@@ -482,10 +485,21 @@ ImageId BallArt::Band(Canvas& canvas, BandShade shade, const Vec3& axis) const {
     const float framePhi = float(turn) / float(BAND_TURNS) * PI;
     const Vec3 frameAxis{std::sin(frameTheta) * std::cos(framePhi),
                          std::sin(frameTheta) * std::sin(framePhi), -std::cos(frameTheta)};
-    PixelArt dark(BAND_PIXELS, BAND_PIXELS), light(BAND_PIXELS, BAND_PIXELS);
-    PaintBands(BAND_PIXELS, frameAxis, dark, light);
-    darkBands_[frame] = Upload(canvas.Images(), dark);
-    lightBands_[frame] = Upload(canvas.Images(), light);
+    // Painted as a canvas copies them, not kept: the canvases keep the copies they draw.
+    auto painter = [frameAxis](BandShade painted) {
+      return [frameAxis, painted](int firstRow, int endRow, std::uint32_t* rgba) {
+        PixelArt dark(BAND_PIXELS, BAND_PIXELS), light(BAND_PIXELS, BAND_PIXELS);
+        PaintBands(BAND_PIXELS, frameAxis, dark, light);
+        const std::vector<std::uint32_t> pixels =
+            (painted == BandShade::Dark ? dark : light).ToRgba();
+        std::copy(pixels.begin() + std::ptrdiff_t(firstRow) * BAND_PIXELS,
+                  pixels.begin() + std::ptrdiff_t(endRow) * BAND_PIXELS, rgba);
+      };
+    };
+    darkBands_[frame] =
+        canvas.Images().AddRepaintable(BAND_PIXELS, BAND_PIXELS, false, painter(BandShade::Dark));
+    lightBands_[frame] =
+        canvas.Images().AddRepaintable(BAND_PIXELS, BAND_PIXELS, false, painter(BandShade::Light));
   }
   return (shade == BandShade::Dark ? darkBands_ : lightBands_)[frame];
 }
