@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,11 +25,14 @@ namespace {
 
 using ClipPtr = std::shared_ptr<const AudioClip>;
 
+// Clips keep 16-bit samples: a level comes back within half a step, and a mix of two within one.
+constexpr float PCM_TOLERANCE = 1 / AudioClip::FULL_SCALE;
+
 ClipPtr MakeClip(std::vector<float> samples, int rate = 44100, std::string name = "test") {
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
   clip->sampleRate = rate;
-  clip->samples = std::move(samples);
+  clip->SetSamples(samples);
   return clip;
 }
 
@@ -44,6 +48,17 @@ std::vector<float> Mixed(AudioMixer& mixer, int frames) {
 
 // ---- the mixer ------------------------------------------------------------------------------
 
+TEST(AudioClip, KeepsLevelsToTheNearestSixteenBitStepAndHoldsThemAtFullScale) {
+  AudioClip clip;
+  const std::vector<float> levels = {0, 0.5f, -0.25f, 0.123456f, 1, -1, 1.7f, -3};
+  clip.SetSamples(levels);
+  EXPECT_EQ(clip.samples,
+            (std::vector<std::int16_t>{0, 16384, -8192, 4045, 32767, -32767, 32767, -32767}));
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    EXPECT_NEAR(clip.At(i), std::clamp(levels[i], -1.0f, 1.0f), 0.5f / AudioClip::FULL_SCALE);
+  }
+}
+
 TEST(AudioMixer, SumsChannelsWithTheirVolumesAndMutes) {
   AudioMixer mixer;
   AudioChannel& a = mixer.CreateChannel();
@@ -55,12 +70,12 @@ TEST(AudioMixer, SumsChannelsWithTheirVolumesAndMutes) {
 
   std::vector<float> out = Mixed(mixer, 10);
   for (const float s : out) {
-    EXPECT_NEAR(s, 0.4f * 0.5f + 0.1f * 0.5f, 1e-6);
+    EXPECT_NEAR(s, 0.4f * 0.5f + 0.1f * 0.5f, PCM_TOLERANCE);
   }
 
   a.SetMute(true);
   out = Mixed(mixer, 10);
-  EXPECT_NEAR(out[0], 0.05f, 1e-6);
+  EXPECT_NEAR(out[0], 0.05f, PCM_TOLERANCE);
   b.SetVolume(0);
   out = Mixed(mixer, 10);
   EXPECT_EQ(out[0], 0.0f);
@@ -90,7 +105,7 @@ TEST(AudioMixer, LoopsWrapAndOneShotsEnd) {
   const std::vector<float> expected = {0.11f, 0.21f, 0.31f, 0.4f, 0.1f,
                                        0.2f,  0.3f,  0.4f,  0.1f, 0.2f};
   for (std::size_t i = 0; i < out.size(); ++i) {
-    EXPECT_NEAR(out[i], expected[i], 1e-6) << "sample " << i;
+    EXPECT_NEAR(out[i], expected[i], PCM_TOLERANCE) << "sample " << i;
   }
   EXPECT_TRUE(looping.IsPlaying());
   EXPECT_FALSE(once.IsPlaying());
@@ -107,7 +122,7 @@ TEST(AudioMixer, AOneShotAtTwiceThePitchStepsTwoSamplesAtATimeAndEndsInHalfTheTi
   const std::vector<float> out = Mixed(mixer, 4);
   const std::vector<float> expected = {0.1f, 0.3f, 0.5f, 0};
   for (std::size_t i = 0; i < out.size(); ++i) {
-    EXPECT_NEAR(out[i], expected[i], 1e-6) << "sample " << i;
+    EXPECT_NEAR(out[i], expected[i], PCM_TOLERANCE) << "sample " << i;
   }
   EXPECT_FALSE(channel.IsPlaying());
 }
@@ -119,7 +134,7 @@ TEST(AudioMixer, OneShotsOverlayTheMainClipAndStopWithIt) {
   channel.Play(true);
   channel.PlayOneShot(Constant(0.2f, 1000));
   channel.PlayOneShot(Constant(0.05f, 1000), 2);
-  EXPECT_NEAR(Mixed(mixer, 1)[0], 0.4f, 1e-6);
+  EXPECT_NEAR(Mixed(mixer, 1)[0], 0.4f, PCM_TOLERANCE);
 
   channel.Stop();
   EXPECT_FALSE(channel.IsPlaying());
@@ -136,7 +151,7 @@ TEST(AudioMixer, AFullChannelReplacesTheOverlayNearestItsEnd) {
   }
   channel.PlayOneShot(Constant(0.5f, 1000));
   // Seven long overlays and the newest; the half-played short one is gone.
-  EXPECT_NEAR(Mixed(mixer, 1)[0], 0.07f + 0.5f, 1e-5);
+  EXPECT_NEAR(Mixed(mixer, 1)[0], 0.07f + 0.5f, AudioChannel::MAX_OVERLAYS * PCM_TOLERANCE);
 }
 
 TEST(AudioMixer, ResamplesClipsOfAnotherRate) {
@@ -146,7 +161,7 @@ TEST(AudioMixer, ResamplesClipsOfAnotherRate) {
   const std::vector<float> out = Mixed(mixer, 9);
   const std::vector<float> expected = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.6f, 0.0f};
   for (std::size_t i = 0; i < out.size(); ++i) {
-    EXPECT_NEAR(out[i], expected[i], 1e-6) << "sample " << i;
+    EXPECT_NEAR(out[i], expected[i], PCM_TOLERANCE) << "sample " << i;
   }
   EXPECT_FALSE(channel.IsPlaying());
 }
@@ -155,13 +170,20 @@ TEST(AudioMixer, LoudSumsBendSoftlyInsteadOfClipping) {
   AudioMixer mixer;
   std::vector<float> levels;
   for (const float sum : {0.5f, 0.8f, 1.0f, 1.5f, 3.0f, 10.0f}) {
-    AudioChannel& channel = mixer.CreateChannel();
-    channel.PlayOneShot(Constant(sum, 4));
+    // A clip reaches 1 at most: louder sums come from several channels.
+    const int count = int(std::ceil(sum));
+    std::vector<AudioChannel*> channels;
+    for (int i = 0; i < count; ++i) {
+      channels.push_back(&mixer.CreateChannel());
+      channels.back()->PlayOneShot(Constant(sum / float(count), 4));
+    }
     levels.push_back(Mixed(mixer, 1)[0]);
-    mixer.DestroyChannel(&channel);
+    for (AudioChannel* channel : channels) {
+      mixer.DestroyChannel(channel);
+    }
   }
-  EXPECT_NEAR(levels[0], 0.5f, 1e-6);  // quiet mixes pass unchanged
-  EXPECT_NEAR(levels[1], 0.8f, 1e-6);
+  EXPECT_NEAR(levels[0], 0.5f, PCM_TOLERANCE);  // quiet mixes pass unchanged
+  EXPECT_NEAR(levels[1], 0.8f, PCM_TOLERANCE);
   for (std::size_t i = 1; i < levels.size(); ++i) {
     EXPECT_GT(levels[i], levels[i - 1]);
     EXPECT_LT(levels[i], 1.0f);
@@ -215,13 +237,13 @@ TEST_F(SoundFixture, PlaySetsTheChannelVolumeThenPlaysTheEffectOnce) {
   EXPECT_EQ(sound->audioSource->Volume(), 0.5f);
   EXPECT_TRUE(sound->audioSource->IsPlaying());
   EXPECT_FALSE(sound->loopAudioSource->IsPlaying());
-  EXPECT_NEAR(Mixed(world.audio, 1)[0], 0.04f * 0.5f, 1e-6);
+  EXPECT_NEAR(Mixed(world.audio, 1)[0], 0.04f * 0.5f, PCM_TOLERANCE);
 
   // The click keeps the volume the last effect set.
   sound->audioSource->Stop();
   sound->PlayButton(Sound::Button::Default);
   EXPECT_EQ(sound->audioSource->Volume(), 0.5f);
-  EXPECT_NEAR(Mixed(world.audio, 1)[0], 0.3f, 1e-6);
+  EXPECT_NEAR(Mixed(world.audio, 1)[0], 0.3f, PCM_TOLERANCE);
 }
 
 TEST_F(SoundFixture, DisablingMutesBothChannelsAndEffectsStillPlayUnheard) {
@@ -344,7 +366,7 @@ TEST_F(MusicFixture, ATrackChangeFadesOutInFiveStepsThenStartsTheNewTrackAtFullV
   // The track loops.
   Mixed(world.audio, 44100 * 3 + 17);
   EXPECT_TRUE(music->audioSource->IsPlaying());
-  EXPECT_NEAR(Mixed(world.audio, 1)[0], 0.3f, 1e-6);
+  EXPECT_NEAR(Mixed(world.audio, 1)[0], 0.3f, PCM_TOLERANCE);
 }
 
 TEST_F(MusicFixture, WithMusicDisabledAChangeStopsTheChannelAndKeepsTheCurrentTrack) {
@@ -463,16 +485,16 @@ TEST_F(MusicFixture, TheChangeEndsWithTheMusicObject) {
 
 float Peak(const AudioClip& clip) {
   float peak = 0;
-  for (const float s : clip.samples) {
-    peak = std::max(peak, std::fabs(s));
+  for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+    peak = std::max(peak, std::fabs(clip.At(i)));
   }
   return peak;
 }
 
 float Rms(const AudioClip& clip) {
   double energy = 0;
-  for (const float s : clip.samples) {
-    energy += double(s) * s;
+  for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+    energy += double(clip.At(i)) * clip.At(i);
   }
   return float(std::sqrt(energy / double(clip.samples.size())));
 }
@@ -482,9 +504,9 @@ double Similarity(const AudioClip& a, const AudioClip& b) {
   const std::size_t n = std::min(a.samples.size(), b.samples.size());
   double ab = 0, aa = 0, bb = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    ab += double(a.samples[i]) * b.samples[i];
-    aa += double(a.samples[i]) * a.samples[i];
-    bb += double(b.samples[i]) * b.samples[i];
+    ab += double(a.At(i)) * b.At(i);
+    aa += double(a.At(i)) * a.At(i);
+    bb += double(b.At(i)) * b.At(i);
   }
   return aa > 0 && bb > 0 ? std::fabs(ab) / std::sqrt(aa * bb) : 0;
 }
@@ -506,8 +528,6 @@ TEST(SoundBank, EveryClipIsAudibleUnclippedAndDistinct) {
     EXPECT_LT(Peak(*clip), 0.95f);
     EXPECT_GT(Peak(*clip), 0.25f);
     EXPECT_GT(Rms(*clip), 0.02f);
-    EXPECT_TRUE(std::all_of(clip->samples.begin(), clip->samples.end(),
-                            [](float s) { return std::isfinite(s); }));
   }
   for (std::size_t i = 0; i < all.size(); ++i) {
     for (std::size_t j = i + 1; j < all.size(); ++j) {
@@ -529,7 +549,7 @@ TEST(SoundBank, MusicTracksAreShortSeamlessLoops) {
     EXPECT_GE(track.Length(), 8.0f);
     EXPECT_LE(track.Length(), 20.0f);
     // No click where the loop joins: the step across the seam is like any other.
-    EXPECT_LT(std::fabs(track.samples.back() - track.samples.front()), 0.05f);
+    EXPECT_LT(std::fabs(track.At(track.samples.size() - 1) - track.At(0)), 0.05f);
   }
 }
 
@@ -594,11 +614,12 @@ TEST(SdlAudio, TheDiskDriverRecordsTheMix) {
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   AudioMixer mixer;
   AudioChannel& channel = mixer.CreateChannel();
+  const ClipPtr half = Constant(0.5f, 2205);
   {
     SdlAudio audio(mixer);
     ASSERT_TRUE(audio.IsOpen());
     EXPECT_EQ(mixer.OutputRate(), 44100);
-    channel.PlayOneShot(Constant(0.5f, 2205));
+    channel.PlayOneShot(half);
     EXPECT_TRUE(PlayedOut(channel));
   }
   std::ifstream in(file, std::ios::binary);
@@ -608,7 +629,8 @@ TEST(SdlAudio, TheDiskDriverRecordsTheMix) {
     recorded.push_back(sample);
   }
   std::filesystem::remove(file);
-  EXPECT_EQ(std::count(recorded.begin(), recorded.end(), 0.5f), 2205);
+  // Every sample of the clip as it is kept (0.5 to within half a 16-bit step), unchanged.
+  EXPECT_EQ(std::count(recorded.begin(), recorded.end(), half->At(0)), 2205);
 }
 
 }  // namespace

@@ -270,35 +270,57 @@ TEST_F(OffscreenRender, ImagesAreTintedBlendedAndShared) {
   EXPECT_EQ(again.rgba, image.rgba);
 }
 
-// A repaintable image (the board) is not kept beside the canvas's copy: its pixels go once
-// drawn, and the next canvas (a screenshot) gets them painted again, the same.
-TEST_F(OffscreenRender, RepaintableImageIsPaintedAgainOnlyWhenItsPixelsAreWanted) {
-  int paints = 0;
-  const ImageId image = images.AddRepaintable(10, 10, [&paints] {
-    ++paints;
-    std::vector<std::uint32_t> rgba(100, 0xFF0000FFu);
-    rgba[0] = 0x00FF00FFu;
-    return rgba;
-  });
+// A repaintable image (the board) is painted only when its pixels are wanted, a band of rows
+// at a time as a canvas copies it, so it is never held whole beside the canvas's copy; the
+// next canvas (a screenshot) has it painted again, the same.
+TEST_F(OffscreenRender, RepaintableImageIsPaintedInBandsOnlyWhenItsPixelsAreWanted) {
+  // Every row its own shade of red, the first column green.
+  auto pixel = [](int x, int y) {
+    return x == 0 ? 0x00FF00FFu : std::uint32_t(y % 256) << 24 | 0xFFu;
+  };
+  std::vector<std::pair<int, int>> bands;
+  const ImageId image =
+      images.AddRepaintable(100, 1200, true, [&](int first, int end, std::uint32_t* rgba) {
+        bands.emplace_back(first, end);
+        for (int y = first; y < end; ++y) {
+          for (int x = 0; x < 100; ++x) {
+            *rgba++ = pixel(x, y);
+          }
+        }
+      });
   ASSERT_TRUE(image.Valid());
-  EXPECT_EQ(paints, 1);
-  Add([image](Canvas& c) { c.DrawImage(image, {0, 0}, 1, 1, 0, {1, 1, 1, 1}); });
+  EXPECT_TRUE(bands.empty()) << "painted before anything wanted it";
+  // Drawn at its own size: the view shows its rows 500 to 699.
+  Add([image](Canvas& c) { c.DrawImage(image, {0, 0}, 10, 120, 0, {1, 1, 1, 1}); });
   const OffscreenImage first = Render();
+  ASSERT_GT(bands.size(), 1u) << "painted whole";
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    EXPECT_EQ(bands[i].first, i == 0 ? 0 : bands[i - 1].second);
+  }
+  EXPECT_EQ(bands.back().second, 1200);
   EXPECT_TRUE(images.Find(image)->rgba.empty()) << "kept beside the texture";
-  ExpectNear(first.At(45, 95), Color::Rgb(0x00FF00), "the image's first pixel");
-  ExpectNear(first.At(52, 102), RED, "the image's body");
+  for (const int row : {0, 11, 12, 13, 100, 199}) {
+    const int y = 500 + row;
+    ExpectNear(first.At(50, row), Color(float(y % 256) / 255, 0, 0), "a row", 0);
+    ExpectNear(first.At(0, row), GREEN, "the first column", 0);
+  }
 
+  const std::size_t firstBands = bands.size();
   const OffscreenImage again = Render();
-  EXPECT_EQ(paints, 2);
+  EXPECT_EQ(bands.size(), 2 * firstBands);
   EXPECT_EQ(again.rgba, first.rgba);
   ASSERT_NE(images.Painted(image), nullptr);
-  EXPECT_EQ(images.Painted(image)->rgba.size(), 100u);
-  EXPECT_EQ(paints, 3) << "painted once for the ask, not again while kept";
+  ASSERT_EQ(images.Painted(image)->rgba.size(), 120000u);
+  EXPECT_EQ(images.Painted(image)->rgba[std::size_t(600) * 100 + 1], pixel(1, 600));
+  EXPECT_EQ(bands.size(), 2 * firstBands + 1) << "painted once for the ask, not again while kept";
 
-  // A plain image keeps its pixels whatever a canvas does.
+  // A plain image keeps its pixels whatever a canvas does; an image of no size is refused.
   const ImageId plain = images.Add(1, 1, {0xFFFFFFFFu});
   images.DropPixels(plain);
   EXPECT_EQ(images.Find(plain)->rgba.size(), 1u);
+  const LogCapture log;
+  EXPECT_FALSE(images.AddRepaintable(0, 10, true, [](int, int, std::uint32_t*) {}).Valid());
+  EXPECT_EQ(log.messages.size(), 1u);
 }
 
 // The backdrop is left out only under an opaque image that covers the whole view: one that

@@ -41,12 +41,18 @@ TEST_P(WorldLooks, BoardAndMusicFollowTheLevelsWorld) {
                                    "attacks": [{"listBalls": "1", "delay": 100000}]})");
   ASSERT_TRUE(LaunchPlayScene(play.world, {c.level, dir / "quiet.json"}, &play.error))
       << play.error;
-  play.Step(2 * World::FRAMES_PER_SECOND);
-
-  const GameObject* board = play.world.FindWithTag("Quad");
+  // The board is set up during a frame and drawn before its behaviours start: it is painted
+  // in its world's colours from that first draw, not painted twice.
+  const GameObject* board = nullptr;
+  for (int frame = 0; frame < 10 && !board; ++frame) {
+    play.Step(1);
+    board = play.world.FindWithTag("Quad");
+  }
   ASSERT_NE(board, nullptr);
   const BoardView* view = board->GetComponent<BoardView>();
   ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Backdrop(), c.backdrop) << "the first frame";
+  play.Step(2 * World::FRAMES_PER_SECOND);
   EXPECT_EQ(view->Backdrop(), c.backdrop);
 
   const MainController::WorldTracks& tracks = MainController::TracksOf(c.level);

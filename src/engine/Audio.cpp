@@ -25,6 +25,13 @@ bool CanPlay(const std::shared_ptr<const AudioClip>& clip) {
 
 }  // namespace
 
+void AudioClip::SetSamples(const std::vector<float>& levels) {
+  samples.resize(levels.size());
+  std::transform(levels.begin(), levels.end(), samples.begin(), [](float level) {
+    return std::int16_t(std::lround(std::clamp(level, -1.0f, 1.0f) * FULL_SCALE));
+  });
+}
+
 void AudioChannel::SetClip(std::shared_ptr<const AudioClip> clip) {
   const std::lock_guard lock(mixer_.mutex_);
   clip_ = std::move(clip);
@@ -98,10 +105,11 @@ void AudioChannel::MixInto(float* out, int frames, int outputRate) {
     if (!voice.active) {
       return;
     }
-    const std::vector<float>& samples = voice.clip->samples;
-    const double length = double(samples.size());
+    const AudioClip& clip = *voice.clip;
+    const std::size_t size = clip.samples.size();
+    const double length = double(size);
     // Resampling step: clip samples per output sample.
-    const double step = double(voice.clip->sampleRate) * voice.pitch / outputRate;
+    const double step = double(clip.sampleRate) * voice.pitch / outputRate;
     const float gain = mute_ ? 0.0f : volume_ * voice.gain;
     if (gain == 0) {
       // Silent voices still move on, so a muted effect ends when it would have been heard.
@@ -123,8 +131,9 @@ void AudioChannel::MixInto(float* out, int frames, int outputRate) {
       const auto index = std::size_t(voice.position);
       const float fraction = float(voice.position - double(index));
       // Linear interpolation; a loop blends its last sample into its first.
-      const std::size_t next = index + 1 < samples.size() ? index + 1 : (voice.loop ? 0 : index);
-      out[i] += gain * (samples[index] + (samples[next] - samples[index]) * fraction);
+      const std::size_t next = index + 1 < size ? index + 1 : (voice.loop ? 0 : index);
+      const float here = clip.At(index);
+      out[i] += gain * (here + (clip.At(next) - here) * fraction);
       voice.position += step;
     }
   };

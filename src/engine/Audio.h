@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,11 +12,18 @@
 // back end nothing is heard and everything else behaves the same.
 
 struct AudioClip {
+  // A sample of FULL_SCALE is heard at 1.
+  static constexpr float FULL_SCALE = 32767;
+
   std::string name;
   int sampleRate = 44100;
-  std::vector<float> samples;  // mono, in [-1, 1]
+  std::vector<std::int16_t> samples;  // mono, 16 bits: half the memory of floats, unheard
 
   float Length() const { return sampleRate > 0 ? float(samples.size()) / sampleRate : 0; }
+  // Sample `i` in [-1, 1].
+  float At(std::size_t i) const { return float(samples[i]) * (1 / FULL_SCALE); }
+  // Keeps `levels` (beyond ±1 held at ±1) rounded to the nearest of the 16-bit steps.
+  void SetSamples(const std::vector<float>& levels);
 };
 
 class AudioMixer;

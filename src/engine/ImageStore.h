@@ -21,8 +21,9 @@ struct ImageId {
 // generation when a copy has gone stale.
 class ImageStore {
  public:
-  // Paints an image's pixels again, the same every time.
-  using Painter = std::function<std::vector<std::uint32_t>()>;
+  // Paints the rows [firstRow, endRow) of an image into `rgba` (its width times that many
+  // pixels), the same every time.
+  using Painter = std::function<void(int firstRow, int endRow, std::uint32_t* rgba)>;
 
   struct Image {
     int width = 0;
@@ -30,21 +31,25 @@ class ImageStore {
     std::vector<std::uint32_t> rgba;  // straight alpha, 0xRRGGBBAA, row 0 at the top
     bool opaque = false;              // every pixel fully covers what lies below
     std::uint64_t generation = 0;     // new for every image a slot receives
-    Painter repaint;                  // set when the pixels may be let go and painted again
+    Painter repaint;                  // set when the pixels are painted when wanted
   };
 
   // Keeps an image; an invalid id (with a warning) when the pixel count does not match the size.
   ImageId Add(int width, int height, std::vector<std::uint32_t> rgba);
-  // Keeps an image painted by `paint` (now, and again whenever its pixels are wanted after
-  // DropPixels): a screen-sized image need not stay in memory beside a canvas's own copy.
-  ImageId AddRepaintable(int width, int height, Painter paint);
+  // Keeps an image whose pixels `paint` gives whenever they are wanted, every one of them
+  // fully covering when `opaque`. Nothing is painted yet: a canvas copies a screen-sized image
+  // a band of rows at a time, so it is never held whole beside the canvas's copy.
+  ImageId AddRepaintable(int width, int height, bool opaque, Painter paint);
   // Lets a repaintable image's pixels go (a canvas has copied them); other images keep theirs.
   void DropPixels(ImageId image);
+  // Writes the rows [firstRow, endRow) of an image into `rgba`: copied from its pixels, or
+  // painted when it has none. False when the id holds no image or the rows are not its own.
+  bool CopyRows(ImageId image, int firstRow, int endRow, std::uint32_t* rgba) const;
   // Frees an image that will not be drawn again (art made per level); its id may be reused.
   void Release(ImageId image);
   // The image, or null when the id holds none; a repaintable image's pixels may be empty.
   const Image* Find(ImageId image) const;
-  // The image with its pixels, painted again if they were let go; null when the id holds none.
+  // The image with its pixels, painted whole if it has none; null when the id holds none.
   const Image* Painted(ImageId image);
 
   // A set of art painted into this store (the balls' looks, painted boards): made on first

@@ -379,24 +379,28 @@ SDL_FPoint SdlCanvas::ToPixels(Vec3 p) const {
   return {originX_ + p.x * pixelsPerUnit_, originY_ - p.y * pixelsPerUnit_};
 }
 
-SDL_Texture* SdlCanvas::UploadTexture(const ImageStore::Image& image) {
-  SDL_Texture* texture = MakeTexture(image.width, image.height, nullptr, image.opaque);
+SDL_Texture* SdlCanvas::UploadTexture(ImageId image, const ImageStore::Image& stored) {
+  SDL_Texture* texture = MakeTexture(stored.width, stored.height, nullptr, stored.opaque);
   if (!texture) {
     return nullptr;
   }
-  // A band of rows at a time through a small scratch: a full-screen board needs no second
-  // full-screen copy.
-  constexpr int BAND_ROWS = 64;
-  const std::size_t width = std::size_t(image.width);
-  for (int top = 0; top < image.height; top += BAND_ROWS) {
-    const int rows = std::min(BAND_ROWS, image.height - top);
-    argb_.resize(width * std::size_t(rows));
-    const std::uint32_t* from = image.rgba.data() + width * std::size_t(top);
-    for (std::size_t i = 0; i < argb_.size(); ++i) {
-      argb_[i] = (from[i] >> 8) | (from[i] << 24);
+  // A band of rows at a time through a scratch: a full-screen board is never held whole
+  // beside its texture. An image without pixels is painted in larger bands, which its
+  // painter shares among a few threads; that scratch goes once the texture has the rows.
+  constexpr int BAND_ROWS = 64, PAINTED_BAND_ROWS = 512;
+  const bool painted = stored.rgba.empty();
+  std::vector<std::uint32_t> paintedRows;
+  std::vector<std::uint32_t>& band = painted ? paintedRows : argb_;
+  const int bandRows = painted ? PAINTED_BAND_ROWS : BAND_ROWS;
+  for (int top = 0; top < stored.height; top += bandRows) {
+    const int rows = std::min(bandRows, stored.height - top);
+    band.resize(std::size_t(stored.width) * std::size_t(rows));
+    Images().CopyRows(image, top, top + rows, band.data());
+    for (std::uint32_t& p : band) {
+      p = (p >> 8) | (p << 24);
     }
-    const SDL_Rect band{0, top, image.width, rows};
-    SDL_UpdateTexture(texture, &band, argb_.data(), image.width * 4);
+    const SDL_Rect rect{0, top, stored.width, rows};
+    SDL_UpdateTexture(texture, &rect, band.data(), stored.width * 4);
   }
   return texture;
 }
@@ -436,10 +440,8 @@ SDL_Texture* SdlCanvas::TextureOf(ImageId image, bool& opaque) {
     if (own.texture) {
       DestroyTexture(own.texture);
     }
-    own.texture = UploadTexture(*Images().Painted(image));
+    own.texture = UploadTexture(image, stored);
     own.generation = stored.generation;
-    // The texture is this canvas's copy; a screen-sized board need not be kept twice.
-    Images().DropPixels(image);
   }
   opaque = stored.opaque;
   return own.texture;

@@ -113,8 +113,9 @@ class SdlCanvas : public Canvas {
   };
 
   SDL_FPoint ToPixels(Vec3 p) const;
-  // A texture of the image's pixels, converted to SDL's order.
-  SDL_Texture* UploadTexture(const ImageStore::Image& image);
+  // A texture of the image's pixels (painted for it when the store has none), converted to
+  // SDL's order.
+  SDL_Texture* UploadTexture(ImageId image, const ImageStore::Image& stored);
   SDL_Texture* TextureOf(ImageId image, bool& opaque);
   // Pre-scaled copies by (image, width, height, tint colour); the tint's alpha is applied as
   // the copy is drawn, so a fading image keeps one copy.

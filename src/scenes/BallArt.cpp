@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "scenes/PixelArt.h"
 
@@ -89,10 +92,11 @@ PixelArt PaintHighlight(int size) {
   return art;
 }
 
-// One band frame, dark and light: a stripe around the great circle whose axis is `axis`, in
-// the shade's colour (its alpha the band's strength). Antialiased from the slope of the band's
-// edge across the pixel.
-void PaintBands(int size, const Vec3& axis, PixelArt& dark, PixelArt& light) {
+// One band frame in one shade: a stripe around the great circle whose axis is `axis`, in
+// `shade` with `strength` as its alpha where the band is whole. Antialiased from the slope of
+// the band's edge across the pixel.
+PixelArt PaintBand(int size, const Vec3& axis, float shade, float strength) {
+  PixelArt band(size, size);
   const float pixel = 2.0f / float(size);
   ForBallPixels(size, [&](int x, int y, const BallPixel& p) {
     const float d = Dot(p.normal, axis);
@@ -103,9 +107,9 @@ void PaintBands(int size, const Vec3& axis, PixelArt& dark, PixelArt& light) {
     const float inside = Saturate((BallArt::BAND_HALF_WIDTH - std::fabs(d)) / slope + 0.5f);
     // Fades toward the rim, where the body is dark anyway.
     const float alpha = inside * p.coverage * (0.45f + 0.55f * std::sqrt(p.facing));
-    dark.At(x, y) = {0, 0, 0, 0.34f * alpha};
-    light.At(x, y) = {1, 1, 1, 0.28f * alpha};
+    band.At(x, y) = {shade, shade, shade, strength * alpha};
   });
+  return band;
 }
 
 PixelArt PaintShadow(int size) {
@@ -482,10 +486,20 @@ ImageId BallArt::Band(Canvas& canvas, BandShade shade, const Vec3& axis) const {
     const float framePhi = float(turn) / float(BAND_TURNS) * PI;
     const Vec3 frameAxis{std::sin(frameTheta) * std::cos(framePhi),
                          std::sin(frameTheta) * std::sin(framePhi), -std::cos(frameTheta)};
-    PixelArt dark(BAND_PIXELS, BAND_PIXELS), light(BAND_PIXELS, BAND_PIXELS);
-    PaintBands(BAND_PIXELS, frameAxis, dark, light);
-    darkBands_[frame] = Upload(canvas.Images(), dark);
-    lightBands_[frame] = Upload(canvas.Images(), light);
+    // Painted as a canvas copies them, not kept: the canvases keep the copies they draw.
+    auto painter = [frameAxis](BandShade painted) {
+      return [frameAxis, painted](int firstRow, int endRow, std::uint32_t* rgba) {
+        const bool dark = painted == BandShade::Dark;
+        const std::vector<std::uint32_t> pixels =
+            PaintBand(BAND_PIXELS, frameAxis, dark ? 0.0f : 1.0f, dark ? 0.34f : 0.28f).ToRgba();
+        std::copy(pixels.begin() + std::ptrdiff_t(firstRow) * BAND_PIXELS,
+                  pixels.begin() + std::ptrdiff_t(endRow) * BAND_PIXELS, rgba);
+      };
+    };
+    darkBands_[frame] =
+        canvas.Images().AddRepaintable(BAND_PIXELS, BAND_PIXELS, false, painter(BandShade::Dark));
+    lightBands_[frame] =
+        canvas.Images().AddRepaintable(BAND_PIXELS, BAND_PIXELS, false, painter(BandShade::Light));
   }
   return (shade == BandShade::Dark ? darkBands_ : lightBands_)[frame];
 }

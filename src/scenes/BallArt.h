@@ -50,7 +50,8 @@ class BallArt {
   // painted in, because tinting at draw time is slow with the software renderer.
   enum class BandShade { Dark, Light };
   // The band frame for a band whose axis points along `axis` (world space, any length). Each
-  // frame is painted into the canvas's store the first time it is needed.
+  // frame joins the canvas's store the first time it is needed, and is painted whenever a
+  // canvas copies it: its pixels are not kept beside the canvases' copies.
   ImageId Band(Canvas& canvas, BandShade shade, const Vec3& axis) const;
 
  private:

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "engine/World.h"
 #include "scenes/BallArt.h"
 #include "scenes/PixelArt.h"
+#include "session/BackgroundChanger.h"
 #include "session/SpriteDisplay.h"
 
 namespace {
@@ -26,8 +28,8 @@ constexpr float HOLE_GLOW = BoardView::HOLE_GLOW;
 constexpr float ENTRY_RADIUS = 0.5f;
 constexpr float HOLE_PULSE_SIZE = 1.8f;
 constexpr float HOLE_ALARM_SIZE = 3.2f;  // the glow while a chain is near the hole
-// Boards kept painted per image store: the level's and the one before.
-constexpr std::size_t KEPT_BOARDS = 2;
+// Rows of a band whose distances to the paths are measured at a time.
+constexpr int DISTANCE_ROWS = 32;
 
 // Light comes from the upper left (toward the light, y up).
 const float LIGHT_X = -0.7071f, LIGHT_Y = 0.7071f;
@@ -124,53 +126,58 @@ void InRowBands(int rows, const Paint& paint) {
   }
 }
 
+// Distances of a few rows of pixels to the paths: measured for a band of rows at a time, so a
+// screen-sized board never needs a screen-sized table beside its pixels.
 struct PathDistances {
-  int width, height;
+  int firstRow = 0;
   std::vector<float> distance;  // world units to the nearest path centre line
   // Direction from that centre point, x and y scaled to ±127.
   std::vector<std::array<std::int8_t, 2>> direction;
 };
 
-// Nearest distance to every path's centre line, stamped segment by segment within reach.
-PathDistances MeasurePaths(const std::array<std::vector<Vec3>, Paths::MAX_PATHS>& paths,
-                           int pathCount, const BoardArea& area) {
-  const int width = area.width, height = area.height;
+// Nearest distance of every pixel of the rows [firstRow, endRow) to every path's centre line,
+// stamped segment by segment within reach. The segments are taken in the same order whatever
+// the rows, so ties go the same way.
+void MeasurePaths(const std::array<std::vector<Vec3>, Paths::MAX_PATHS>& paths, int pathCount,
+                  const BoardArea& area, int firstRow, int endRow, PathDistances& d) {
+  const int width = area.width;
   const float ppu = area.ppu;
-  PathDistances d{width, height, std::vector<float>(std::size_t(width) * height, 1e9f),
-                  std::vector<std::array<std::int8_t, 2>>(std::size_t(width) * height)};
+  const std::size_t cells = std::size_t(width) * std::size_t(endRow - firstRow);
+  d.firstRow = firstRow;
+  d.distance.assign(cells, 1e9f);
+  d.direction.assign(cells, {});
   const float reach = BoardView::GROOVE_HALF_WIDTH + LIP + SHADOW_REACH;
-  // Each band of rows takes the segments in the same order, so ties go the same way.
-  InRowBands(height, [&](int firstRow, int endRow) {
-    for (int path = 0; path < pathCount; ++path) {
-      const std::vector<Vec3>& w = paths[std::size_t(path)];
-      for (std::size_t i = 0; i + 1 < w.size(); ++i) {
-        const Vec3 a = w[i], b = w[i + 1];
-        const int x0 = std::max(0, int((std::min(a.x, b.x) - reach - area.left) * ppu));
-        const int x1 = std::min(width - 1, int((std::max(a.x, b.x) + reach - area.left) * ppu) + 1);
-        const int y0 = std::max(firstRow, int((area.top - std::max(a.y, b.y) - reach) * ppu));
-        const int y1 = std::min(endRow - 1, int((area.top - std::min(a.y, b.y) + reach) * ppu) + 1);
-        const float dx = b.x - a.x, dy = b.y - a.y;
-        const float inverseLengthSq = 1 / std::max(dx * dx + dy * dy, 1e-9f);
-        for (int py = y0; py <= y1; ++py) {
-          const float y = area.Y(py);
-          for (int px = x0; px <= x1; ++px) {
-            const float x = area.X(px);
-            const float t = Saturate(((x - a.x) * dx + (y - a.y) * dy) * inverseLengthSq);
-            const float ox = x - (a.x + dx * t), oy = y - (a.y + dy * t);
-            const float distSq = ox * ox + oy * oy;
-            const std::size_t k = std::size_t(py) * width + px;
-            if (distSq < d.distance[k] * d.distance[k]) {
-              const float dist = std::sqrt(distSq);
-              const float scale = dist > 1e-6f ? 127 / dist : 0;
-              d.distance[k] = dist;
-              d.direction[k] = {std::int8_t(ox * scale), std::int8_t(oy * scale)};
-            }
+  for (int path = 0; path < pathCount; ++path) {
+    const std::vector<Vec3>& w = paths[std::size_t(path)];
+    for (std::size_t i = 0; i + 1 < w.size(); ++i) {
+      const Vec3 a = w[i], b = w[i + 1];
+      const int y0 = std::max(firstRow, int((area.top - std::max(a.y, b.y) - reach) * ppu));
+      const int y1 = std::min(endRow - 1, int((area.top - std::min(a.y, b.y) + reach) * ppu) + 1);
+      if (y0 > y1) {
+        continue;
+      }
+      const int x0 = std::max(0, int((std::min(a.x, b.x) - reach - area.left) * ppu));
+      const int x1 = std::min(width - 1, int((std::max(a.x, b.x) + reach - area.left) * ppu) + 1);
+      const float dx = b.x - a.x, dy = b.y - a.y;
+      const float inverseLengthSq = 1 / std::max(dx * dx + dy * dy, 1e-9f);
+      for (int py = y0; py <= y1; ++py) {
+        const float y = area.Y(py);
+        for (int px = x0; px <= x1; ++px) {
+          const float x = area.X(px);
+          const float t = Saturate(((x - a.x) * dx + (y - a.y) * dy) * inverseLengthSq);
+          const float ox = x - (a.x + dx * t), oy = y - (a.y + dy * t);
+          const float distSq = ox * ox + oy * oy;
+          const std::size_t k = std::size_t(py - firstRow) * width + px;
+          if (distSq < d.distance[k] * d.distance[k]) {
+            const float dist = std::sqrt(distSq);
+            const float scale = dist > 1e-6f ? 127 / dist : 0;
+            d.distance[k] = dist;
+            d.direction[k] = {std::int8_t(ox * scale), std::int8_t(oy * scale)};
           }
         }
       }
     }
-  });
-  return d;
+  }
 }
 
 // The groove at distance `d` from its centre line, `gx, gy` pointing away from it, painted
@@ -245,31 +252,35 @@ struct BoardPaths {
   int count = 0;
 };
 
-std::vector<std::uint32_t> PaintBoard(int lookIndex, int backdrop, const BoardPaths& paths,
-                                      const BoardArea& area) {
+// Paints the rows [firstRow, endRow) of a board into `out` (the area's width times that many
+// pixels). Every pixel is worked out from its place alone, so a board painted in bands is the
+// same as one painted whole.
+void PaintBoard(int lookIndex, int backdrop, const BoardPaths& paths, const BoardArea& area,
+                int firstRow, int endRow, std::uint32_t* out) {
   const BoardLook& pattern = LOOKS[std::clamp(lookIndex, 0, BoardView::LOOKS - 1)];
   const BoardColors& look = backdrop >= 0 && backdrop < BoardView::BACKDROPS
                                 ? WORLD_BACKDROPS[backdrop].colors
                                 : pattern.colors;
-  const int width = area.width, height = area.height;
+  const int width = area.width;
   const float pixel = 1 / area.ppu;
-  // Mottling is soft: work it out on a coarse grid and blend.
+  // Mottling is soft: work it out on a coarse grid and blend (each row of pixels reads the
+  // grid rows on either side).
   constexpr int GRID = 4;
-  const int gw = width / GRID + 2, gh = height / GRID + 2;
+  const int gw = width / GRID + 2, firstGridRow = firstRow / GRID;
+  const int gh = (endRow - 1) / GRID + 2 - firstGridRow;
   std::vector<float> mottle(std::size_t(gw) * gh);
-  InRowBands(gh, [&](int firstRow, int endRow) {
-    for (int gy = firstRow; gy < endRow; ++gy) {
+  InRowBands(gh, [&](int firstBandRow, int endBandRow) {
+    for (int row = firstBandRow; row < endBandRow; ++row) {
+      const int gy = firstGridRow + row;
       for (int gx = 0; gx < gw; ++gx) {
         const float x = area.left + float(gx * GRID) * pixel;
         const float y = area.top - float(gy * GRID) * pixel;
-        mottle[std::size_t(gy) * gw + gx] =
+        mottle[std::size_t(row) * gw + gx] =
             FractalNoise(x * 0.45f + 20, y * 0.45f + 20, 4, std::uint32_t(lookIndex) + 3);
       }
     }
   });
   const int pathCount = paths.count;
-  const PathDistances near = pathCount > 0 ? MeasurePaths(paths.waypoints, pathCount, area)
-                                           : PathDistances{width, height, {}, {}};
   std::vector<Vec3> holes, entries;
   for (int i = 0; i < pathCount; ++i) {
     const std::vector<Vec3>& w = paths.waypoints[std::size_t(i)];
@@ -279,11 +290,15 @@ std::vector<std::uint32_t> PaintBoard(int lookIndex, int backdrop, const BoardPa
     }
   }
 
-  std::vector<std::uint32_t> out(std::size_t(width) * height);
-  InRowBands(height, [&](int firstRow, int endRow) {
-    for (int py = firstRow; py < endRow; ++py) {
+  InRowBands(endRow - firstRow, [&](int firstBandRow, int endBandRow) {
+    PathDistances near;
+    for (int py = firstRow + firstBandRow; py < firstRow + endBandRow; ++py) {
+      if (pathCount > 0 && (py - firstRow - firstBandRow) % DISTANCE_ROWS == 0) {
+        MeasurePaths(paths.waypoints, pathCount, area, py,
+                     std::min(firstRow + endBandRow, py + DISTANCE_ROWS), near);
+      }
       const float y = area.Y(py);
-      const int gy = py / GRID;
+      const int gy = py / GRID - firstGridRow;
       const float fy = float(py % GRID) / GRID;
       for (int px = 0; px < width; ++px) {
         const float x = area.X(px);
@@ -300,7 +315,7 @@ std::vector<std::uint32_t> PaintBoard(int lookIndex, int backdrop, const BoardPa
           }
         }
         if (!near.distance.empty()) {
-          const std::size_t k = std::size_t(py) * width + px;
+          const std::size_t k = std::size_t(py - near.firstRow) * width + px;
           const float d = near.distance[k];
           if (d < BoardView::GROOVE_HALF_WIDTH + LIP + SHADOW_REACH) {
             const auto [gx, gy] = near.direction[k];
@@ -313,11 +328,10 @@ std::vector<std::uint32_t> PaintBoard(int lookIndex, int backdrop, const BoardPa
             c = Hole(c, x - h.x, y - h.y, pixel);
           }
         }
-        out[std::size_t(py) * width + px] = Pack(c);
+        out[std::size_t(py - firstRow) * width + px] = Pack(c);
       }
     }
   });
-  return out;
 }
 
 std::uint64_t Mix64(std::uint64_t h, std::uint64_t v) {
@@ -329,12 +343,10 @@ struct CachedBoard {
   std::uint64_t key;
   BoardArea area;
   ImageId image;
-  std::uint64_t lastUse;
 };
-// Painted boards, kept with the image store and shared by every board view drawing into it.
+// The painted board, kept with the image store and shared by every board view drawing into it.
 struct PaintedBoards {
-  std::vector<CachedBoard> cache;
-  std::uint64_t uses = 0;  // board draws so far, to find the board used longest ago
+  std::optional<CachedBoard> board;
 };
 
 // The visible part of the board at the screen's own resolution, so that the image is copied
@@ -359,37 +371,30 @@ BoardArea VisibleArea(const World& world, float ppu) {
 }
 
 CachedBoard* FindBoard(PaintedBoards& boards, std::uint64_t key) {
-  for (CachedBoard& entry : boards.cache) {
-    if (entry.key == key) {
-      return &entry;
-    }
-  }
-  return nullptr;
+  return boards.board && boards.board->key == key ? &*boards.board : nullptr;
 }
 
-// Paints a board and keeps it, with the newest few: an old level's board is not coming back.
+// Paints a board in place of the one kept: that one (an old level's, or the window's old
+// size) is let go first, so two screen-sized boards are never held at once.
 CachedBoard& PaintBoardOnce(Canvas& canvas, PaintedBoards& boards, std::uint64_t key, int look,
                             int backdrop, const BoardArea& area) {
-  std::vector<CachedBoard>& cache = boards.cache;
+  if (boards.board) {
+    canvas.ReleaseImage(boards.board->image);
+    boards.board.reset();
+  }
   BoardPaths paths;
   if (const Paths* current = Paths::instance.Get()) {
     paths.waypoints = current->waypoints;
     paths.count = current->Count();
   }
-  // Painted again, rather than kept, when a second canvas (a screenshot) wants the pixels.
+  // Painted as the canvas copies it, and again when a second canvas (a screenshot) wants it.
   const ImageId image = canvas.Images().AddRepaintable(
-      area.width, area.height, [look, backdrop, paths = std::move(paths), area] {
-        return PaintBoard(look, backdrop, paths, area);
+      area.width, area.height, true,
+      [look, backdrop, paths = std::move(paths), area](int firstRow, int endRow,
+                                                       std::uint32_t* rgba) {
+        PaintBoard(look, backdrop, paths, area, firstRow, endRow, rgba);
       });
-  cache.push_back({key, area, image, boards.uses});
-  if (cache.size() > KEPT_BOARDS) {
-    const auto oldest =
-        std::min_element(cache.begin(), cache.end(),
-                         [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
-    canvas.ReleaseImage(oldest->image);
-    cache.erase(oldest);
-  }
-  return *FindBoard(boards, key);
+  return boards.board.emplace(CachedBoard{key, area, image});
 }
 
 }  // namespace
@@ -425,8 +430,17 @@ int BoardView::Backdrop() const {
   if (!display) {
     return -1;
   }
+  const std::string* sprite = &display->sprite;
+  // A scene loaded during a frame is drawn before its behaviours start: the board takes the
+  // backdrop its changer is about to put in, so it is painted once, in the world's colours.
+  if (const auto* changer = gameObject()->GetComponent<BackgroundChanger>();
+      changer && !changer->HasStarted() && changer->image.Get() == display) {
+    if (const std::string* coming = changer->CurrentSprite()) {
+      sprite = coming;
+    }
+  }
   for (int i = 0; i < BACKDROPS; ++i) {
-    if (display->sprite == WORLD_BACKDROPS[i].name) {
+    if (*sprite == WORLD_BACKDROPS[i].name) {
       return i;
     }
   }
@@ -435,7 +449,6 @@ int BoardView::Backdrop() const {
 
 void BoardView::Draw(Canvas& canvas) {
   PaintedBoards& boards = canvas.Images().Shared<PaintedBoards>();
-  ++boards.uses;
   const BoardArea wanted =
       VisibleArea(world(), std::min(canvas.PixelsPerUnit(), MAX_PIXELS_PER_UNIT));
   const int backdrop = Backdrop();
@@ -458,7 +471,6 @@ void BoardView::Draw(Canvas& canvas) {
                 ? previous
                 : &PaintBoardOnce(canvas, boards, key, look, backdrop, wanted);
   }
-  shown->lastUse = boards.uses;
   shownKey_ = shown->key;
   const BoardArea& area = shown->area;
   const float w = float(area.width) / area.ppu, h = float(area.height) / area.ppu;

@@ -216,8 +216,8 @@ std::shared_ptr<const AudioClip> Synth::Finish(std::string name, float peak, flo
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
   clip->sampleRate = sampleRate_;
-  clip->samples = std::move(samples_);
-  samples_.clear();
+  clip->SetSamples(samples_);
+  std::vector<float>().swap(samples_);
   return clip;
 }
 

@@ -4,11 +4,15 @@
 #include "shell/LevelController.h"
 
 void BackgroundChanger::Start() {
-  const int k = GetLevelIndex(LevelController::GetCurrentLevel());
   SpriteDisplay* shown = image.Get();
-  if (shown && k < int(sprites.size())) {
-    shown->sprite = sprites[std::size_t(k)];
+  if (const std::string* sprite = CurrentSprite(); shown && sprite) {
+    shown->sprite = *sprite;
   }
+}
+
+const std::string* BackgroundChanger::CurrentSprite() const {
+  const int k = GetLevelIndex(LevelController::GetCurrentLevel());
+  return k < int(sprites.size()) ? &sprites[std::size_t(k)] : nullptr;
 }
 
 int BackgroundChanger::GetLevelIndex(int level) const {

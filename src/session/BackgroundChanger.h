@@ -18,6 +18,9 @@ class BackgroundChanger : public Behaviour {
 
   void Start() override;
 
+  // The background of the current level (what Start puts in), or null when there is none.
+  const std::string* CurrentSprite() const;
+
   // The background of `level`: the last entry of levelIndexes at or below it, 0 when none.
   int GetLevelIndex(int level) const;
 };

@@ -37,9 +37,8 @@ bool WriteWav(const std::filesystem::path& file, const AudioClip& clip) {
   PutLittleEndian(out, 16, 2);                                  // bits per sample
   out.write("data", 4);
   PutLittleEndian(out, dataBytes, 4);
-  for (const float s : clip.samples) {
-    const auto value = std::int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
-    PutLittleEndian(out, std::uint16_t(value), 2);
+  for (const std::int16_t s : clip.samples) {
+    PutLittleEndian(out, std::uint16_t(s), 2);
   }
   return bool(out.flush());
 }
@@ -74,7 +73,8 @@ int main(int argc, char** argv) {
     }
     float peak = 0;
     double energy = 0;
-    for (const float s : clip->samples) {
+    for (std::size_t i = 0; i < clip->samples.size(); ++i) {
+      const float s = clip->At(i);
       peak = std::max(peak, std::fabs(s));
       energy += double(s) * s;
     }
