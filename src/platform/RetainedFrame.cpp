@@ -190,35 +190,27 @@ void RetainedFrame::Band(Op& op) {
 namespace {
 
 // The texture as it stands now: its serial, blend mode, colour and alpha.
-struct TextureState {
-  std::uint64_t serial;
-  SDL_BlendMode blend;
-  SDL_Color color;
-  int width, height;
-};
-TextureState StateOf(SDL_Texture* texture) {
-  TextureState s{};
-  s.serial = reinterpret_cast<std::uintptr_t>(SDL_GetTextureUserData(texture));
-  SDL_GetTextureBlendMode(texture, &s.blend);
-  SDL_GetTextureColorMod(texture, &s.color.r, &s.color.g, &s.color.b);
-  SDL_GetTextureAlphaMod(texture, &s.color.a);
-  SDL_QueryTexture(texture, nullptr, nullptr, &s.width, &s.height);
-  return s;
-}
 
 }  // namespace
 
+RetainedFrame::Op RetainedFrame::TextureOp(Kind kind, SDL_Texture* texture, SDL_Point& size) {
+  Op op{};
+  op.kind = kind;
+  op.texture = texture;
+  op.serial = reinterpret_cast<std::uintptr_t>(SDL_GetTextureUserData(texture));
+  SDL_GetTextureBlendMode(texture, &op.blend);
+  SDL_GetTextureColorMod(texture, &op.color.r, &op.color.g, &op.color.b);
+  SDL_GetTextureAlphaMod(texture, &op.color.a);
+  SDL_QueryTexture(texture, nullptr, nullptr, &size.x, &size.y);
+  return op;
+}
+
 void RetainedFrame::FillSolid(SDL_Texture* solid, int solidRows, const SDL_FRect* rects, int count,
                               SDL_Color fill) {
-  const TextureState s = StateOf(solid);
-  Op op{};
-  op.kind = Kind::FillSolid;
+  SDL_Point size{};
+  Op op = TextureOp(Kind::FillSolid, solid, size);
   op.fill = fill;
-  op.blend = s.blend;
-  op.color = s.color;
-  op.serial = s.serial;
-  op.texture = solid;
-  op.from = {0, 0, s.width, solidRows};
+  op.from = {0, 0, size.x, solidRows};
   PushRects(op, rects, count);
 }
 
@@ -236,15 +228,10 @@ void RetainedFrame::CopySolid(SDL_Renderer* renderer, SDL_Texture* solid, int so
 }
 
 void RetainedFrame::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to) {
-  const TextureState s = StateOf(texture);
-  Op op{};
-  op.kind = Kind::Copy;
-  op.blend = s.blend;
-  op.color = s.color;
-  op.serial = s.serial;
-  op.texture = texture;
+  SDL_Point size{};
+  Op op = TextureOp(Kind::Copy, texture, size);
   op.whole = from == nullptr;
-  op.from = from ? *from : SDL_Rect{0, 0, s.width, s.height};
+  op.from = from ? *from : SDL_Rect{0, 0, size.x, size.y};
   op.to = {float(to.x), float(to.y), float(to.w), float(to.h)};
   op.bounds = to;
   op.clipSafe = op.from.w == to.w && op.from.h == to.h;
@@ -252,29 +239,19 @@ void RetainedFrame::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_R
 }
 
 void RetainedFrame::Copy(SDL_Texture* texture, const SDL_FRect& to) {
-  const TextureState s = StateOf(texture);
-  Op op{};
-  op.kind = Kind::CopyF;
-  op.blend = s.blend;
-  op.color = s.color;
-  op.serial = s.serial;
-  op.texture = texture;
+  SDL_Point size{};
+  Op op = TextureOp(Kind::CopyF, texture, size);
   op.to = to;
   op.bounds = Around(to.x, to.y, to.w, to.h);
   // SDL cuts the target to whole pixels; at the texture's size the copy is not scaled.
-  op.clipSafe = int(to.w) == s.width && int(to.h) == s.height;
+  op.clipSafe = int(to.w) == size.x && int(to.h) == size.y;
   Push(op);
 }
 
 void RetainedFrame::CopyTurned(SDL_Texture* texture, const SDL_FRect& to, double degrees,
                                SDL_RendererFlip flip) {
-  const TextureState s = StateOf(texture);
-  Op op{};
-  op.kind = Kind::CopyTurned;
-  op.blend = s.blend;
-  op.color = s.color;
-  op.serial = s.serial;
-  op.texture = texture;
+  SDL_Point size{};
+  Op op = TextureOp(Kind::CopyTurned, texture, size);
   op.to = to;
   op.degrees = degrees;
   op.flip = flip;

@@ -78,6 +78,9 @@ class RetainedFrame {
     int width = 0, height = 0;
   };
 
+  // An operation drawing `texture` with its serial, colour, alpha and blend mode as set now;
+  // `size` gets the texture's size.
+  static Op TextureOp(Kind kind, SDL_Texture* texture, SDL_Point& size);
   void Push(Op op);
   void PushRects(Op& op, const SDL_FRect* rects, int count);
   bool Same(const Op& a, const Frame& af, const Op& b, const Frame& bf) const;
