@@ -328,17 +328,12 @@ SDL_Surface* SdlCanvas::DirectSurface() const {
   return whole ? surface : nullptr;
 }
 
-void SdlCanvas::BlendSpansOn(SDL_Surface* surface, SDL_Color color) {
-  SDL_RenderFlush(renderer_);  // what is drawn so far lies under the blend
-  RetainedFrame::BlendSpans(surface, spans_.data(), int(spans_.size()),
-                            SDL_Rect{0, 0, surface->w, surface->h}, color);
-}
-
 void SdlCanvas::EndFrame() {
   ClearIfPending();
   if (recording_) {
     recording_ = false;
     frame_.Play(renderer_, direct_);
+    direct_ = nullptr;  // the window's surface may be made anew before the next frame
     for (SDL_Texture* texture : doomed_) {
       SDL_DestroyTexture(texture);
     }
@@ -706,12 +701,6 @@ void SdlCanvas::FillSpans(SDL_Color color) {
     return;
   }
   ClearIfPending();
-  // A recorded frame blends them by hand when it is played.
-  if (color.a < 255 && direct_ && !recording_) {
-    BlendSpansOn(direct_, color);
-    spans_.clear();
-    return;
-  }
   SDL_Texture* solid = color.a < 255 && prescale_ ? SolidTexture(color) : nullptr;
   if (!solid) {
     FillRects(spans_.data(), int(spans_.size()), color);

@@ -218,9 +218,6 @@ class SdlCanvas : public Canvas {
   // The surface the software renderer draws this frame on, when its pixels can be written
   // straight (a 32-bit surface of the view's size, no target texture, no scaling); else null.
   SDL_Surface* DirectSurface() const;
-  // Blends the merged spans_ in a translucent colour on `surface` as SDL's software renderer
-  // would.
-  void BlendSpansOn(SDL_Surface* surface, SDL_Color color);
   const TextEntry* TextFor(std::string_view text, int pointSize, SDL_Color color);
   // The face at `pointSize`. A few sizes are kept open, each with its own glyph cache, which
   // a change of size would empty; past them the least recently used face changes size.
