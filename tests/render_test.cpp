@@ -46,6 +46,25 @@ class Sketch : public Drawable {
   std::function<void(Canvas&)> draw_;
 };
 
+// A software renderer drawing into a surface of its own, both freed with the test (after any
+// canvas declared later).
+struct SoftwareTarget {
+  SoftwareTarget(int width, int height, Uint32 format = SDL_PIXELFORMAT_ARGB8888)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format)),
+        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+  ~SoftwareTarget() {
+    if (renderer) {
+      SDL_DestroyRenderer(renderer);
+    }
+    SDL_FreeSurface(surface);
+  }
+  SoftwareTarget(const SoftwareTarget&) = delete;
+  SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+};
+
 struct Rgba {
   int r, g, b, a;
 };
@@ -359,83 +378,73 @@ TEST_F(OffscreenRender, BackdropShowsWhereNoOpaqueImageCoversIt) {
 // A copy made for a size is painted with the tint's colour only: a fade after the copy was
 // made still fades, and brightening back shows the image whole.
 TEST(SdlCanvasCopies, AFadeAfterTheCopyStillFades) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(renderer, nullptr);
-  {
-    ImageStore images;
-    SdlCanvas canvas(renderer, images);
-    CameraState camera;
-    camera.orthographicSize = 0.8f;  // 10 pixels per unit
-    canvas.SetView(camera, 1, 16, 16);
-    const ImageId white = images.Add(4, 4, std::vector<std::uint32_t>(16, 0xFFFFFFFFu));
-    auto middle = [&](float alpha) {
-      canvas.Clear({0, 0, 0, 1});
-      canvas.DrawImage(white, {0, 0}, 1.2f, 1.2f, 0, Color::Rgb(0xFF0000, alpha));
-      SDL_RenderFlush(renderer);
-      return int((static_cast<const std::uint32_t*>(surface->pixels)[8 * 16 + 8] >> 16) & 255);
-    };
-    for (int i = 0; i < 8; ++i) {
-      EXPECT_NEAR(middle(1), 255, 2) << "draw " << i;
-    }
-    EXPECT_NEAR(middle(0.25f), 64, 3);
-    EXPECT_NEAR(middle(0.5f), 128, 3);
-    EXPECT_NEAR(middle(1), 255, 2);
+  const SoftwareTarget target(16, 16);
+  ASSERT_NE(target.renderer, nullptr);
+  ImageStore images;
+  SdlCanvas canvas(target.renderer, images);
+  CameraState camera;
+  camera.orthographicSize = 0.8f;  // 10 pixels per unit
+  canvas.SetView(camera, 1, 16, 16);
+  const ImageId white = images.Add(4, 4, std::vector<std::uint32_t>(16, 0xFFFFFFFFu));
+  auto middle = [&](float alpha) {
+    canvas.Clear({0, 0, 0, 1});
+    canvas.DrawImage(white, {0, 0}, 1.2f, 1.2f, 0, Color::Rgb(0xFF0000, alpha));
+    SDL_RenderFlush(target.renderer);
+    return int((static_cast<const std::uint32_t*>(target.surface->pixels)[8 * 16 + 8] >> 16) & 255);
+  };
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_NEAR(middle(1), 255, 2) << "draw " << i;
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  EXPECT_NEAR(middle(0.25f), 64, 3);
+  EXPECT_NEAR(middle(0.5f), 128, 3);
+  EXPECT_NEAR(middle(1), 255, 2);
 }
 
 // Drawn again and again at one size and tint, an image is resampled and tinted once and then
 // copied; that copy must look like what SDL's scaling and tinting gave before it.
 TEST(SdlCanvasCopies, RepeatedDrawsLookLikeTheFirst) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(renderer, nullptr);
-  {
-    ImageStore images;
-    SdlCanvas canvas(renderer, images);
-    CameraState camera;
-    camera.orthographicSize = 3.2f;  // 10 pixels per unit
-    canvas.SetView(camera, 1, 64, 64);
-    // A soft white disc, 32 pixels across, drawn 40 across and tinted orange, half strength.
-    std::vector<std::uint32_t> disc(32 * 32);
-    for (int y = 0; y < 32; ++y) {
-      for (int x = 0; x < 32; ++x) {
-        const float d = std::hypot(x - 15.5f, y - 15.5f) / 16;
-        disc[std::size_t(y) * 32 + x] = 0xFFFFFF00u | std::uint32_t(255 * Clamp01(1 - d));
-      }
+  const SoftwareTarget target(64, 64);
+  ASSERT_NE(target.renderer, nullptr);
+  ImageStore images;
+  SdlCanvas canvas(target.renderer, images);
+  CameraState camera;
+  camera.orthographicSize = 3.2f;  // 10 pixels per unit
+  canvas.SetView(camera, 1, 64, 64);
+  // A soft white disc, 32 pixels across, drawn 40 across and tinted orange, half strength.
+  std::vector<std::uint32_t> disc(32 * 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float d = std::hypot(x - 15.5f, y - 15.5f) / 16;
+      disc[std::size_t(y) * 32 + x] = 0xFFFFFF00u | std::uint32_t(255 * Clamp01(1 - d));
     }
-    const ImageId image = canvas.CreateImage(32, 32, disc);
-    auto frame = [&] {
-      canvas.Clear({0, 0, 0, 1});
-      canvas.DrawImage(image, {0, 0}, 4, 4, 0, Color::Rgb(0xFF8000, 0.5f));
-      canvas.FillCircle({-2.2f, 2.2f}, 0.6f, Color::Rgb(0x00FF00));
-      SDL_RenderFlush(renderer);
-      const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
-      return std::vector<std::uint32_t>(p, p + 64 * 64);
-    };
-    const std::vector<std::uint32_t> first = frame();
-    std::vector<std::uint32_t> later;
-    for (int i = 0; i < 6; ++i) {
-      later = frame();
-    }
-    int worst = 0;
-    for (std::size_t i = 0; i < first.size(); ++i) {
-      for (int shift = 0; shift < 24; shift += 8) {
-        worst = std::max(worst,
-                         std::abs(int((first[i] >> shift) & 255) - int((later[i] >> shift) & 255)));
-      }
-    }
-    EXPECT_LE(worst, 40) << "the copies drift from SDL's own drawing";
-    // Middle of the disc: orange at about half strength over black.
-    const std::uint32_t middle = later[32 * 64 + 32];
-    EXPECT_NEAR(int((middle >> 16) & 255), 120, 20);
-    EXPECT_NEAR(int((middle >> 8) & 255), 60, 14);
-    EXPECT_LE(int(middle & 255), 6);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  const ImageId image = canvas.CreateImage(32, 32, disc);
+  auto frame = [&] {
+    canvas.Clear({0, 0, 0, 1});
+    canvas.DrawImage(image, {0, 0}, 4, 4, 0, Color::Rgb(0xFF8000, 0.5f));
+    canvas.FillCircle({-2.2f, 2.2f}, 0.6f, Color::Rgb(0x00FF00));
+    SDL_RenderFlush(target.renderer);
+    const auto* p = static_cast<const std::uint32_t*>(target.surface->pixels);
+    return std::vector<std::uint32_t>(p, p + 64 * 64);
+  };
+  const std::vector<std::uint32_t> first = frame();
+  std::vector<std::uint32_t> later;
+  for (int i = 0; i < 6; ++i) {
+    later = frame();
+  }
+  int worst = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      worst = std::max(worst,
+                       std::abs(int((first[i] >> shift) & 255) - int((later[i] >> shift) & 255)));
+    }
+  }
+  EXPECT_LE(worst, 40) << "the copies drift from SDL's own drawing";
+  // Middle of the disc: orange at about half strength over black.
+  const std::uint32_t middle = later[32 * 64 + 32];
+  EXPECT_NEAR(int((middle >> 16) & 255), 120, 20);
+  EXPECT_NEAR(int((middle >> 8) & 255), 60, 14);
+  EXPECT_LE(int(middle & 255), 6);
 }
 
 // Told its surface, the canvas blends translucent fills on the pixels itself; the picture must
@@ -452,11 +461,10 @@ TEST(SdlCanvasCopies, FillsBlendedOnTheSurfaceLookLikeSdls) {
     }
     const ImageId backdrop = images.Add(W, H, noise);
     auto draw = [&](bool told) {
-      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format);
-      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+      const SoftwareTarget target(W, H, format);
       std::vector<std::uint32_t> pixels;
       {
-        SdlCanvas canvas(renderer, images, told ? surface : nullptr);
+        SdlCanvas canvas(target.renderer, images, told ? target.surface : nullptr);
         CameraState camera;
         camera.orthographicSize = H / 20.0f;  // 10 pixels per unit
         canvas.SetView(camera, 1, W, H);
@@ -469,18 +477,16 @@ TEST(SdlCanvasCopies, FillsBlendedOnTheSurfaceLookLikeSdls) {
         canvas.FillPolygon({{-1.5f, -1}, {1.6f, -0.6f}, {0.2f, 1.1f}}, Color::Rgb(0xFFE060, 0.6f));
         canvas.FillRect({1, -0.3f}, 1.3f, 0.9f, 30, Color::Rgb(0xE02020, 0.35f));
         canvas.EndFrame();
-        SDL_RenderFlush(renderer);
-        const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+        SDL_RenderFlush(target.renderer);
+        const auto* p = static_cast<const std::uint32_t*>(target.surface->pixels);
         for (int y = 0; y < H; ++y) {
           for (int x = 0; x < W; ++x) {
             // An RGB888 pixel's top byte is padding.
-            const std::uint32_t v = p[std::size_t(y) * (surface->pitch / 4) + x];
+            const std::uint32_t v = p[std::size_t(y) * (target.surface->pitch / 4) + x];
             pixels.push_back(format == SDL_PIXELFORMAT_RGB888 ? v & 0xFFFFFFu : v);
           }
         }
       }
-      SDL_DestroyRenderer(renderer);
-      SDL_FreeSurface(surface);
       return pixels;
     };
     EXPECT_EQ(draw(true), draw(false));
@@ -521,23 +527,19 @@ TEST(SdlCanvasCopies, AHiddenFrameShowsTheCoverAndReadiesWhatItHides) {
     GameObject* top = world.CreateObject("cover");
     top->SetPosition({0, 0, -1});
     Cover* cover = top->AddComponent<Cover>();
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    const SoftwareTarget target(SIZE, SIZE);
     std::vector<std::vector<std::uint32_t>> shots;
     {
-      SdlCanvas canvas(renderer, images, surface);
+      SdlCanvas canvas(target.renderer, images, target.surface);
       Renderer drawer;
       for (int i = 0; i < count; ++i) {
         cover->covers = i < covered;
         drawer.Draw(world, canvas, SIZE, SIZE);
-        SDL_RenderFlush(renderer);
-        const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+        SDL_RenderFlush(target.renderer);
+        const auto* p = static_cast<const std::uint32_t*>(target.surface->pixels);
         shots.emplace_back(p, p + SIZE * SIZE);
       }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     return shots;
   };
   const auto prepared = frames(2, 1);
@@ -557,12 +559,10 @@ TEST(SdlCanvasCopies, WhatReachesIntoTheViewIsDrawnLikeInALargerOne) {
   }
   const ImageId square = images.Add(8, 8, ramp);
   auto draw = [&](int size) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    const SoftwareTarget target(size, size);
     std::vector<std::uint32_t> pixels;
     {
-      SdlCanvas canvas(renderer, images, surface);
+      SdlCanvas canvas(target.renderer, images, target.surface);
       CameraState camera;
       camera.orthographicSize = size / 20.0f;  // 10 pixels per unit
       canvas.SetView(camera, 1, size, size);
@@ -577,16 +577,14 @@ TEST(SdlCanvasCopies, WhatReachesIntoTheViewIsDrawnLikeInALargerOne) {
       canvas.DrawText("Right", {3.1f, 1.5f}, 0.5f, Color::Rgb(0x80FFFF), TextAlign::Left);
       canvas.DrawText("Left", {-3.1f, -1.5f}, 0.5f, Color::Rgb(0x80FFFF), TextAlign::Right);
       canvas.EndFrame();
-      SDL_RenderFlush(renderer);
+      SDL_RenderFlush(target.renderer);
       const int from = (size - 64) / 2;
-      const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+      const auto* p = static_cast<const std::uint32_t*>(target.surface->pixels);
       for (int y = from; y < from + 64; ++y) {
         pixels.insert(pixels.end(), p + std::size_t(y) * size + from,
                       p + std::size_t(y) * size + from + 64);
       }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     return pixels;
   };
   EXPECT_EQ(draw(64), draw(192));
@@ -594,92 +592,82 @@ TEST(SdlCanvasCopies, WhatReachesIntoTheViewIsDrawnLikeInALargerOne) {
 
 // ---- the image store ------------------------------------------------------------------------
 
-// Canvases handed one store share its art (a window and a screenshot); another store paints
-// its own, and a picture that does not fit its size is refused.
 // A wide line's rows are worked out once while it stays put: an opaque line fills its
 // overlapping joins once, and drawn again in place after it moved, any line looks as it did.
 TEST(SdlCanvasCopies, WideLinesLookTheSameWhenKeptOrJoined) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(renderer, nullptr);
-  {
-    ImageStore images;
-    SdlCanvas canvas(renderer, images);
-    CameraState camera;
-    camera.orthographicSize = 10;  // 10 pixels per unit
-    canvas.SetView(camera, 1, 200, 200);
-    const std::vector<Vec3> zigzag{{-8, -8}, {-3, 6}, {1, -6}, {5, 7}, {8.3f, -2.7f}};
-    std::vector<Vec3> moved;
-    for (const Vec3& p : zigzag) {
-      moved.push_back(p + Vec3(0.35f, 0.2f));
-    }
-    auto frame = [&](const std::function<void()>& draw) {
-      canvas.Clear({0.1f, 0.2f, 0.3f, 1});
-      draw();
-      SDL_RenderFlush(renderer);
-      const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
-      return std::vector<std::uint32_t>(p, p + 200 * 200);
+  const SoftwareTarget target(200, 200);
+  ASSERT_NE(target.renderer, nullptr);
+  ImageStore images;
+  SdlCanvas canvas(target.renderer, images);
+  CameraState camera;
+  camera.orthographicSize = 10;  // 10 pixels per unit
+  canvas.SetView(camera, 1, 200, 200);
+  const std::vector<Vec3> zigzag{{-8, -8}, {-3, 6}, {1, -6}, {5, 7}, {8.3f, -2.7f}};
+  std::vector<Vec3> moved;
+  for (const Vec3& p : zigzag) {
+    moved.push_back(p + Vec3(0.35f, 0.2f));
+  }
+  auto frame = [&](const std::function<void()>& draw) {
+    canvas.Clear({0.1f, 0.2f, 0.3f, 1});
+    draw();
+    SDL_RenderFlush(target.renderer);
+    const auto* p = static_cast<const std::uint32_t*>(target.surface->pixels);
+    return std::vector<std::uint32_t>(p, p + 200 * 200);
+  };
+  for (const Color color : {Color::Rgb(0xC9A46A), Color::Rgb(0x40A0FF, 0.5f)}) {
+    SCOPED_TRACE(color.a);
+    const auto line = [&](const std::vector<Vec3>& points) {
+      return [&, points] { canvas.DrawPolyline(points, 3, color); };
     };
-    for (const Color color : {Color::Rgb(0xC9A46A), Color::Rgb(0x40A0FF, 0.5f)}) {
-      SCOPED_TRACE(color.a);
-      const auto line = [&](const std::vector<Vec3>& points) {
-        return [&, points] { canvas.DrawPolyline(points, 3, color); };
-      };
-      const std::vector<std::uint32_t> first = frame(line(zigzag));
-      EXPECT_NE(frame(line(moved)), first);
-      EXPECT_EQ(frame(line(zigzag)), first) << "drawn again in place";
-      if (color.a >= 1) {
-        EXPECT_EQ(frame([&] {
-                    for (std::size_t i = 1; i < zigzag.size(); ++i) {
-                      canvas.DrawPolyline({zigzag[i - 1], zigzag[i]}, 3, color);
-                    }
-                  }),
-                  first)
-            << "segment by segment";
-      }
+    const std::vector<std::uint32_t> first = frame(line(zigzag));
+    EXPECT_NE(frame(line(moved)), first);
+    EXPECT_EQ(frame(line(zigzag)), first) << "drawn again in place";
+    if (color.a >= 1) {
+      EXPECT_EQ(frame([&] {
+                  for (std::size_t i = 1; i < zigzag.size(); ++i) {
+                    canvas.DrawPolyline({zigzag[i - 1], zigzag[i]}, 3, color);
+                  }
+                }),
+                first)
+          << "segment by segment";
     }
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
 }
 
 // A large outline's rows are worked out once while it stays put, with or without a cover left
 // out of it: drawn again in place it looks as it did, moved it does not.
 TEST(SdlCanvasCopies, ShapesLookTheSameWhenKeptOrMoved) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(renderer, nullptr);
-  {
-    ImageStore images;
-    SdlCanvas canvas(renderer, images);
-    CameraState camera;
-    camera.orthographicSize = 10;  // 10 pixels per unit
-    canvas.SetView(camera, 1, 200, 200);
-    auto box = [](Vec3 c, float r) {
-      return std::vector<Vec3>{c + Vec3(-r, -r), c + Vec3(r, -r * 0.8f), c + Vec3(r * 0.9f, r),
-                               c + Vec3(-r, r * 0.7f)};
-    };
-    auto frame = [&](Vec3 at) {
-      canvas.Clear({0.1f, 0.2f, 0.3f, 1});
-      canvas.FillPolygon(box(at, 6), Color::Rgb(0xC9A46A));
-      canvas.FillPolygonUnder(box(at + Vec3(0.4f, -0.6f), 7), box(at, 5),
-                              Color::Rgb(0x000000, 0.35f));
-      canvas.FillPolygon(box(at, 5), Color::Rgb(0x40A0FF, 0.5f));
-      SDL_RenderFlush(renderer);
-      const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
-      return std::vector<std::uint32_t>(p, p + 200 * 200);
-    };
-    const std::vector<std::uint32_t> first = frame({0, 0});
-    EXPECT_EQ(frame({0, 0}), first) << "drawn again in place";
-    const std::vector<std::uint32_t> moved = frame({0.35f, 0.2f});
-    EXPECT_NE(moved, first);
-    EXPECT_EQ(frame({0, 0}), first) << "back in place";
-    EXPECT_EQ(frame({0.35f, 0.2f}), moved);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  const SoftwareTarget target(200, 200);
+  ASSERT_NE(target.renderer, nullptr);
+  ImageStore images;
+  SdlCanvas canvas(target.renderer, images);
+  CameraState camera;
+  camera.orthographicSize = 10;  // 10 pixels per unit
+  canvas.SetView(camera, 1, 200, 200);
+  auto box = [](Vec3 c, float r) {
+    return std::vector<Vec3>{c + Vec3(-r, -r), c + Vec3(r, -r * 0.8f), c + Vec3(r * 0.9f, r),
+                             c + Vec3(-r, r * 0.7f)};
+  };
+  auto frame = [&](Vec3 at) {
+    canvas.Clear({0.1f, 0.2f, 0.3f, 1});
+    canvas.FillPolygon(box(at, 6), Color::Rgb(0xC9A46A));
+    canvas.FillPolygonUnder(box(at + Vec3(0.4f, -0.6f), 7), box(at, 5),
+                            Color::Rgb(0x000000, 0.35f));
+    canvas.FillPolygon(box(at, 5), Color::Rgb(0x40A0FF, 0.5f));
+    SDL_RenderFlush(target.renderer);
+    const auto* p = static_cast<const std::uint32_t*>(target.surface->pixels);
+    return std::vector<std::uint32_t>(p, p + 200 * 200);
+  };
+  const std::vector<std::uint32_t> first = frame({0, 0});
+  EXPECT_EQ(frame({0, 0}), first) << "drawn again in place";
+  const std::vector<std::uint32_t> moved = frame({0.35f, 0.2f});
+  EXPECT_NE(moved, first);
+  EXPECT_EQ(frame({0, 0}), first) << "back in place";
+  EXPECT_EQ(frame({0.35f, 0.2f}), moved);
 }
 
+// Canvases handed one store share its art (a window and a screenshot); another store paints
+// its own, and a picture that does not fit its size is refused.
 TEST(ImageStore, CanvasesOfOneStoreShareItsArt) {
   ImageStore one, other;
   NullCanvas a(one), b(one), c(other);
@@ -694,31 +682,26 @@ TEST(ImageStore, CanvasesOfOneStoreShareItsArt) {
 // An image released behind a canvas's back and its slot given a new image: the canvas draws
 // the new one, not its copy of the old.
 TEST(ImageStore, AReusedSlotDrawsItsNewImage) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(renderer, nullptr);
-  {
-    ImageStore images;
-    SdlCanvas canvas(renderer, images);
-    CameraState camera;
-    camera.orthographicSize = 0.4f;  // 10 pixels per unit
-    canvas.SetView(camera, 1, 8, 8);
-    auto middle = [&](ImageId image) {
-      canvas.Clear({0, 0, 0, 1});
-      canvas.DrawImage(image, {0, 0}, 0.8f, 0.8f, 0, {1, 1, 1, 1});
-      SDL_RenderFlush(renderer);
-      return static_cast<const std::uint32_t*>(surface->pixels)[4 * 8 + 4];
-    };
-    const ImageId red = images.Add(8, 8, std::vector<std::uint32_t>(64, 0xFF0000FFu));
-    EXPECT_EQ(middle(red), 0xFFFF0000u);
-    images.Release(red);
-    EXPECT_EQ(middle(red), 0xFF000000u) << "a released image still draws";
-    const ImageId green = images.Add(8, 8, std::vector<std::uint32_t>(64, 0x00FF00FFu));
-    ASSERT_EQ(green.id, red.id);
-    EXPECT_EQ(middle(green), 0xFF00FF00u);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  const SoftwareTarget target(8, 8);
+  ASSERT_NE(target.renderer, nullptr);
+  ImageStore images;
+  SdlCanvas canvas(target.renderer, images);
+  CameraState camera;
+  camera.orthographicSize = 0.4f;  // 10 pixels per unit
+  canvas.SetView(camera, 1, 8, 8);
+  auto middle = [&](ImageId image) {
+    canvas.Clear({0, 0, 0, 1});
+    canvas.DrawImage(image, {0, 0}, 0.8f, 0.8f, 0, {1, 1, 1, 1});
+    SDL_RenderFlush(target.renderer);
+    return static_cast<const std::uint32_t*>(target.surface->pixels)[4 * 8 + 4];
+  };
+  const ImageId red = images.Add(8, 8, std::vector<std::uint32_t>(64, 0xFF0000FFu));
+  EXPECT_EQ(middle(red), 0xFFFF0000u);
+  images.Release(red);
+  EXPECT_EQ(middle(red), 0xFF000000u) << "a released image still draws";
+  const ImageId green = images.Add(8, 8, std::vector<std::uint32_t>(64, 0x00FF00FFu));
+  ASSERT_EQ(green.id, red.id);
+  EXPECT_EQ(middle(green), 0xFF00FF00u);
 }
 
 TEST_F(OffscreenRender, TextShowsAroundItsPosition) {
@@ -747,22 +730,17 @@ TEST(GameFont, NoFontInstalledTurnsTextOffWithOneMessage) {
   ASSERT_EQ(setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1), 0);
   EXPECT_EQ(FindFontFile("DejaVu Sans:bold"), "");
 
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(renderer, nullptr);
-  {
-    LogCapture log;
-    ImageStore images;
-    SdlCanvas canvas(renderer, images);
-    EXPECT_FALSE(canvas.HasFont());
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_NE(log.messages[0].find("no font for \"DejaVu Sans:bold\""), std::string::npos)
-        << log.messages[0];
-    canvas.DrawText("HI", {0, 0}, 3, {1, 1, 1, 1});
-    EXPECT_GT(canvas.MeasureText("HI", 3), 0);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  const SoftwareTarget target(64, 64);
+  ASSERT_NE(target.renderer, nullptr);
+  LogCapture log;
+  ImageStore images;
+  SdlCanvas canvas(target.renderer, images);
+  EXPECT_FALSE(canvas.HasFont());
+  ASSERT_EQ(log.messages.size(), 1u);
+  EXPECT_NE(log.messages[0].find("no font for \"DejaVu Sans:bold\""), std::string::npos)
+      << log.messages[0];
+  canvas.DrawText("HI", {0, 0}, 3, {1, 1, 1, 1});
+  EXPECT_GT(canvas.MeasureText("HI", 3), 0);
   unsetenv("FONTCONFIG_FILE");
 }
 
