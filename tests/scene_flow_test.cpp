@@ -33,7 +33,9 @@
 #include "shell/MapController.h"
 #include "shell/ScreenFader.h"
 #include "shell/UICamera.h"
+#include "shell/UiRect.h"
 #include "support/LogCapture.h"
+#include "support/NullCanvas.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -274,6 +276,63 @@ TEST_F(SceneFlow, TheMapScrollsTheFocusedLevelIntoView) {
   Steps(1);
   EXPECT_EQ(State()["scene"]["name"], "Play");
   EXPECT_EQ(LevelController::GetCurrentLevel(), 20);
+}
+
+// The focus ring takes the shape of what it marks: a box around the Play button, a circle
+// around a round level button, clear of the control either way.
+TEST_F(SceneFlow, TheFocusRingFollowsTheShapeOfTheControl) {
+  struct RingCatcher : NullCanvas {
+    using NullCanvas::NullCanvas;
+    std::vector<Vec3> ring;
+    void DrawPolyline(const std::vector<Vec3>& points, float, Color) override { ring = points; }
+  };
+  ImageStore images;
+  RingCatcher canvas(images);
+  CUtils::SetRateGame();  // no rating question in the way
+  Launch();
+  // Each scene has a focus and ring of its own.
+  auto focused = [&] {
+    const PointerTarget* target = world.FindObjectsOfType<KeyFocus>().front()->Focused();
+    return target ? ControlNameOf(*target) : std::string();
+  };
+  auto press = [&](Input::Key key) {
+    world.input.KeyPress(key);
+    world.input.KeyRelease(key);
+    world.Step();
+  };
+  // The ring's points around the focused control's centre and that control's half size, in
+  // interface units.
+  auto ringAround = [&](const std::string& name) {
+    const std::optional<Control> control = FindControl(world, name);
+    EXPECT_TRUE(control && focused() == name) << name;
+    canvas.ring.clear();
+    world.FindObjectsOfType<FocusRingView>().front()->Draw(canvas);
+    std::vector<Vec3> offsets;
+    for (const Vec3& p : canvas.ring) {
+      offsets.push_back(p - control->center * UI_UNITS_PER_WORLD_UNIT);
+    }
+    return std::pair{offsets, control->halfSize * UI_UNITS_PER_WORLD_UNIT};
+  };
+
+  press(Input::Key::Down);
+  for (int i = 0; i < 8 && focused() != "Home/Play"; ++i) {
+    press(Input::Key::Up);
+  }
+  const auto [box, button] = ringAround("Home/Play");
+  ASSERT_EQ(box.size(), 5u);
+  for (const Vec3& p : box) {
+    EXPECT_GT(std::fabs(p.x), button.x) << "a corner outside the button";
+    EXPECT_GT(std::fabs(p.y), button.y) << "a corner outside the button";
+  }
+
+  Tap("Home/Play");
+  press(Input::Key::Down);
+  const auto [circle, level] = ringAround("Map/Level_1");
+  ASSERT_GT(circle.size(), 16u);
+  for (const Vec3& p : circle) {
+    EXPECT_NEAR(p.Length(), circle.front().Length(), 0.01f * circle.front().Length()) << "round";
+    EXPECT_GT(p.Length(), level.x) << "clear of the button";
+  }
 }
 
 TEST_F(SceneFlow, YesToTheQuitQuestionSavesAndQuits) {

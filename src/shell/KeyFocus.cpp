@@ -1,6 +1,8 @@
 #include "shell/KeyFocus.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -195,18 +197,24 @@ void FocusRingView::Draw(Canvas& canvas) {
   const GameObject& obj = *target->gameObject();
   const Vec3 c = (obj.Position() + target->offset) * UI_UNITS_PER_WORLD_UNIT;
   const Vec3 scale = obj.LossyScale();
-  const bool box = target->shape == PointerTarget::Shape::Box;
-  const float hx =
-      (box ? target->halfSize.x * std::fabs(scale.x) : target->radius * std::fabs(scale.x)) +
-      RING_MARGIN;
-  const float hy =
-      (box ? target->halfSize.y * std::fabs(scale.y) : target->radius * std::fabs(scale.x)) +
-      RING_MARGIN;
-  const std::vector<Vec3> ring{{c.x - hx, c.y - hy},
-                               {c.x + hx, c.y - hy},
-                               {c.x + hx, c.y + hy},
-                               {c.x - hx, c.y + hy},
-                               {c.x - hx, c.y - hy}};
+  std::vector<Vec3> ring;
+  if (target->shape == PointerTarget::Shape::Box) {
+    const float hx = target->halfSize.x * std::fabs(scale.x) + RING_MARGIN;
+    const float hy = target->halfSize.y * std::fabs(scale.y) + RING_MARGIN;
+    ring = {{c.x - hx, c.y - hy},
+            {c.x + hx, c.y - hy},
+            {c.x + hx, c.y + hy},
+            {c.x - hx, c.y + hy},
+            {c.x - hx, c.y - hy}};
+  } else {
+    // A round control gets a round ring, fine enough that its sides never show.
+    const float r = target->radius * std::fabs(scale.x) + RING_MARGIN;
+    const int sides = std::clamp(int(r / 4), 24, 96);
+    for (int i = 0; i <= sides; ++i) {
+      const float a = 2 * std::numbers::pi_v<float> * float(i % sides) / float(sides);
+      ring.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+  }
   canvas.DrawPolyline(ring, RING_THICKNESS, Color::Rgb(0xFFD54A));
 }
 
