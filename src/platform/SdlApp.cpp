@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "platform/PadKeys.h"
 #include "platform/Renderer.h"
 #include "platform/SdlCanvas.h"
 
@@ -126,10 +126,10 @@ class EventPump {
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
-        PadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+        padKeys_.Button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       case SDL_CONTROLLERAXISMOTION:
-        PadAxis(e.caxis.axis, e.caxis.value);
+        padKeys_.Axis(e.caxis.axis, e.caxis.value);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -292,85 +292,7 @@ class EventPump {
     if (found != pads_.end()) {
       SDL_GameControllerClose(found->second);
       pads_.erase(found);
-      stickX_ = stickY_ = 0;
-      ReleasePadKeys();
-    }
-  }
-
-  // The pad plays through the keyboard's keys: D-pad as arrows, A as Space and Enter (fire in
-  // play, confirm in menus), X as Tab, Start and B as the back key.
-  void PadButton(Uint8 button, bool down) {
-    using Key = Input::Key;
-    std::vector<Key> keys;
-    switch (button) {
-      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        keys = {Key::Left};
-        break;
-      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        keys = {Key::Right};
-        break;
-      case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        keys = {Key::Up};
-        break;
-      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        keys = {Key::Down};
-        break;
-      case SDL_CONTROLLER_BUTTON_A:
-        keys = {Key::Space, Key::Enter};
-        break;
-      case SDL_CONTROLLER_BUTTON_X:
-        keys = {Key::Tab};
-        break;
-      case SDL_CONTROLLER_BUTTON_START:
-      case SDL_CONTROLLER_BUTTON_B:
-        if (down) {
-          world_.input.BackKey();
-        }
-        return;
-      default:
-        return;
-    }
-    for (const Key key : keys) {
-      SetPadKey(key, down);
-    }
-  }
-
-  // The left stick past a dead zone holds the arrow it points along most: a push sideways
-  // that drifts up or down keeps turning the cannon and neither fires nor swaps.
-  void PadAxis(Uint8 axis, Sint16 value) {
-    constexpr int DEAD_ZONE = 12000;
-    using Key = Input::Key;
-    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
-      stickX_ = value;
-    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
-      stickY_ = value;  // grows downward
-    } else {
-      return;
-    }
-    const bool sideways = std::abs(stickX_) >= std::abs(stickY_);
-    SetPadKey(Key::Left, sideways && stickX_ < -DEAD_ZONE);
-    SetPadKey(Key::Right, sideways && stickX_ > DEAD_ZONE);
-    SetPadKey(Key::Up, !sideways && stickY_ < -DEAD_ZONE);
-    SetPadKey(Key::Down, !sideways && stickY_ > DEAD_ZONE);
-  }
-
-  // Queues only changes, so a stick that wobbles past the dead zone presses once.
-  void SetPadKey(Input::Key key, bool down) {
-    if (padKeys_.count(key) == std::size_t(down)) {
-      return;
-    }
-    if (down) {
-      padKeys_.insert(key);
-      world_.input.KeyPress(key);
-    } else {
-      padKeys_.erase(key);
-      world_.input.KeyRelease(key);
-    }
-  }
-
-  void ReleasePadKeys() {
-    for (const Input::Key key : std::set<Input::Key>(padKeys_)) {
-      SetPadKey(key, false);
+      padKeys_.ReleaseAll();
     }
   }
 
@@ -416,8 +338,7 @@ class EventPump {
 
   World& world_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
-  std::set<Input::Key> padKeys_;
-  int stickX_ = 0, stickY_ = 0;  // the left stick's last position
+  PadKeys padKeys_{world_.input};
   std::optional<SDL_FingerID> finger_;
   std::optional<SDL_FPoint> pendingMove_;
   std::optional<SDL_FPoint> restingMouse_;
