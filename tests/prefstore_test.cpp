@@ -313,4 +313,27 @@ TEST(PrefStore, SealedStringIsMadeOnItsFirstReadOfTheStoredText) {
   EXPECT_EQ(onDisk.SealedPlain("coins"), nullptr);
 }
 
+// Sealing everything ahead (while the window opens) leaves the save only the writing: each
+// waiting value is sealed once, a broken one is dropped, other kinds are left alone.
+TEST(PrefStore, SealAllSealsEachWaitingStringOnceAhead) {
+  PrefStore store;
+  int seals = 0;
+  store.SetSealedString("coins", "25", [&seals]() -> std::optional<std::string> {
+    ++seals;
+    return "c2VhbGVk";
+  });
+  store.SetSealedString("broken", "7", [] { return std::optional<std::string>(); });
+  store.SetInt("level", 3);
+  store.SetString("name", "plain");
+  store.SealAll();
+  EXPECT_EQ(seals, 1);
+  EXPECT_EQ(store.Keys(), (std::vector<std::string>{"coins", "level", "name"}));
+  EXPECT_EQ(*store.SealedPlain("coins"), "25");
+  EXPECT_NE(store.Text().find("c2VhbGVk"), std::string::npos);
+  store.SealAll();
+  EXPECT_EQ(seals, 1);
+  EXPECT_EQ(store.GetInt("level"), 3);
+  EXPECT_EQ(store.GetString("name"), "plain");
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/Offscreen.h"
 #include "platform/SdlApp.h"
 #include "platform/SdlAudio.h"
+#include "scenes/BallArt.h"
 #include "scenes/ExplosionFeedback.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
@@ -388,8 +389,9 @@ int RunGame(const Options& asked) {
   } else {
     // Only a player at a window can be sent to a web page.
     CUtils::linkOpener = OpenWebLink;
-    // The audio device lives only as long as the window and goes before the world.
-    SdlAudio audio(world.audio);
+    // The audio device lives only as long as the window and goes before the world. It opens
+    // once the first frame shows: the window need not wait for the sound server.
+    std::optional<SdlAudio> audio;
     RunOptions run;
     run.width = options.width;
     run.height = options.height;
@@ -407,6 +409,15 @@ int RunGame(const Options& asked) {
       driver.Before(w);
     };
     run.afterStep = [&driver](World& w) { return driver.After(w); };
+    run.afterFirstFrame = [&audio, &world] { audio.emplace(world.audio); };
+    // The balls' art and the save data's encryption (the first scene saves it) need only the
+    // art store and the save data, which nothing else touches while the window opens.
+    run.prepare = [&images] {
+      std::future<void> sealed =
+          std::async(std::launch::async, [] { PrefStore::Instance().SealAll(); });
+      images.Shared<BallArt>();
+      sealed.get();
+    };
     status = RunWindowed(world, images, run);
   }
   driver.PrintSummary(world);

@@ -250,6 +250,16 @@ const std::string* PrefStore::StoredText(Values::iterator entry) const {
   return &value.stored;
 }
 
+void PrefStore::SealAll() const {
+  for (auto entry = values_.begin(); entry != values_.end();) {
+    const auto next = std::next(entry);
+    if (std::holds_alternative<StringValue>(entry->second)) {
+      StoredText(entry);
+    }
+    entry = next;
+  }
+}
+
 std::int32_t PrefStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
   const auto found = values_.find(key);
   const auto* value = found == values_.end() ? nullptr : std::get_if<std::int32_t>(&found->second);

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Application.h"
@@ -49,6 +51,30 @@ class VideoSession {
  private:
   bool ok_;
   bool pads_ = false;
+};
+
+// Xlib reads the locale's whole compose table (thousands of lines) when SDL opens its input
+// method, a third of the video start. The game takes no typed text, so while the window opens
+// an empty table stands in, unless the player chose a compose file; the setting is gone before
+// the game runs, so programs it starts (a browser) never inherit it.
+class ComposeTableLeftOut {
+ public:
+  ComposeTableLeftOut() : set_(std::getenv(VARIABLE) == nullptr) {
+    if (set_) {
+      setenv(VARIABLE, "/dev/null", 0);
+    }
+  }
+  ~ComposeTableLeftOut() {
+    if (set_) {
+      unsetenv(VARIABLE);
+    }
+  }
+  ComposeTableLeftOut(const ComposeTableLeftOut&) = delete;
+  ComposeTableLeftOut& operator=(const ComposeTableLeftOut&) = delete;
+
+ private:
+  static constexpr const char* VARIABLE = "XCOMPOSEFILE";
+  bool set_;
 };
 
 SDL_Renderer* CreateRenderer(SDL_Window* window, const RunOptions& options) {
@@ -460,6 +486,19 @@ int RunWindowed(World& world, ImageStore& images, const RunOptions& options, Run
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Set and unset while no other thread of ours may read the environment.
+  std::optional<ComposeTableLeftOut> compose;
+  compose.emplace();
+  // While the window opens, helpers make what the first frame needs: the canvas's font file,
+  // and its art and then the caller's in the art store. Their futures wait for them on every
+  // way out of here.
+  std::future<std::string> fontFile = std::async(std::launch::async, SdlCanvas::FindFont);
+  std::future<void> prepared = std::async(std::launch::async, [&images, &options] {
+    SdlCanvas::PaintArt(images);
+    if (options.prepare) {
+      options.prepare();
+    }
+  });
   VideoSession video;
   if (!video.ok()) {
     std::fprintf(stderr, "orbchain: cannot start SDL video: %s\n", SDL_GetError());
@@ -503,8 +542,11 @@ int RunWindowed(World& world, ImageStore& images, const RunOptions& options, Run
       Log::Warn(std::string("cannot change to full screen: ") + SDL_GetError());
     }
   });
+  std::optional<std::string> font = fontFile.get();
+  prepared.get();
+  compose.reset();
   {
-    SdlCanvas canvas(renderer, images);
+    SdlCanvas canvas(renderer, images, nullptr, std::move(font));
     Renderer drawer;
     EventPump events(world);
     SDL_GetWindowSize(window, &world.screenWidth, &world.screenHeight);
@@ -558,6 +600,9 @@ int RunWindowed(World& world, ImageStore& images, const RunOptions& options, Run
         }
         if (stats.startupMs < 0) {
           stats.startupMs = MillisecondsSinceProgramStart();
+          if (options.afterFirstFrame) {
+            options.afterFirstFrame();
+          }
         }
       }
 
