@@ -1,5 +1,8 @@
 #include "app/Game.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -293,10 +296,16 @@ int RunGame(const Options& asked) {
     return 1;
   }
   // A window's sound is synthesized beside start-up; its services play silent until it is
-  // handed over. A headless run plays nothing, so nothing is synthesized.
+  // handed over. A headless run plays nothing, so nothing is synthesized. Nothing is heard
+  // before the first frame shows, so the synthesis (and the threads it starts, which inherit
+  // the priority) gives way to the start-up work on a machine with few cores.
   std::future<SoundBank> sounds;
   if (!options.headless) {
-    sounds = std::async(std::launch::async, SoundBank::Synthesize);
+    sounds = std::async(std::launch::async, [] {
+      constexpr int BACKGROUND_NICENESS = 10;
+      setpriority(PRIO_PROCESS, id_t(gettid()), BACKGROUND_NICENESS);
+      return SoundBank::Synthesize();
+    });
   }
   std::string error;
   if (!GameSettings::LoadFrom(ContentFolder() / "settings.json", error)) {

@@ -29,13 +29,10 @@ constexpr double STEP_SECONDS = 1.0 / World::FRAMES_PER_SECOND;
 // More catch-up than this per drawn frame only makes a slow machine slower.
 constexpr int MAX_STEPS_PER_FRAME = 5;
 
-// Owns SDL's video subsystem for the run.
+// Owns SDL's video subsystem and the gamepads' for the run.
 class VideoSession {
  public:
-  VideoSession() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
-    // Gamepads are a bonus: the game plays on without them.
-    pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  }
+  VideoSession() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
   ~VideoSession() {
     if (pads_) {
       SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -47,6 +44,13 @@ class VideoSession {
   VideoSession(const VideoSession&) = delete;
   VideoSession& operator=(const VideoSession&) = delete;
   bool ok() const { return ok_; }
+  // Gamepads are a bonus: the game plays on without them. Looking for them can wait for the
+  // first frame; those already plugged in are announced as if just plugged.
+  void StartPads() {
+    if (!pads_) {
+      pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
+  }
 
  private:
   bool ok_;
@@ -600,6 +604,7 @@ int RunWindowed(World& world, ImageStore& images, const RunOptions& options, Run
         }
         if (stats.startupMs < 0) {
           stats.startupMs = MillisecondsSinceProgramStart();
+          video.StartPads();
           if (options.afterFirstFrame) {
             options.afterFirstFrame();
           }
