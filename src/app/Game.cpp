@@ -419,13 +419,14 @@ int RunGame(const Options& asked) {
     };
     run.afterStep = [&driver](World& w) { return driver.After(w); };
     run.afterFirstFrame = [&audio, &world] { audio.emplace(world.audio); };
-    // The balls' art and the save data's encryption (the first scene saves it) need only the
-    // art store and the save data, which nothing else touches while the window opens.
+    // While the window opens the balls' art is painted, and the save data written: the first
+    // scene's visit was counted as it loaded, and the save as it starts then finds nothing
+    // left to write. Nothing else touches the art store or the save data meanwhile.
     run.prepare = [&images] {
-      std::future<void> sealed =
-          std::async(std::launch::async, [] { PrefStore::Instance().SealAll(); });
+      std::future<bool> saved =
+          std::async(std::launch::async, [] { return PrefStore::Instance().Save(); });
       images.Shared<BallArt>();
-      sealed.get();
+      saved.get();
     };
     status = RunWindowed(world, images, run);
   }

@@ -56,8 +56,6 @@ class PrefStore {
   // `plain` without sealing. A value whose sealing fails (none) is dropped as it is read.
   void SetSealedString(const std::string& key, std::string plain,
                        std::function<std::optional<std::string>()> seal);
-  // Seals every string that waits now, so the next Text or Save only writes them out.
-  void SealAll() const;
   // The plain text a sealed string was set with; none for any other value.
   const std::string* SealedPlain(const std::string& key) const;
 
