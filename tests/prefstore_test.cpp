@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <cmath>
 #include <limits>
@@ -311,6 +312,43 @@ TEST(PrefStore, SealedStringIsMadeOnItsFirstReadOfTheStoredText) {
   EXPECT_EQ(onDisk.Keys(), (std::vector<std::string>{"coins", "replaced"}));
   EXPECT_EQ(onDisk.GetString("coins"), "c2VhbGVk");
   EXPECT_EQ(onDisk.SealedPlain("coins"), nullptr);
+}
+
+// A value set again as it stands changes nothing, so the save writes no file for it; any other
+// value (a float's sign included) does.
+TEST(PrefStore, SettingTheHeldValueLeavesNothingToSave) {
+  struct Case {
+    const char* what;
+    std::function<void(PrefStore&)> set;
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {"the same int", [](PrefStore& s) { s.SetInt("count", 3); }, false},
+      {"the same float", [](PrefStore& s) { s.SetFloat("volume", 0.0f); }, false},
+      {"the same string", [](PrefStore& s) { s.SetString("name", "ada"); }, false},
+      {"another int", [](PrefStore& s) { s.SetInt("count", 4); }, true},
+      {"a float's other zero", [](PrefStore& s) { s.SetFloat("volume", -0.0f); }, true},
+      {"another kind", [](PrefStore& s) { s.SetString("count", "3"); }, true},
+      {"a sealed string",
+       [](PrefStore& s) {
+         s.SetSealedString("name", "ada", [] { return std::optional<std::string>("ada"); });
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    PrefStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("count", 3);
+    store.SetFloat("volume", 0.0f);
+    store.SetString("name", "ada");
+    ASSERT_TRUE(store.Save());
+    fs::remove(file);  // a save that writes brings it back
+    c.set(store);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(fs::exists(file), c.written) << c.what;
+  }
 }
 
 }  // namespace

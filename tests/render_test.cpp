@@ -4,12 +4,15 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chain/PathComponent.h"
@@ -950,6 +953,58 @@ TEST(Window, StopsAtTheFrameLimitAndAScreenshotStillWorks) {
   OffscreenImage image;
   ASSERT_TRUE(RenderOffscreen(world, images, 54, 96, image));
   ExpectNear(image.At(27, 48), RED, "after the window closed");
+}
+
+// The helper's work is done before the first step, however long it takes; the work that waits
+// for the first frame is done once, right after it.
+TEST(Window, PreparesBeforeTheFirstStepAndFollowsUpAfterTheFirstFrame) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  World world;
+  ImageStore images;
+  std::atomic<bool> prepared = false;
+  std::vector<bool> preparedAtStep;
+  std::vector<std::int64_t> followUpFrames;
+  RunOptions options;
+  options.maxFrames = 5;
+  options.prepare = [&prepared] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    prepared = true;
+  };
+  options.beforeStep = [&](World&) { preparedAtStep.push_back(prepared); };
+  options.afterFirstFrame = [&] { followUpFrames.push_back(world.FrameCount()); };
+  RunStats stats;
+  ASSERT_EQ(RunWindowed(world, images, options, &stats), 0);
+  EXPECT_EQ(preparedAtStep, std::vector<bool>(5, true));
+  EXPECT_EQ(followUpFrames, std::vector<std::int64_t>{1});
+  EXPECT_GE(stats.frameMs.size(), 1u);
+}
+
+// The empty compose table stands in only while the window opens: the game (and any program it
+// starts) sees the environment as the player left it.
+TEST(Window, LeavesTheComposeSettingAsItFoundIt) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  for (const char* players : {static_cast<const char*>(nullptr), "/home/player/.XCompose"}) {
+    if (players) {
+      setenv("XCOMPOSEFILE", players, 1);
+    } else {
+      unsetenv("XCOMPOSEFILE");
+    }
+    World world;
+    ImageStore images;
+    std::vector<std::string> seen;
+    RunOptions options;
+    options.maxFrames = 2;
+    options.beforeStep = [&seen](World&) {
+      const char* value = std::getenv("XCOMPOSEFILE");
+      seen.push_back(value ? value : "(unset)");
+    };
+    ASSERT_EQ(RunWindowed(world, images, options), 0);
+    const std::string expected = players ? players : "(unset)";
+    EXPECT_EQ(seen, std::vector<std::string>(2, expected));
+    const char* after = std::getenv("XCOMPOSEFILE");
+    EXPECT_EQ(after ? std::string(after) : "(unset)", expected);
+  }
+  unsetenv("XCOMPOSEFILE");
 }
 
 TEST(RunStats, PercentilesByNearestRank) {

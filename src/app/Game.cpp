@@ -1,5 +1,8 @@
 #include "app/Game.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -22,6 +25,7 @@
 #include "platform/Offscreen.h"
 #include "platform/SdlApp.h"
 #include "platform/SdlAudio.h"
+#include "scenes/BallArt.h"
 #include "scenes/ExplosionFeedback.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
@@ -292,10 +296,16 @@ int RunGame(const Options& asked) {
     return 1;
   }
   // A window's sound is synthesized beside start-up; its services play silent until it is
-  // handed over. A headless run plays nothing, so nothing is synthesized.
+  // handed over. A headless run plays nothing, so nothing is synthesized. Nothing is heard
+  // before the first frame shows, so the synthesis (and the threads it starts, which inherit
+  // the priority) gives way to the start-up work on a machine with few cores.
   std::future<SoundBank> sounds;
   if (!options.headless) {
-    sounds = std::async(std::launch::async, SoundBank::Synthesize);
+    sounds = std::async(std::launch::async, [] {
+      constexpr int BACKGROUND_NICENESS = 10;
+      setpriority(PRIO_PROCESS, id_t(gettid()), BACKGROUND_NICENESS);
+      return SoundBank::Synthesize();
+    });
   }
   std::string error;
   if (!GameSettings::LoadFrom(ContentFolder() / "settings.json", error)) {
@@ -388,8 +398,9 @@ int RunGame(const Options& asked) {
   } else {
     // Only a player at a window can be sent to a web page.
     CUtils::linkOpener = OpenWebLink;
-    // The audio device lives only as long as the window and goes before the world.
-    SdlAudio audio(world.audio);
+    // The audio device lives only as long as the window and goes before the world. It opens
+    // once the first frame shows: the window need not wait for the sound server.
+    std::optional<SdlAudio> audio;
     RunOptions run;
     run.width = options.width;
     run.height = options.height;
@@ -407,6 +418,16 @@ int RunGame(const Options& asked) {
       driver.Before(w);
     };
     run.afterStep = [&driver](World& w) { return driver.After(w); };
+    run.afterFirstFrame = [&audio, &world] { audio.emplace(world.audio); };
+    // While the window opens the balls' art is painted, and the save data written: the first
+    // scene's visit was counted as it loaded, and the save as it starts then finds nothing
+    // left to write. Nothing else touches the art store or the save data meanwhile.
+    run.prepare = [&images] {
+      std::future<bool> saved =
+          std::async(std::launch::async, [] { return PrefStore::Instance().Save(); });
+      images.Shared<BallArt>();
+      saved.get();
+    };
     status = RunWindowed(world, images, run);
   }
   driver.PrintSummary(world);

@@ -1,5 +1,6 @@
 #include "engine/PrefStore.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <iterator>
@@ -211,6 +212,26 @@ bool PrefStore::MoveAside(const fs::path& file, const std::string& reason) const
 }
 
 void PrefStore::Set(const std::string& key, Value value) {
+  // The value it already holds changes nothing, so the next save need not write the file (the
+  // scenes set some flags each time they start).
+  if (const auto found = values_.find(key);
+      found != values_.end() && found->second.index() == value.index()) {
+    const Value& held = found->second;
+    bool same = false;
+    if (const auto* number = std::get_if<std::int32_t>(&held)) {
+      same = *number == std::get<std::int32_t>(value);
+    } else if (const auto* real = std::get_if<float>(&held)) {
+      same = std::bit_cast<std::uint32_t>(*real) ==
+             std::bit_cast<std::uint32_t>(std::get<float>(value));
+    } else {
+      const auto& a = std::get<StringValue>(held);
+      const auto& b = std::get<StringValue>(value);
+      same = !a.seal && !b.seal && !a.plain && !b.plain && a.stored == b.stored;
+    }
+    if (same) {
+      return;
+    }
+  }
   values_.insert_or_assign(key, std::move(value));
   dirty_ = true;
   ++revision_;

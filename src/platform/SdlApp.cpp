@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Application.h"
@@ -27,13 +29,10 @@ constexpr double STEP_SECONDS = 1.0 / World::FRAMES_PER_SECOND;
 // More catch-up than this per drawn frame only makes a slow machine slower.
 constexpr int MAX_STEPS_PER_FRAME = 5;
 
-// Owns SDL's video subsystem for the run.
+// Owns SDL's video subsystem and the gamepads' for the run.
 class VideoSession {
  public:
-  VideoSession() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
-    // Gamepads are a bonus: the game plays on without them.
-    pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  }
+  VideoSession() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
   ~VideoSession() {
     if (pads_) {
       SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -45,10 +44,41 @@ class VideoSession {
   VideoSession(const VideoSession&) = delete;
   VideoSession& operator=(const VideoSession&) = delete;
   bool ok() const { return ok_; }
+  // Gamepads are a bonus: the game plays on without them. Looking for them can wait for the
+  // first frame; those already plugged in are announced as if just plugged.
+  void StartPads() {
+    if (!pads_) {
+      pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
+  }
 
  private:
   bool ok_;
   bool pads_ = false;
+};
+
+// Xlib reads the locale's whole compose table (thousands of lines) when SDL opens its input
+// method, a third of the video start. The game takes no typed text, so while the window opens
+// an empty table stands in, unless the player chose a compose file; the setting is gone before
+// the game runs, so programs it starts (a browser) never inherit it.
+class ComposeTableLeftOut {
+ public:
+  ComposeTableLeftOut() : set_(std::getenv(VARIABLE) == nullptr) {
+    if (set_) {
+      setenv(VARIABLE, "/dev/null", 0);
+    }
+  }
+  ~ComposeTableLeftOut() {
+    if (set_) {
+      unsetenv(VARIABLE);
+    }
+  }
+  ComposeTableLeftOut(const ComposeTableLeftOut&) = delete;
+  ComposeTableLeftOut& operator=(const ComposeTableLeftOut&) = delete;
+
+ private:
+  static constexpr const char* VARIABLE = "XCOMPOSEFILE";
+  bool set_;
 };
 
 SDL_Renderer* CreateRenderer(SDL_Window* window, const RunOptions& options) {
@@ -381,6 +411,19 @@ int RunWindowed(World& world, ImageStore& images, const RunOptions& options, Run
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Set and unset while no other thread of ours may read the environment.
+  std::optional<ComposeTableLeftOut> compose;
+  compose.emplace();
+  // While the window opens, helpers make what the first frame needs: the canvas's font file,
+  // and its art and then the caller's in the art store. Their futures wait for them on every
+  // way out of here.
+  std::future<std::string> fontFile = std::async(std::launch::async, SdlCanvas::FindFont);
+  std::future<void> prepared = std::async(std::launch::async, [&images, &options] {
+    SdlCanvas::PaintArt(images);
+    if (options.prepare) {
+      options.prepare();
+    }
+  });
   VideoSession video;
   if (!video.ok()) {
     std::fprintf(stderr, "orbchain: cannot start SDL video: %s\n", SDL_GetError());
@@ -424,8 +467,11 @@ int RunWindowed(World& world, ImageStore& images, const RunOptions& options, Run
       Log::Warn(std::string("cannot change to full screen: ") + SDL_GetError());
     }
   });
+  std::optional<std::string> font = fontFile.get();
+  prepared.get();
+  compose.reset();
   {
-    SdlCanvas canvas(renderer, images);
+    SdlCanvas canvas(renderer, images, nullptr, std::move(font));
     Renderer drawer;
     EventPump events(world);
     SDL_GetWindowSize(window, &world.screenWidth, &world.screenHeight);
@@ -479,6 +525,10 @@ int RunWindowed(World& world, ImageStore& images, const RunOptions& options, Run
         }
         if (stats.startupMs < 0) {
           stats.startupMs = MillisecondsSinceProgramStart();
+          video.StartPads();
+          if (options.afterFirstFrame) {
+            options.afterFirstFrame();
+          }
         }
       }
 

@@ -38,6 +38,12 @@ struct RunOptions {
   // ends when afterStep returns false.
   std::function<void(World&)> beforeStep;
   std::function<bool(World&)> afterStep;
+  // Work for the first frame that needs neither SDL nor the world (painting shared art): done
+  // on a helper thread while the window opens, and finished before anything is drawn.
+  std::function<void()> prepare;
+  // Work that can wait until the first frame shows (opening the sound device): done once,
+  // right after that frame is presented.
+  std::function<void()> afterFirstFrame;
   // Told at the end where the window stood while windowed and whether it was full screen.
   std::function<void(const ScreenRect& windowed, bool fullscreen)> onClose;
 };

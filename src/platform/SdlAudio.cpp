@@ -33,9 +33,9 @@ SdlAudio::SdlAudio(AudioMixer& mixer) : mixer_(mixer) {
   // Any other format or channel count SDL converts for us; a different rate the mixer follows.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
+    // The subsystem stays until the end: stopping it waits for SDL's device watcher to wake
+    // (a tenth of a second with ALSA), which would stall the game while it plays.
     Log::Info(std::string("no audio device (") + SDL_GetError() + "): playing without sound");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    subsystemStarted_ = false;
     return;
   }
   mixer_.SetOutputRate(obtained.freq);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <utility>
 
 #include "engine/Log.h"
@@ -210,7 +211,16 @@ SdlCanvas::Discs::Discs(ImageStore& images) {
   }
 }
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images, SDL_Surface* target)
+void SdlCanvas::PaintArt(ImageStore& images) {
+  images.Shared<Discs>();
+}
+
+std::string SdlCanvas::FindFont() {
+  return FindFontFile(FONT_PATTERN);
+}
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images, SDL_Surface* target,
+                     std::optional<std::string> fontFile)
     : Canvas(images), renderer_(renderer), target_(target), discs_(images.Shared<Discs>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
@@ -227,18 +237,36 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images, SDL_Surface* ta
     return;
   }
   ttfStarted_ = true;
-  const std::string fontFile = FindFontFile(FONT_PATTERN);
-  if (fontFile.empty()) {
+  if (!fontFile) {
+    fontFile = FindFontFile(FONT_PATTERN);
+  }
+  if (fontFile->empty()) {
     Log::Warn(std::string("text is off: fontconfig finds no font for \"") + FONT_PATTERN +
               "\" (install fonts-dejavu-core)");
     return;
   }
-  font_ = TTF_OpenFont(fontFile.c_str(), REFERENCE_POINTS);
+  // Every size opens from these bytes: from the file, each glyph would be a seek and a read.
+  std::ifstream in(*fontFile, std::ios::binary | std::ios::ate);
+  fontData_.resize(in ? std::size_t(std::max<std::streamoff>(0, in.tellg())) : 0);
+  if (!in.seekg(0).read(fontData_.data(), std::streamsize(fontData_.size()))) {
+    fontData_.clear();
+  }
+  font_ = OpenFont(REFERENCE_POINTS);
   if (!font_) {
-    Log::Warn("text is off, cannot open " + fontFile + ": " + TTF_GetError());
+    Log::Warn("text is off, cannot open " + *fontFile + ": " +
+              (fontData_.empty() ? "it cannot be read" : TTF_GetError()));
+    fontData_.clear();
     return;
   }
-  fontFile_ = fontFile;
+}
+
+TTF_Font* SdlCanvas::OpenFont(int pointSize) const {
+  if (fontData_.empty()) {
+    return nullptr;
+  }
+  SDL_RWops* bytes = SDL_RWFromConstMem(fontData_.data(), int(fontData_.size()));
+  constexpr int CLOSE_WITH_FONT = 1;
+  return bytes ? TTF_OpenFontRW(bytes, CLOSE_WITH_FONT, pointSize) : nullptr;
 }
 
 SdlCanvas::~SdlCanvas() {
@@ -1056,7 +1084,7 @@ TTF_Font* SdlCanvas::FontAt(int pointSize) {
     }
   }
   if (sizedFonts_.size() < MAX_OPEN_SIZES) {
-    if (TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), pointSize)) {
+    if (TTF_Font* font = OpenFont(pointSize)) {
       sizedFonts_.push_back({font, pointSize, fontUses_});
       return font;
     }

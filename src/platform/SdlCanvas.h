@@ -27,8 +27,17 @@ class SdlCanvas : public Canvas {
   // `target` is the surface a software renderer draws on, when it is not a window's: knowing
   // it, the canvas blends translucent fills (a fade over the whole screen) on its pixels
   // itself, several times faster than SDL and to the same bytes.
-  SdlCanvas(SDL_Renderer* renderer, ImageStore& images, SDL_Surface* target = nullptr);
+  //
+  // `fontFile` is the text font's file when the caller has looked it up already (FindFont);
+  // otherwise the canvas asks fontconfig itself.
+  SdlCanvas(SDL_Renderer* renderer, ImageStore& images, SDL_Surface* target = nullptr,
+            std::optional<std::string> fontFile = std::nullopt);
   ~SdlCanvas() override;
+  // What a canvas makes first, without SDL, so that it can be made on helper threads: the
+  // discs it paints into the store (while nothing else uses the store), and the text font's
+  // file, which fontconfig takes a while to find (empty when there is none).
+  static void PaintArt(ImageStore& images);
+  static std::string FindFont();
   SdlCanvas(const SdlCanvas&) = delete;
   SdlCanvas& operator=(const SdlCanvas&) = delete;
 
@@ -222,6 +231,8 @@ class SdlCanvas : public Canvas {
   // The face at `pointSize`. A few sizes are kept open, each with its own glyph cache, which
   // a change of size would empty; past them the least recently used face changes size.
   TTF_Font* FontAt(int pointSize);
+  // The font at that size, read from fontData_; null when it cannot be opened.
+  TTF_Font* OpenFont(int pointSize) const;
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_;            // as given; a window's surface is asked for each frame
@@ -258,8 +269,8 @@ class SdlCanvas : public Canvas {
   std::vector<SDL_FRect> coverSpans_, leftSpans_, rightSpans_;  // scratch of FillPolygonUnder
   std::string scratchText_;
   bool ttfStarted_ = false;
-  TTF_Font* font_ = nullptr;  // measures, at one size
-  std::string fontFile_;
+  TTF_Font* font_ = nullptr;    // measures, at one size
+  std::vector<char> fontData_;  // the font file's bytes, which every open size reads
   struct SizedFont {
     TTF_Font* font;
     int pointSize;

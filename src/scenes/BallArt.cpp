@@ -1,10 +1,15 @@
 #include "scenes/BallArt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "scenes/PixelArt.h"
@@ -429,38 +434,75 @@ const BallArt& BallArt::For(Canvas& canvas) {
 }
 
 BallArt::BallArt(ImageStore& images) {
+  // Each look is painted from its own inputs, so a few threads share them (the first frame
+  // waits for them all); they are kept in the store in this order whatever thread painted them.
+  std::vector<std::pair<ImageId*, std::function<PixelArt()>>> looks;
   for (int i = 0; i < Palette::BALL_COLORS; ++i) {
     const Color albedo = Palette::Ball(i);
-    colorBody[std::size_t(i)] = Upload(
-        images, PaintBall(BALL_PIXELS, [&](const BallPixel& p) { return ShadeBody(albedo, p); }));
-    symbol[std::size_t(i)] =
-        Upload(images, PaintEmblem(40, [i](float x, float y) { return SymbolDistance(i, x, y); }));
+    looks.emplace_back(&colorBody[std::size_t(i)], [albedo] {
+      return PaintBall(BALL_PIXELS, [&](const BallPixel& p) { return ShadeBody(albedo, p); });
+    });
+    looks.emplace_back(&symbol[std::size_t(i)], [i] {
+      return PaintEmblem(40, [i](float x, float y) { return SymbolDistance(i, x, y); });
+    });
   }
-  multiColorBody = Upload(images, PaintBall(BALL_PIXELS, [](const BallPixel& p) {
-                            return ShadeBody(MultiColorAlbedo(p), p);
-                          }));
-  blackBody = Upload(images, PaintBall(BALL_PIXELS, [](const BallPixel& p) {
-                       return ShadeBody(Color::Rgb(0x1B1B22), p, 0.2f);
-                     }));
-  hiddenBody = Upload(images, PaintHidden(BALL_PIXELS));
-  bombBody = Upload(images, PaintBomb(BALL_PIXELS));
-  stoneBody = Upload(images, PaintStone(BALL_PIXELS));
-  highlight = Upload(images, PaintHighlight(BALL_PIXELS));
-  shadow = Upload(images, PaintShadow(48));
-  glow = Upload(images, PaintGlow(48));
-  stud = Upload(images, PaintEmblem(
-                            16, [](float x, float y) { return SdCircle(x, y, 0.7f); },
-                            {1, 1, 1, 0.6f}, false));
-  ring = Upload(images, PaintRing(96));
-  questionMark = Upload(images, PaintEmblem(40, QuestionMarkDistance, Color::Rgb(0xEDE7FF)));
-  paintStar = Upload(
-      images, PaintEmblem(40, [](float x, float y) { return SdStar(x, y, 4, 0.86f, 0.36f); }));
+  looks.emplace_back(&multiColorBody, [] {
+    return PaintBall(BALL_PIXELS,
+                     [](const BallPixel& p) { return ShadeBody(MultiColorAlbedo(p), p); });
+  });
+  looks.emplace_back(&blackBody, [] {
+    return PaintBall(BALL_PIXELS,
+                     [](const BallPixel& p) { return ShadeBody(Color::Rgb(0x1B1B22), p, 0.2f); });
+  });
+  looks.emplace_back(&hiddenBody, [] { return PaintHidden(BALL_PIXELS); });
+  looks.emplace_back(&bombBody, [] { return PaintBomb(BALL_PIXELS); });
+  looks.emplace_back(&stoneBody, [] { return PaintStone(BALL_PIXELS); });
+  looks.emplace_back(&highlight, [] { return PaintHighlight(BALL_PIXELS); });
+  looks.emplace_back(&shadow, [] { return PaintShadow(48); });
+  looks.emplace_back(&glow, [] { return PaintGlow(48); });
+  looks.emplace_back(&stud, [] {
+    return PaintEmblem(
+        16, [](float x, float y) { return SdCircle(x, y, 0.7f); }, {1, 1, 1, 0.6f}, false);
+  });
+  looks.emplace_back(&ring, [] { return PaintRing(96); });
+  looks.emplace_back(&questionMark,
+                     [] { return PaintEmblem(40, QuestionMarkDistance, Color::Rgb(0xEDE7FF)); });
+  looks.emplace_back(&paintStar, [] {
+    return PaintEmblem(40, [](float x, float y) { return SdStar(x, y, 4, 0.86f, 0.36f); });
+  });
   for (int layers = 1; layers <= COVER_LOOKS; ++layers) {
-    iceCover[std::size_t(layers - 1)] = Upload(images, PaintIce(80, layers));
-    protectCover[std::size_t(layers - 1)] = Upload(images, PaintProtect(80, layers));
+    looks.emplace_back(&iceCover[std::size_t(layers - 1)],
+                       [layers] { return PaintIce(80, layers); });
+    looks.emplace_back(&protectCover[std::size_t(layers - 1)],
+                       [layers] { return PaintProtect(80, layers); });
   }
-  pusherBody = Upload(images, PaintPusherBody(72));
-  pusherWheel = Upload(images, PaintWheel(40));
+  looks.emplace_back(&pusherBody, [] { return PaintPusherBody(72); });
+  looks.emplace_back(&pusherWheel, [] { return PaintWheel(40); });
+
+  std::vector<std::optional<PixelArt>> painted(looks.size());
+  std::atomic<std::size_t> next = 0;
+  auto paintSome = [&] {
+    for (std::size_t k = next++; k < looks.size(); k = next++) {
+      painted[k].emplace(looks[k].second());
+    }
+  };
+  constexpr unsigned MAX_THREADS = 4;
+  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS);
+  std::vector<std::thread> helpers;
+  for (unsigned helper = 1; helper < cores; ++helper) {
+    try {
+      helpers.emplace_back(paintSome);
+    } catch (const std::system_error&) {
+      break;  // no thread to spare: the rest are painted on this one
+    }
+  }
+  paintSome();
+  for (std::thread& helper : helpers) {
+    helper.join();
+  }
+  for (std::size_t k = 0; k < looks.size(); ++k) {
+    *looks[k].first = Upload(images, *painted[k]);
+  }
 
   darkBands_.resize(BAND_TILTS * BAND_TURNS);
   lightBands_.resize(BAND_TILTS * BAND_TURNS);
