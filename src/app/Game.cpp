@@ -5,10 +5,12 @@
 #include <ctime>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <optional>
 
 #include "app/Replay.h"
 #include "app/Script.h"
+#include "app/WindowLoader.h"
 #include "engine/Application.h"
 #include "engine/ContentFolder.h"
 #include "engine/ImageStore.h"
@@ -17,11 +19,7 @@
 #include "engine/World.h"
 #include "observe/AutoPlayer.h"
 #include "observe/Snapshot.h"
-#include "platform/DataDir.h"
-#include "platform/LinkOpener.h"
-#include "platform/Offscreen.h"
-#include "platform/SdlApp.h"
-#include "platform/SdlAudio.h"
+#include "platform/WindowModule.h"
 #include "scenes/ExplosionFeedback.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
@@ -45,7 +43,7 @@ constexpr const char* COLOR_SYMBOLS_KEY = ButtonSymbolsToggle::COLOR_SYMBOLS_KEY
 // Where save data lives for this run: the folder asked for, else the user's data folder for
 // a windowed game. A headless run without --data-dir keeps everything in memory, so scripted
 // runs never touch a player's save.
-std::filesystem::path SaveFile(const Options& options) {
+std::filesystem::path SaveFile(const Options& options, const WindowModule* window) {
   if (!options.dataDir.empty()) {
     return std::filesystem::path(options.dataDir) / "prefs.json";
   }
@@ -53,12 +51,12 @@ std::filesystem::path SaveFile(const Options& options) {
   if (options.headless || !options.replay.empty()) {
     return {};
   }
-  const std::filesystem::path dir = DefaultDataDir();
+  const std::filesystem::path dir = window ? window->defaultDataDir() : std::filesystem::path{};
   return dir.empty() ? std::filesystem::path{} : dir / "prefs.json";
 }
 
-bool OpenSaveData(const Options& options) {
-  const std::filesystem::path file = SaveFile(options);
+bool OpenSaveData(const Options& options, const WindowModule* window) {
+  const std::filesystem::path file = SaveFile(options, window);
   if (file.empty()) {
     return true;
   }
@@ -76,7 +74,8 @@ bool OpenSaveData(const Options& options) {
   return true;
 }
 
-void WriteOutputs(World& world, ImageStore& images, const Options& options) {
+void WriteOutputs(World& world, ImageStore& images, const Options& options,
+                  const WindowModule* window) {
   std::string error;
   if (!options.dumpState.empty() && !WriteSnapshot(world, options.dumpState, &error)) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
@@ -84,8 +83,9 @@ void WriteOutputs(World& world, ImageStore& images, const Options& options) {
   if (!options.dumpWaypoints.empty() && !WriteWaypointDump(world, options.dumpWaypoints, &error)) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
   }
-  if (!options.screenshot.empty() &&
-      !RenderToPng(world, images, options.width, options.height, options.screenshot, &error)) {
+  if (!options.screenshot.empty() && window &&
+      !window->renderToPng(world, images, options.width, options.height, options.screenshot,
+                           &error)) {
     std::fprintf(stderr, "orbchain: screenshot: %s\n", error.c_str());
   }
 }
@@ -291,6 +291,16 @@ int RunGame(const Options& asked) {
   if (!ChooseContentFolder(options.contentDir)) {
     return 1;
   }
+  // SDL and the libraries below it are loaded only for a window or a screenshot.
+  const WindowModule* window = nullptr;
+  if (!options.headless || !options.screenshot.empty()) {
+    std::string why;
+    window = LoadWindowModule(why);
+    if (!window) {
+      std::fprintf(stderr, "orbchain: %s\n", why.c_str());
+      return 1;
+    }
+  }
   // A window's sound is synthesized beside start-up; its services play silent until it is
   // handed over. A headless run plays nothing, so nothing is synthesized.
   std::future<SoundBank> sounds;
@@ -302,7 +312,7 @@ int RunGame(const Options& asked) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
     return 1;
   }
-  if (!OpenSaveData(options)) {
+  if (!OpenSaveData(options, window)) {
     return 1;
   }
   if (replay) {
@@ -325,7 +335,7 @@ int RunGame(const Options& asked) {
 
   // What a replay of this session starts from: the save data once the flags have changed it.
   // A player's windowed session is always kept, so the level-complete dialog can save it.
-  const std::filesystem::path dataFolder = SaveFile(options).parent_path();
+  const std::filesystem::path dataFolder = SaveFile(options, window).parent_path();
   const bool shelved = !options.headless && options.replay.empty() && !dataFolder.empty();
   const std::string startPrefs =
       options.record.empty() && !shelved ? "" : PrefStore::Instance().Text();
@@ -387,9 +397,10 @@ int RunGame(const Options& asked) {
     status = RunHeadless(world, options, driver);
   } else {
     // Only a player at a window can be sent to a web page.
-    CUtils::linkOpener = OpenWebLink;
+    CUtils::linkOpener = window->openWebLink;
     // The audio device lives only as long as the window and goes before the world.
-    SdlAudio audio(world.audio);
+    const std::unique_ptr<SdlAudio, void (*)(SdlAudio*)> audio(window->openAudio(world.audio),
+                                                               window->closeAudio);
     RunOptions run;
     run.width = options.width;
     run.height = options.height;
@@ -407,10 +418,10 @@ int RunGame(const Options& asked) {
       driver.Before(w);
     };
     run.afterStep = [&driver](World& w) { return driver.After(w); };
-    status = RunWindowed(world, images, run);
+    status = window->runWindowed(world, images, run);
   }
   driver.PrintSummary(world);
-  WriteOutputs(world, images, options);
+  WriteOutputs(world, images, options, window);
   ReplayShelf::save = {};
   if (recorder && !options.record.empty()) {
     if (std::string why; !recorder->Write(options.record, world.FrameCount(), why)) {
