@@ -86,12 +86,25 @@ void ContactSystem::Test(const Volume& older, const Volume& newer) {
   }
 }
 
-void ContactSystem::FindPairsDirectly() {
-  // Every pair whose bounds overlap: the same pairs the grid finds, without building it.
-  for (std::size_t i = 0; i < volumes_.size(); ++i) {
-    for (std::size_t j = i + 1; j < volumes_.size(); ++j) {
-      if (!BoundsApart(volumes_[i], volumes_[j])) {
-        Test(volumes_[i], volumes_[j]);
+void ContactSystem::FindPairsBySweep() {
+  // Sweep along x: in order of their left edges, each volume is tested against those whose left
+  // edge comes before its right one. These are the same pairs the grid finds, without building
+  // it. A volume with undefined bounds touches nothing and stays out of the order.
+  order_.clear();
+  for (std::uint32_t i = 0; i < volumes_.size(); ++i) {
+    if (volumes_[i].minX <= volumes_[i].maxX && volumes_[i].minY <= volumes_[i].maxY) {
+      order_.push_back(i);
+    }
+  }
+  std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return volumes_[a].minX < volumes_[b].minX;
+  });
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const Volume& a = volumes_[order_[i]];
+    for (std::size_t j = i + 1; j < order_.size() && volumes_[order_[j]].minX < a.maxX; ++j) {
+      const Volume& b = volumes_[order_[j]];
+      if (!BoundsApart(a, b)) {
+        Test(volumes_[std::min(order_[i], order_[j])], volumes_[std::max(order_[i], order_[j])]);
       }
     }
   }
@@ -177,7 +190,7 @@ void ContactSystem::Step(World& world) {
 
   found_.clear();
   if (volumes_.size() <= ALL_PAIRS_VOLUMES) {
-    FindPairsDirectly();
+    FindPairsBySweep();
   } else {
     FindPairsInGrid();
   }

@@ -52,8 +52,8 @@ class ContactSystem {
   static bool BoundsApart(const Volume& a, const Volume& b);
   // Adds the pair to found_ when the two volumes touch; `older` was created first.
   void Test(const Volume& older, const Volume& newer);
-  // Broad phase: every pair of a few volumes, or a grid for many.
-  void FindPairsDirectly();
+  // Broad phase: a sweep along x for a few volumes, or a grid for many.
+  void FindPairsBySweep();
   void FindPairsInGrid();
   void Deliver(Collider* a, Collider* b, bool begin);
 
@@ -61,8 +61,9 @@ class ContactSystem {
   std::vector<Collider*> colliders_;
   std::vector<Volume> volumes_;
   std::vector<std::pair<std::int64_t, std::uint32_t>> cells_;
-  std::vector<std::uint32_t> big_;  // volumes too large for the grid
-  // Up to this many volumes, testing every pair's bounds costs less than building the grid.
+  std::vector<std::uint32_t> big_;    // volumes too large for the grid
+  std::vector<std::uint32_t> order_;  // volumes by their left edges, for the sweep
+  // Up to this many volumes, a sweep along x costs less than building the grid.
   static constexpr std::size_t ALL_PAIRS_VOLUMES = 64;
   static constexpr int BIG_VOLUME_CELLS = 64;
   std::vector<PairKey> found_;
