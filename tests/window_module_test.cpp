@@ -21,7 +21,7 @@ struct Outcome {
   std::string output;  // standard output and error together
 };
 
-Outcome Run(const std::string& command) {
+Outcome RunShell(const std::string& command) {
   Outcome outcome;
   FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   if (!pipe) {
@@ -43,11 +43,11 @@ TEST(WindowModule, OnlyRunsThatDrawLoadSdl) {
   // The dynamic loader names every library it opens.
   const std::string game = std::string("LD_DEBUG=files ") + ORB_GAME_BINARY + CONTENT +
                            " --headless --level 1 --frames 2";
-  const Outcome headless = Run(game);
+  const Outcome headless = RunShell(game);
   ASSERT_EQ(headless.status, 0) << headless.output;
   EXPECT_EQ(headless.output.find("libSDL2"), std::string::npos);
 
-  const Outcome screenshot = Run(game + " --screenshot " + (dir / "shot.png").string());
+  const Outcome screenshot = RunShell(game + " --screenshot " + (dir / "shot.png").string());
   ASSERT_EQ(screenshot.status, 0) << screenshot.output;
   EXPECT_NE(screenshot.output.find("libSDL2"), std::string::npos);
   EXPECT_GT(std::filesystem::file_size(dir / "shot.png"), 0u);
@@ -76,14 +76,14 @@ TEST(WindowModule, AGameWithoutAUsableModuleSaysSoAndStillPlaysHeadless) {
         game.string() + CONTENT + " --data-dir " + dir.Path().string() + " --level 1 --frames 2";
     for (const std::string& flags : {std::string(" --size 540x960"),
                                      " --headless --screenshot " + (dir / "shot.png").string()}) {
-      const Outcome outcome = Run(run + flags);
+      const Outcome outcome = RunShell(run + flags);
       EXPECT_EQ(outcome.status, 1) << outcome.output;
       EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
 
     const Outcome played =
-        Run(game.string() + CONTENT + " --headless --level 1 --autoplay --until-end --seed 3");
+        RunShell(game.string() + CONTENT + " --headless --level 1 --autoplay --until-end --seed 3");
     EXPECT_EQ(played.status, 0) << played.output;
     EXPECT_NE(played.output.find("level 1: "), std::string::npos) << played.output;
   }
