@@ -18,11 +18,16 @@ struct Loaded {
 Loaded Load() {
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  Loaded loaded;
+  if (ec || program.empty()) {
+    // Never a folder relative to wherever the game was started from.
+    loaded.error = "cannot find the window module: the program's own folder is unknown";
+    return loaded;
+  }
   const std::filesystem::path folder = program.parent_path();
   // A build keeps the module beside the program; an installed game in its library folder.
   const std::vector<std::filesystem::path> candidates = {
       folder / WINDOW_MODULE_FILE, folder / ORB_WINDOW_MODULE_DIR / WINDOW_MODULE_FILE};
-  Loaded loaded;
   for (const std::filesystem::path& file : candidates) {
     if (!std::filesystem::exists(file, ec)) {
       continue;
