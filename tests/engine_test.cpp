@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -308,6 +311,61 @@ TEST(ContactTest, ManyVolumesFindOnlyTrueOverlaps) {
   }
   world.Step();
   EXPECT_EQ(world.contacts.ActiveContacts(), 199u);
+}
+
+// Scattered circles and boxes, a few of them spanning many grid cells, in counts either side
+// of where the contact step changes how it finds candidate pairs: the contacts are exactly the
+// touching pairs either way. Positions lie on a 0.1 lattice, so no pair is within rounding of
+// touching.
+TEST(ContactTest, ScatteredCirclesAndBoxesTouchExactlyAsTheirShapesDo) {
+  struct Shape {
+    bool circle;
+    double x, y, half;
+  };
+  auto touch = [](const Shape& a, const Shape& b) {
+    if (a.circle && b.circle) {
+      return std::hypot(a.x - b.x, a.y - b.y) < a.half + b.half;
+    }
+    if (!a.circle && !b.circle) {
+      return std::fabs(a.x - b.x) < a.half + b.half && std::fabs(a.y - b.y) < a.half + b.half;
+    }
+    const Shape& c = a.circle ? a : b;
+    const Shape& box = a.circle ? b : a;
+    const double nx = std::clamp(c.x, box.x - box.half, box.x + box.half);
+    const double ny = std::clamp(c.y, box.y - box.half, box.y + box.half);
+    return std::hypot(c.x - nx, c.y - ny) < c.half;
+  };
+  for (const int count : {12, 40, 63, 64, 65, 150}) {
+    SCOPED_TRACE(count);
+    World world;
+    std::vector<Shape> shapes;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+      seed = seed * 1664525u + 1013904223u;
+      return int((seed >> 8) % std::uint32_t(range));
+    };
+    for (int i = 0; i < count; ++i) {
+      const double x = (next(160) - 80) / 10.0, y = (next(120) - 60) / 10.0;
+      Shape shape{i % 3 != 0, x, y, i % 3 != 0 ? 0.26 : (i % 30 == 0 ? 5.03 : 0.33)};
+      GameObject* obj = world.CreateObject("volume");
+      if (shape.circle) {
+        Collider::AddCircle(*obj, float(shape.half));
+      } else {
+        Collider::AddBox(*obj, {float(shape.half), float(shape.half), 0});
+      }
+      obj->SetPosition({float(x), float(y), 0});
+      shapes.push_back(shape);
+    }
+    std::size_t touching = 0;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+        touching += touch(shapes[i], shapes[j]);
+      }
+    }
+    world.Step();
+    EXPECT_GT(touching, 0u);
+    EXPECT_EQ(world.contacts.ActiveContacts(), touching);
+  }
 }
 
 TEST(TweenTest, MoveToWithinATimeArrivesOnTime) {

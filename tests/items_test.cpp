@@ -15,10 +15,12 @@
 #include "chain/SphereController.h"
 #include "engine/Contacts.h"
 #include "engine/Input.h"
+#include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "scenes/CannonTemplates.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/ItemTemplates.h"
+#include "scenes/ItemViews.h"
 #include "session/BallShooter.h"
 #include "session/BoosterFollower.h"
 #include "session/BoosterNumber.h"
@@ -637,6 +639,36 @@ TEST_F(ItemsTest, EmptyStockOpensTheShopAndSpendsNothing) {
   EXPECT_EQ(Corvane::Utils::GetBoosterNumber(int(Booster::Bomb)), 0);
   EXPECT_NE(CurrentBall()->type, Type::Bomb);
   FooterBooster::openShop = nullptr;
+}
+
+// The shade over an empty footer button follows the stock however it changes: spent, bought,
+// or the whole save replaced.
+TEST_F(ItemsTest, EmptyButtonShadeFollowsTheStock) {
+  FooterBooster* bomb = AddFooter(Booster::Bomb);
+  ASSERT_NE(bomb, nullptr);
+  const auto* state = bomb->gameObject()->GetComponent<BoosterButtonState>();
+  ASSERT_NE(state, nullptr);
+  const GameObject* shade = state->shade.Get();
+  ASSERT_NE(shade, nullptr);
+  EXPECT_FALSE(shade->ActiveSelf());
+  Corvane::Utils::SetBoosterNumber(int(Booster::Bomb), 0);
+  Step();
+  EXPECT_TRUE(shade->ActiveSelf());
+  Corvane::Utils::ChangeBoosterNumber(int(Booster::Bomb), 3);
+  Step();
+  EXPECT_FALSE(shade->ActiveSelf());
+  const std::string stocked = PrefStore::Instance().Text();
+  Corvane::Utils::SetBoosterNumber(int(Booster::Bomb), 0);
+  const std::string empty = PrefStore::Instance().Text();
+  Corvane::Utils::SetBoosterNumber(int(Booster::Bomb), 3);
+  Step();
+  std::string error;
+  ASSERT_TRUE(PrefStore::Instance().LoadText(empty, error)) << error;
+  Step();
+  EXPECT_TRUE(shade->ActiveSelf());
+  ASSERT_TRUE(PrefStore::Instance().LoadText(stocked, error)) << error;
+  Step();
+  EXPECT_FALSE(shade->ActiveSelf());
 }
 
 TEST_F(ItemsTest, ButtonSpendsItsCountersStockAndUsesItsOwnBooster) {

@@ -8,10 +8,12 @@
 #include <ctime>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <optional>
 
 #include "app/Replay.h"
 #include "app/Script.h"
+#include "app/WindowLoader.h"
 #include "engine/Application.h"
 #include "engine/ContentFolder.h"
 #include "engine/ImageStore.h"
@@ -20,11 +22,7 @@
 #include "engine/World.h"
 #include "observe/AutoPlayer.h"
 #include "observe/Snapshot.h"
-#include "platform/DataDir.h"
-#include "platform/LinkOpener.h"
-#include "platform/Offscreen.h"
-#include "platform/SdlApp.h"
-#include "platform/SdlAudio.h"
+#include "platform/WindowModule.h"
 #include "scenes/BallArt.h"
 #include "scenes/ExplosionFeedback.h"
 #include "scenes/GameScenes.h"
@@ -49,7 +47,7 @@ constexpr const char* COLOR_SYMBOLS_KEY = ButtonSymbolsToggle::COLOR_SYMBOLS_KEY
 // Where save data lives for this run: the folder asked for, else the user's data folder for
 // a windowed game. A headless run without --data-dir keeps everything in memory, so scripted
 // runs never touch a player's save.
-std::filesystem::path SaveFile(const Options& options) {
+std::filesystem::path SaveFile(const Options& options, const WindowModule* window) {
   if (!options.dataDir.empty()) {
     return std::filesystem::path(options.dataDir) / "prefs.json";
   }
@@ -57,12 +55,12 @@ std::filesystem::path SaveFile(const Options& options) {
   if (options.headless || !options.replay.empty()) {
     return {};
   }
-  const std::filesystem::path dir = DefaultDataDir();
+  const std::filesystem::path dir = window ? window->defaultDataDir() : std::filesystem::path{};
   return dir.empty() ? std::filesystem::path{} : dir / "prefs.json";
 }
 
-bool OpenSaveData(const Options& options) {
-  const std::filesystem::path file = SaveFile(options);
+bool OpenSaveData(const Options& options, const WindowModule* window) {
+  const std::filesystem::path file = SaveFile(options, window);
   if (file.empty()) {
     return true;
   }
@@ -80,7 +78,8 @@ bool OpenSaveData(const Options& options) {
   return true;
 }
 
-void WriteOutputs(World& world, ImageStore& images, const Options& options) {
+void WriteOutputs(World& world, ImageStore& images, const Options& options,
+                  const WindowModule* window) {
   std::string error;
   if (!options.dumpState.empty() && !WriteSnapshot(world, options.dumpState, &error)) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
@@ -88,8 +87,9 @@ void WriteOutputs(World& world, ImageStore& images, const Options& options) {
   if (!options.dumpWaypoints.empty() && !WriteWaypointDump(world, options.dumpWaypoints, &error)) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
   }
-  if (!options.screenshot.empty() &&
-      !RenderToPng(world, images, options.width, options.height, options.screenshot, &error)) {
+  if (!options.screenshot.empty() && window &&
+      !window->renderToPng(world, images, options.width, options.height, options.screenshot,
+                           &error)) {
     std::fprintf(stderr, "orbchain: screenshot: %s\n", error.c_str());
   }
 }
@@ -295,6 +295,16 @@ int RunGame(const Options& asked) {
   if (!ChooseContentFolder(options.contentDir)) {
     return 1;
   }
+  // SDL and the libraries below it are loaded only for a window or a screenshot.
+  const WindowModule* window = nullptr;
+  if (!options.headless || !options.screenshot.empty()) {
+    std::string why;
+    window = LoadWindowModule(why);
+    if (!window) {
+      std::fprintf(stderr, "orbchain: %s\n", why.c_str());
+      return 1;
+    }
+  }
   // A window's sound is synthesized beside start-up; its services play silent until it is
   // handed over. A headless run plays nothing, so nothing is synthesized. Nothing is heard
   // before the first frame shows, so the synthesis (and the threads it starts, which inherit
@@ -312,7 +322,7 @@ int RunGame(const Options& asked) {
     std::fprintf(stderr, "orbchain: %s\n", error.c_str());
     return 1;
   }
-  if (!OpenSaveData(options)) {
+  if (!OpenSaveData(options, window)) {
     return 1;
   }
   if (replay) {
@@ -335,7 +345,7 @@ int RunGame(const Options& asked) {
 
   // What a replay of this session starts from: the save data once the flags have changed it.
   // A player's windowed session is always kept, so the level-complete dialog can save it.
-  const std::filesystem::path dataFolder = SaveFile(options).parent_path();
+  const std::filesystem::path dataFolder = SaveFile(options, window).parent_path();
   const bool shelved = !options.headless && options.replay.empty() && !dataFolder.empty();
   const std::string startPrefs =
       options.record.empty() && !shelved ? "" : PrefStore::Instance().Text();
@@ -397,10 +407,10 @@ int RunGame(const Options& asked) {
     status = RunHeadless(world, options, driver);
   } else {
     // Only a player at a window can be sent to a web page.
-    CUtils::linkOpener = OpenWebLink;
+    CUtils::linkOpener = window->openWebLink;
     // The audio device lives only as long as the window and goes before the world. It opens
     // once the first frame shows: the window need not wait for the sound server.
-    std::optional<SdlAudio> audio;
+    std::unique_ptr<SdlAudio, void (*)(SdlAudio*)> audio(nullptr, window->closeAudio);
     RunOptions run;
     run.width = options.width;
     run.height = options.height;
@@ -418,7 +428,7 @@ int RunGame(const Options& asked) {
       driver.Before(w);
     };
     run.afterStep = [&driver](World& w) { return driver.After(w); };
-    run.afterFirstFrame = [&audio, &world] { audio.emplace(world.audio); };
+    run.afterFirstFrame = [&audio, &world, window] { audio.reset(window->openAudio(world.audio)); };
     // While the window opens the balls' art is painted, and the save data written: the first
     // scene's visit was counted as it loaded, and the save as it starts then finds nothing
     // left to write. Nothing else touches the art store or the save data meanwhile.
@@ -428,10 +438,10 @@ int RunGame(const Options& asked) {
       images.Shared<BallArt>();
       saved.get();
     };
-    status = RunWindowed(world, images, run);
+    status = window->runWindowed(world, images, run);
   }
   driver.PrintSummary(world);
-  WriteOutputs(world, images, options);
+  WriteOutputs(world, images, options, window);
   ReplayShelf::save = {};
   if (recorder && !options.record.empty()) {
     if (std::string why; !recorder->Write(options.record, world.FrameCount(), why)) {

@@ -76,19 +76,41 @@ bool ContactSystem::Overlap(const Volume& a, const Volume& b) {
                        {b.circle, b.cx, b.cy, b.r, b.hx, b.hy});
 }
 
-void ContactSystem::Step(World& world) {
-  (void)world;
-  volumes_.clear();
-  for (Collider* c : colliders_) {
-    if (!Usable(c)) {
-      continue;
-    }
-    const Shape2 s = ShapeOf(*c);
-    volumes_.push_back({c, c->ComponentId(), s.cx - s.hx, s.cy - s.hy, s.cx + s.hx, s.cy + s.hy,
-                        s.circle, s.cx, s.cy, s.r, s.hx, s.hy});
-  }
-  // colliders_ is in creation order, so volumes_ is sorted by id.
+bool ContactSystem::BoundsApart(const Volume& a, const Volume& b) {
+  return a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY;
+}
 
+void ContactSystem::Test(const Volume& older, const Volume& newer) {
+  if (older.collider->gameObject() != newer.collider->gameObject() && Overlap(older, newer)) {
+    found_.emplace_back(older.id, newer.id);
+  }
+}
+
+void ContactSystem::FindPairsBySweep() {
+  // Sweep along x: in order of their left edges, each volume is tested against those whose left
+  // edge comes before its right one. These are the same pairs the grid finds, without building
+  // it. A volume with undefined bounds touches nothing and stays out of the order.
+  order_.clear();
+  for (std::uint32_t i = 0; i < volumes_.size(); ++i) {
+    if (volumes_[i].minX <= volumes_[i].maxX && volumes_[i].minY <= volumes_[i].maxY) {
+      order_.push_back(i);
+    }
+  }
+  std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return volumes_[a].minX < volumes_[b].minX;
+  });
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const Volume& a = volumes_[order_[i]];
+    for (std::size_t j = i + 1; j < order_.size() && volumes_[order_[j]].minX < a.maxX; ++j) {
+      const Volume& b = volumes_[order_[j]];
+      if (!BoundsApart(a, b)) {
+        Test(volumes_[std::min(order_[i], order_[j])], volumes_[std::max(order_[i], order_[j])]);
+      }
+    }
+  }
+}
+
+void ContactSystem::FindPairsInGrid() {
   // Broad phase: a volume goes into every grid cell its bounds touch, and only volumes that
   // share a cell are tested; sorting the (cell, volume) entries groups each cell's volumes. A
   // pair is tested only in the cell holding the lowest corner of the two bounds' overlap, so no
@@ -114,13 +136,8 @@ void ContactSystem::Step(World& world) {
   }
   std::sort(cells_.begin(), cells_.end());
 
-  found_.clear();
   auto test = [this](std::uint32_t ia, std::uint32_t ib) {
-    const Volume& a = volumes_[std::min(ia, ib)];
-    const Volume& b = volumes_[std::max(ia, ib)];
-    if (a.collider->gameObject() != b.collider->gameObject() && Overlap(a, b)) {
-      found_.emplace_back(a.id, b.id);  // the older volume first
-    }
+    Test(volumes_[std::min(ia, ib)], volumes_[std::max(ia, ib)]);
   };
   for (std::size_t begin = 0; begin < cells_.size();) {
     std::size_t end = begin + 1;
@@ -132,7 +149,7 @@ void ContactSystem::Step(World& world) {
       const Volume& a = volumes_[cells_[i].second];
       for (std::size_t j = i + 1; j < end; ++j) {
         const Volume& b = volumes_[cells_[j].second];
-        if (a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY) {
+        if (BoundsApart(a, b)) {
           continue;
         }
         if (CellKey(cellOf(std::max(a.minX, b.minX)), cellOf(std::max(a.minY, b.minY))) == key) {
@@ -150,11 +167,32 @@ void ContactSystem::Step(World& world) {
         continue;  // itself, or a big volume already paired with this one
       }
       const Volume& b = volumes_[j];
-      if (a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY) {
+      if (BoundsApart(a, b)) {
         continue;
       }
       test(big_[k], j);
     }
+  }
+}
+
+void ContactSystem::Step(World& world) {
+  (void)world;
+  volumes_.clear();
+  for (Collider* c : colliders_) {
+    if (!Usable(c)) {
+      continue;
+    }
+    const Shape2 s = ShapeOf(*c);
+    volumes_.push_back({c, c->ComponentId(), s.cx - s.hx, s.cy - s.hy, s.cx + s.hx, s.cy + s.hy,
+                        s.circle, s.cx, s.cy, s.r, s.hx, s.hy});
+  }
+  // colliders_ is in creation order, so volumes_ is sorted by id.
+
+  found_.clear();
+  if (volumes_.size() <= ALL_PAIRS_VOLUMES) {
+    FindPairsBySweep();
+  } else {
+    FindPairsInGrid();
   }
   std::sort(found_.begin(), found_.end());
 

@@ -49,13 +49,22 @@ class ContactSystem {
   };
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
   static bool Overlap(const Volume& a, const Volume& b);
+  static bool BoundsApart(const Volume& a, const Volume& b);
+  // Adds the pair to found_ when the two volumes touch; `older` was created first.
+  void Test(const Volume& older, const Volume& newer);
+  // Broad phase: a sweep along x for a few volumes, or a grid for many.
+  void FindPairsBySweep();
+  void FindPairsInGrid();
   void Deliver(Collider* a, Collider* b, bool begin);
 
   // Every collider of the world in creation order; destroyed ones are removed by the world.
   std::vector<Collider*> colliders_;
   std::vector<Volume> volumes_;
   std::vector<std::pair<std::int64_t, std::uint32_t>> cells_;
-  std::vector<std::uint32_t> big_;  // volumes too large for the grid
+  std::vector<std::uint32_t> big_;    // volumes too large for the grid
+  std::vector<std::uint32_t> order_;  // volumes by their left edges, for the sweep
+  // Up to this many volumes, a sweep along x costs less than building the grid.
+  static constexpr std::size_t ALL_PAIRS_VOLUMES = 64;
   static constexpr int BIG_VOLUME_CELLS = 64;
   std::vector<PairKey> found_;
   // Contacts of the previous frame, sorted, by the two volumes' component ids (older first).

@@ -29,7 +29,7 @@ PointerTarget* HitTest(World& world, const Vec3& screen, bool interfaceOnly) {
   const Vec3 worldPoint = world.ScreenToWorld(screen);
   const Vec3 uiPoint = world.ScreenToInterface(screen);
   PointerTarget* best = nullptr;
-  for (PointerTarget* t : world.FindObjectsOfType<PointerTarget>()) {
+  for (PointerTarget* t : PointerTarget::InWorld(world)) {
     if (!t->enabled || (interfaceOnly && !t->interface)) {
       continue;
     }

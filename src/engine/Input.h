@@ -9,6 +9,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Roster.h"
 
 class World;
 class PointerTarget;
@@ -101,7 +102,7 @@ class Input {
 // interface units when `interface` is set. The topmost target under a press (nearest the
 // viewer, then latest created) gets onDown; the same target gets onUp on release, and onClick
 // when the release is still over it.
-class PointerTarget : public Behaviour {
+class PointerTarget : public Behaviour, public Roster<PointerTarget> {
  public:
   enum class Shape { Circle, Box };
   Shape shape = Shape::Circle;

@@ -76,8 +76,10 @@ class Behaviour : public Component {
   virtual void Awake() {}
   // Called once, at the start of the frame after creation, before its first Update.
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A class with no Update (or LateUpdate) of its own is not called for it again: most
+  // components have neither, and the frame skips them without a call.
+  virtual void Update() { updates_ = false; }
+  virtual void LateUpdate() { lateUpdates_ = false; }
   // Trigger contacts with another object's volume; both sides are told.
   virtual void OnTriggerEnter(GameObject& /*other*/) {}
   virtual void OnTriggerExit(GameObject& /*other*/) {}
@@ -113,6 +115,8 @@ class Behaviour : public Component {
   friend class World;
   bool awoken_ = false;
   bool started_ = false;
+  bool updates_ = true;
+  bool lateUpdates_ = true;
 };
 
 // An object of the scene: a name, a tag, an active flag, a transform in a hierarchy, and

@@ -379,7 +379,7 @@ void World::Step() {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
       Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->IsActiveAndEnabled()) {
+      if (b && b->updates_ && b->started_ && b->IsActiveAndEnabled()) {
         b->Update();
       }
     }
@@ -399,7 +399,7 @@ void World::Step() {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
       Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->IsActiveAndEnabled()) {
+      if (b && b->lateUpdates_ && b->started_ && b->IsActiveAndEnabled()) {
         b->LateUpdate();
       }
     }

@@ -63,7 +63,7 @@ bool OnScreen(const World& world, const Vec3& screen) {
 bool OnPointerTarget(World& world, const Vec3& screen) {
   const Vec3 worldPoint = world.ScreenToWorld(screen);
   const Vec3 uiPoint = world.ScreenToInterface(screen);
-  for (const PointerTarget* target : world.FindObjectsOfType<PointerTarget>()) {
+  for (const PointerTarget* target : PointerTarget::InWorld(world)) {
     if (target->enabled && target->Contains(target->interface ? uiPoint : worldPoint)) {
       return true;
     }

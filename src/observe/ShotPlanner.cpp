@@ -202,7 +202,7 @@ bool ShotPlanner::FlightClear(const Vec3& start, const Vec3& direction, int path
     const BoardPath& other = board_.paths[p];
     for (int i = 0; i < int(other.balls.size()); ++i) {
       if ((p == path && i == index) || !other.balls[i].hittable ||
-          ShotFlight::FarFromLine(start, direction, other.balls[i], wide, *reach)) {
+          flight_.OutOfReach(start, direction, other.balls[i], wide, *reach)) {
         continue;
       }
       const std::optional<float> near = ContactTime(start, direction, p, i, wide, *reach);
@@ -228,7 +228,7 @@ bool ShotPlanner::ItemClear(const Vec3& start, const Vec3& direction, const Shot
     const BoardPath& path = board_.paths[p];
     for (int i = 0; i < int(path.balls.size()); ++i) {
       if (path.balls[i].hittable &&
-          !ShotFlight::FarFromLine(start, direction, path.balls[i], wide, hit.time) &&
+          !flight_.OutOfReach(start, direction, path.balls[i], wide, hit.time) &&
           ContactTime(start, direction, p, i, wide, hit.time)) {
         return false;
       }

@@ -7,15 +7,11 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
-// Set while the program loads, before main runs: the start of the start-up time.
-const auto PROGRAM_START = std::chrono::steady_clock::now();
-
-}  // namespace
+#include "engine/ProgramStart.h"
 
 double MillisecondsSinceProgramStart() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - PROGRAM_START)
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                   ProgramStart())
       .count();
 }
 

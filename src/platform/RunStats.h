@@ -18,7 +18,7 @@ struct RunStats {
   std::string Format() const;
 };
 
-// Milliseconds since the program started (measured from the platform layer's load).
+// Milliseconds since the program started (ProgramStart).
 double MillisecondsSinceProgramStart();
 // Peak resident memory of the process in kilobytes (getrusage).
 long PeakMemoryKb();

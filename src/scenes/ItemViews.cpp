@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/PrefStore.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "scenes/BallArt.h"
@@ -14,6 +15,7 @@
 #include "session/BoosterFollower.h"
 #include "session/Item.h"
 #include "session/SpriteDisplay.h"
+#include "shell/CPlayerPrefs.h"
 #include "shell/CorvaneUtils.h"
 #include "shell/UiGroup.h"
 #include "shell/UiText.h"
@@ -384,8 +386,20 @@ std::string_view BoosterButtonState::Name(BallBoosterType kind) {
   return {};
 }
 
+bool BoosterButtonState::Empty() {
+  const std::uint64_t revision = PrefStore::Instance().Revision();
+  if (readRevision_ != revision || readEncrypted_ != CPlayerPrefs::_useRijndael ||
+      readBooster_ != boosterID) {
+    readRevision_ = revision;
+    readEncrypted_ = CPlayerPrefs::_useRijndael;
+    readBooster_ = boosterID;
+    empty_ = Corvane::Utils::GetBoosterNumber(int(boosterID)) <= 0;
+  }
+  return empty_;
+}
+
 void BoosterButtonState::LateUpdate() {
-  const bool empty = Corvane::Utils::GetBoosterNumber(int(boosterID)) <= 0;
+  const bool empty = Empty();
   if (GameObject* s = shade.Get(); s && s->ActiveSelf() != empty) {
     s->SetActive(empty);
   }

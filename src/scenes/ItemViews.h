@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,4 +95,12 @@ class BoosterButtonState : public Behaviour {
   // The name the label gives the booster.
   static std::string_view Name(BallBoosterType kind);
   void LateUpdate() override;
+
+ private:
+  // The stock as last read, kept until the saved values may have changed.
+  bool Empty();
+  std::optional<std::uint64_t> readRevision_;
+  bool readEncrypted_ = false;
+  BallBoosterType readBooster_ = BallBoosterType::Rain;
+  bool empty_ = false;
 };

@@ -189,6 +189,20 @@ bool ShotFlight::FarFromLine(const Vec3& start, const Vec3& direction, const Boa
   return side > margin || s < -margin;
 }
 
+bool ShotFlight::OutOfReach(const Vec3& start, const Vec3& direction, const BoardBall& ball,
+                            float reach, float limit) const {
+  if (FarFromLine(start, direction, ball, reach, limit)) {
+    return true;
+  }
+  // A unit more than the shot's travel, the ball's and the reach together, so rounding never
+  // rules out a ball the flight would touch.
+  constexpr float SLACK = 1;
+  const float ahead = Dot(ball.position - start, direction);
+  const float travel = board_.cannon.shotSpeed * limit +
+                       std::max(std::fabs(ball.pathSpeed), std::fabs(ball.finalSpeed)) * limit;
+  return ahead > travel + reach + SLACK;
+}
+
 std::optional<float> ShotFlight::ItemTime(const Vec3& start, const Vec3& velocity,
                                           const BoardItem& item, float reach, float limit) {
   const std::optional<float> t = EnterTime(start - item.position, velocity, reach);
@@ -216,10 +230,12 @@ ShotHit ShotFlight::Cast(const Vec3& start, const Vec3& direction) const {
     const BoardPath& path = board_.paths[p];
     for (int i = 0; i < int(path.balls.size()); ++i) {
       const BoardBall& ball = path.balls[i];
-      if (!ball.hittable || FarFromLine(start, direction, ball, CONTACT, limit)) {
+      // Only a ball touched before the nearest so far can be the hit, so `best` bounds the
+      // search as well as the choice.
+      if (!ball.hittable || OutOfReach(start, direction, ball, CONTACT, best)) {
         continue;
       }
-      const std::optional<float> t = ContactTime(start, direction, p, i, CONTACT, limit);
+      const std::optional<float> t = ContactTime(start, direction, p, i, CONTACT, best);
       if (t && *t < best) {
         best = *t;
         hit.kind = ShotHit::Kind::Ball;

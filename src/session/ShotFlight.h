@@ -127,6 +127,10 @@ class ShotFlight {
   // present distance from the line and its speed.
   static bool FarFromLine(const Vec3& start, const Vec3& direction, const BoardBall& ball,
                           float reach, float limit);
+  // FarFromLine, or too far ahead along the line for a shot from `start` to reach it within
+  // `limit` seconds: a ball ContactTime would not find, ruled out without looking.
+  bool OutOfReach(const Vec3& start, const Vec3& direction, const BoardBall& ball, float reach,
+                  float limit) const;
   // Contact time of a shot with velocity `velocity` and a still item closer than `reach`:
   // the first frame at which they overlap, within `limit` seconds.
   static std::optional<float> ItemTime(const Vec3& start, const Vec3& velocity,

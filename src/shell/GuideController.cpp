@@ -14,10 +14,10 @@ void GuideController::UpdateList() {
 }
 
 Guide* GuideController::GetGuide(Guide::Type type) {
-  UpdateList();
-  for (const Ref<Guide>& guide : guides) {
-    if (guide && guide->type == type) {
-      return guide.Get();
+  // Asked every frame: the hints as they stand, without building the list of handles.
+  for (Guide* guide : Guide::InWorld(world())) {
+    if (guide->type == type) {
+      return guide;
     }
   }
   return nullptr;
