@@ -29,6 +29,11 @@ class SdlCanvas : public Canvas {
   // itself, several times faster than SDL and to the same bytes.
   SdlCanvas(SDL_Renderer* renderer, ImageStore& images, SDL_Surface* target = nullptr);
   ~SdlCanvas() override;
+  // Frames an image's texture, copy or rendered string is kept undrawn (five seconds at
+  // 60 Hz): enough for a scene and the one before it, so a long session holds no more than
+  // that. Full-size textures and strings are looked over once in UNDRAWN_SWEEP_FRAMES.
+  static constexpr std::uint64_t KEEP_UNDRAWN_FRAMES = 300;
+  static constexpr std::uint64_t UNDRAWN_SWEEP_FRAMES = 60;
   SdlCanvas(const SdlCanvas&) = delete;
   SdlCanvas& operator=(const SdlCanvas&) = delete;
 
@@ -98,11 +103,13 @@ class SdlCanvas : public Canvas {
   struct CanvasTexture {
     SDL_Texture* texture = nullptr;
     std::uint64_t generation = 0;  // of the stored image it was made from
+    std::uint64_t lastFrame = 0;   // the last frame that drew it
   };
   struct TextEntry {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0, ascent = 0;
     std::uint64_t lastUsed = 0;
+    std::uint64_t lastFrame = 0;
   };
 
   // Smoothed white discs, 8 to 256 pixels across: images of the store like any other.
@@ -131,7 +138,8 @@ class SdlCanvas : public Canvas {
     ScaledKey key;
     SDL_Texture* texture = nullptr;  // none until the pair has been drawn often enough
     std::uint64_t generation = 0;
-    int requests = 0;
+    int requests = 0;  // of a large copy: in the frames in a row up to lastFrame
+    std::uint64_t lastFrame = 0;
     std::size_t bytes = 0;
   };
   // Most recently drawn first, so the entry to drop is always the last.
@@ -141,6 +149,9 @@ class SdlCanvas : public Canvas {
   // once that pair is drawn often; null until then.
   SDL_Texture* ScaledTextureOf(ImageId image, int width, int height, Color tint, bool& opaque);
   void DropScaled(ScaledList::iterator it);
+  // Lets go of the textures and copies of images no frame has drawn for a while, so what a
+  // scene left behind does not stay with the next ones.
+  void DropUndrawn();
   // From the store's pixels (RGBA) to SDL's order (ARGB).
   static void Resample(const std::vector<std::uint32_t>& rgba, int width, int height, int toWidth,
                        int toHeight, Color tint, std::vector<std::uint32_t>& out);
@@ -238,6 +249,7 @@ class SdlCanvas : public Canvas {
   std::size_t scaledBytes_ = 0;
   std::size_t maxScaledBytes_ = 0;      // by the view's size
   std::size_t prescaledThisFrame_ = 0;  // pixels resampled since BeginFrame
+  std::uint64_t frameNumber_ = 0;       // counts BeginFrame
   // Opaque images are kept in the target's own format, so copying them is a plain copy.
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
   std::optional<SDL_Color> pendingClear_;
