@@ -657,6 +657,28 @@ TEST_F(CanvasFrames, WhatNoFrameDrawsForAWhileIsLetGo) {
   EXPECT_EQ(steadyPaints_, 1) << "an image drawn every frame was let go";
 }
 
+// An image let go while a frame is recorded (an old level's board, as the next level's is
+// made) goes at once when the frame has not drawn it, so two boards are never held together;
+// one the frame has drawn stays until the frame is shown, and is shown.
+TEST_F(CanvasFrames, AnImageLetGoMidFrameGoesAtOnceUnlessTheFrameDrewIt) {
+  Frame(0, true);
+  canvas_->BeginFrame({0, 0, 0, 1});
+  int before = SDL_GetNumAllocations();
+  canvas_->ReleaseImage(square_);
+  EXPECT_LT(SDL_GetNumAllocations(), before) << "kept until the frame was shown";
+  canvas_->EndFrame();
+
+  const ImageId yellow = images_.Add(8, 8, std::vector<std::uint32_t>(64, 0xFFFF00FFu));
+  canvas_->BeginFrame({0, 0, 0, 1});
+  canvas_->DrawImage(yellow, {2.4f, 2.4f}, 0.8f, 0.8f, 0, Color::Rgb(0xFFFFFF));
+  before = SDL_GetNumAllocations();
+  canvas_->ReleaseImage(yellow);
+  EXPECT_EQ(SDL_GetNumAllocations(), before) << "gone before the frame that draws it was shown";
+  canvas_->EndFrame();
+  SDL_RenderFlush(renderer_);
+  EXPECT_EQ(static_cast<const std::uint32_t*>(surface_->pixels)[72 * SIZE + 120], 0xFFFFFF00u);
+}
+
 // Text and images off the view are skipped; what reaches into it from any side must still be
 // drawn whole. The small view is the middle of the large one, pixel for pixel.
 TEST(SdlCanvasCopies, WhatReachesIntoTheViewIsDrawnLikeInALargerOne) {

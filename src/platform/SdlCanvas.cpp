@@ -148,9 +148,10 @@ void SdlCanvas::Copy(SDL_Texture* texture, const SDL_FRect& to, float degrees,
   }
 }
 
-void SdlCanvas::DestroyTexture(SDL_Texture* texture) {
-  // A frame being recorded may still copy it when it is played.
-  if (recording_) {
+void SdlCanvas::DestroyTexture(SDL_Texture* texture, bool drawnThisFrame) {
+  // A frame being recorded may still copy it when it is played; the last frame's operations
+  // know it only by its serial.
+  if (recording_ && drawnThisFrame) {
     doomed_.push_back(texture);
   } else {
     SDL_DestroyTexture(texture);
@@ -415,7 +416,8 @@ void SdlCanvas::ReleaseImage(ImageId image) {
   if (std::size_t(image.id) < textures_.size()) {
     CanvasTexture& own = textures_[std::size_t(image.id)];
     if (own.texture) {
-      DestroyTexture(own.texture);
+      // An old level's board goes before the next one's is made in the same frame.
+      DestroyTexture(own.texture, own.lastFrame == frameNumber_);
     }
     own = {};
   }
@@ -510,7 +512,7 @@ SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Co
 void SdlCanvas::DropScaled(ScaledList::iterator it) {
   if (it->texture) {
     scaledBytes_ -= std::min(scaledBytes_, it->bytes);
-    DestroyTexture(it->texture);
+    DestroyTexture(it->texture, it->lastFrame == frameNumber_);
   }
   scaledIndex_.erase(it->key);
   scaled_.erase(it);

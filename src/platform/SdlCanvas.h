@@ -163,8 +163,9 @@ class SdlCanvas : public Canvas {
   // place, size and turn (clockwise, as SDL turns).
   void Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to);
   void Copy(SDL_Texture* texture, const SDL_FRect& to, float degrees, SDL_RendererFlip flip);
-  // Destroys a texture once nothing of the frame being recorded will copy it.
-  void DestroyTexture(SDL_Texture* texture);
+  // Destroys a texture once nothing of the frame being recorded will copy it: at once when
+  // this frame has not drawn it.
+  void DestroyTexture(SDL_Texture* texture, bool drawnThisFrame = true);
   // Clears now if the frame's clear is still pending.
   void ClearIfPending();
   // Adds the rows a polygon in pixels covers to spans_.
