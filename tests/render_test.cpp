@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -550,6 +551,137 @@ TEST(SdlCanvasCopies, AHiddenFrameShowsTheCoverAndReadiesWhatItHides) {
   const auto settled = frames(8, 0);
   EXPECT_EQ(prepared[1], settled.back());
   EXPECT_NE(prepared[1], settled.front()) << "the disc was not drawn from a copy";
+}
+
+// Frames of a software canvas that keeps its target's pixels, as a window's does: a soft disc
+// drawn at a chosen size and a small painted square, each when asked.
+class CanvasFrames : public testing::Test {
+ protected:
+  static constexpr int SIZE = 192;
+  void SetUp() override {
+    std::vector<std::uint32_t> disc(32 * 32);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const float d = std::hypot(x - 15.5f, y - 15.5f) / 16;
+        disc[std::size_t(y) * 32 + x] = 0xFFFFFF00u | std::uint32_t(255 * Clamp01(1 - d));
+      }
+    }
+    disc_ = images_.Add(32, 32, disc);
+    const auto square = [](int& paints, std::uint32_t rgba) {
+      return [&paints, rgba](int first, int end, std::uint32_t* out) {
+        ++paints;
+        std::fill(out, out + (end - first) * 8, rgba);
+      };
+    };
+    square_ = images_.AddRepaintable(8, 8, true, square(squarePaints_, 0xE0402000u | 255));
+    steady_ = images_.AddRepaintable(8, 8, true, square(steadyPaints_, 0x20E04000u | 255));
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr);
+    canvas_.emplace(renderer_, images_, surface_);
+    CameraState camera;
+    camera.orthographicSize = SIZE / 20.0f;  // 10 pixels per unit
+    canvas_->SetView(camera, 1, SIZE, SIZE);
+  }
+  void TearDown() override {
+    canvas_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  // One frame with the disc `across` units wide (none at 0) and the square when asked; the
+  // steady square is in every frame. Its pixels.
+  std::vector<std::uint32_t> Frame(float across, bool square = false) {
+    canvas_->BeginFrame({0, 0, 0, 1});
+    canvas_->DrawImage(steady_, {-2.4f, -2.4f}, 0.8f, 0.8f, 0, Color::Rgb(0xFFFFFF));
+    if (across > 0) {
+      canvas_->DrawImage(disc_, {0, 0}, across, across, 0, Color::Rgb(0x40C080));
+    }
+    if (square) {
+      canvas_->DrawImage(square_, {2.4f, 2.4f}, 0.8f, 0.8f, 0, Color::Rgb(0xFFFFFF));
+    }
+    canvas_->EndFrame();
+    SDL_RenderFlush(renderer_);
+    const auto* p = static_cast<const std::uint32_t*>(surface_->pixels);
+    return {p, p + SIZE * SIZE};
+  }
+
+  ImageStore images_;
+  ImageId disc_, square_, steady_;
+  int squarePaints_ = 0, steadyPaints_ = 0;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::optional<SdlCanvas> canvas_;
+};
+
+// A large size that changes every frame (a halo growing as a boss winds up) comes back again
+// and again, but never in frames in a row: it stays with SDL's scaling instead of filling the
+// cache with copies; drawn in frames in a row it gets its copy. A small one (a rolling ball's
+// band) gets its copy either way.
+TEST_F(CanvasFrames, ALargeCopyIsMadeOnlyForASizeDrawnInFramesInARow) {
+  struct Case {
+    const char* what;
+    float across, between;
+    bool copiedWithGaps;
+  };
+  for (const Case& c : {Case{"large", 14, 13, false}, Case{"small", 4.4f, 3, true}}) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::uint32_t> first = Frame(c.across);
+    std::vector<std::uint32_t> later;
+    for (int i = 0; i < 8; ++i) {
+      Frame(c.between);
+      later = Frame(c.across);
+    }
+    EXPECT_EQ(later != first, c.copiedWithGaps) << "drawn every other frame";
+    for (int i = 0; i < 6; ++i) {
+      later = Frame(c.across);
+    }
+    EXPECT_TRUE(later != first) << "drawn frame after frame, it got no copy";
+  }
+}
+
+// What no frame draws for a while (a scene left behind) is let go: a copy is made again and an
+// image's texture uploaded (painted) again when it comes back. What every frame draws stays.
+TEST_F(CanvasFrames, WhatNoFrameDrawsForAWhileIsLetGo) {
+  const std::vector<std::uint32_t> first = Frame(4.4f, true);
+  std::vector<std::uint32_t> settled;
+  for (int i = 0; i < 6; ++i) {
+    settled = Frame(4.4f, true);
+  }
+  ASSERT_TRUE(settled != first) << "the disc was not drawn from a copy";
+  EXPECT_EQ(squarePaints_, 1);
+  for (std::uint64_t i = 0; i < SdlCanvas::KEEP_UNDRAWN_FRAMES / 2; ++i) {
+    Frame(0);
+  }
+  EXPECT_TRUE(Frame(4.4f, true) == settled) << "let go too soon";
+  for (std::uint64_t i = 0; i < SdlCanvas::KEEP_UNDRAWN_FRAMES + SdlCanvas::UNDRAWN_SWEEP_FRAMES;
+       ++i) {
+    Frame(0);
+  }
+  EXPECT_TRUE(Frame(4.4f, true) == first) << "the copy outlived its scene";
+  EXPECT_EQ(squarePaints_, 2) << "the texture outlived its scene";
+  EXPECT_EQ(steadyPaints_, 1) << "an image drawn every frame was let go";
+}
+
+// An image let go while a frame is recorded (an old level's board, as the next level's is
+// made) goes at once when the frame has not drawn it, so two boards are never held together;
+// one the frame has drawn stays until the frame is shown, and is shown.
+TEST_F(CanvasFrames, AnImageLetGoMidFrameGoesAtOnceUnlessTheFrameDrewIt) {
+  Frame(0, true);
+  canvas_->BeginFrame({0, 0, 0, 1});
+  int before = SDL_GetNumAllocations();
+  canvas_->ReleaseImage(square_);
+  EXPECT_LT(SDL_GetNumAllocations(), before) << "kept until the frame was shown";
+  canvas_->EndFrame();
+
+  const ImageId yellow = images_.Add(8, 8, std::vector<std::uint32_t>(64, 0xFFFF00FFu));
+  canvas_->BeginFrame({0, 0, 0, 1});
+  canvas_->DrawImage(yellow, {2.4f, 2.4f}, 0.8f, 0.8f, 0, Color::Rgb(0xFFFFFF));
+  before = SDL_GetNumAllocations();
+  canvas_->ReleaseImage(yellow);
+  EXPECT_EQ(SDL_GetNumAllocations(), before) << "gone before the frame that draws it was shown";
+  canvas_->EndFrame();
+  SDL_RenderFlush(renderer_);
+  EXPECT_EQ(static_cast<const std::uint32_t*>(surface_->pixels)[72 * SIZE + 120], 0xFFFFFF00u);
 }
 
 // Text and images off the view are skipped; what reaches into it from any side must still be

@@ -35,6 +35,11 @@ constexpr std::size_t MIN_SCALED_BYTES = std::size_t(4) << 20;
 constexpr std::size_t MAX_SCALED_BYTES = std::size_t(32) << 20;
 // Draws at one size and tint before that pair gets its own copy.
 constexpr int PRESCALE_AFTER = 4;
+// A copy larger than this is made only for a size drawn in frames in a row. A large size that
+// keeps changing (a halo growing as a boss winds up) comes back in later wind-ups, and copies
+// of each of its sizes would fill the cache for a frame of use each; small ones (a rolling
+// ball's band, each frame of it drawn for a few frames a turn) are cheap to keep.
+constexpr std::size_t STEADY_COPY_PIXELS = 128 * 128;
 // Pixels resampled into pre-scaled copies per frame, a few milliseconds of work: a
 // scene's first frames ask for many copies at once (the map's trees), and one frame making
 // them all would stall; the rest wait for the next frames, drawn through SDL meanwhile.
@@ -144,9 +149,10 @@ void SdlCanvas::Copy(SDL_Texture* texture, const SDL_FRect& to, float degrees,
   }
 }
 
-void SdlCanvas::DestroyTexture(SDL_Texture* texture) {
-  // A frame being recorded may still copy it when it is played.
-  if (recording_) {
+void SdlCanvas::DestroyTexture(SDL_Texture* texture, bool drawnThisFrame) {
+  // A frame being recorded may still copy it when it is played; the last frame's operations
+  // know it only by its serial.
+  if (recording_ && drawnThisFrame) {
     doomed_.push_back(texture);
   } else {
     SDL_DestroyTexture(texture);
@@ -324,6 +330,8 @@ void SdlCanvas::Clear(Color color) {
 void SdlCanvas::BeginFrame(Color color) {
   pendingClear_ = ToSdl(color);
   prescaledThisFrame_ = 0;
+  ++frameNumber_;
+  DropUndrawn();
   direct_ = DirectSurface();
   if (retain_) {
     int width = 0, height = 0;
@@ -436,7 +444,8 @@ void SdlCanvas::ReleaseImage(ImageId image) {
   if (std::size_t(image.id) < textures_.size()) {
     CanvasTexture& own = textures_[std::size_t(image.id)];
     if (own.texture) {
-      DestroyTexture(own.texture);
+      // An old level's board goes before the next one's is made in the same frame.
+      DestroyTexture(own.texture, own.lastFrame == frameNumber_);
     }
     own = {};
   }
@@ -459,6 +468,7 @@ SDL_Texture* SdlCanvas::TextureOf(ImageId image, bool& opaque) {
     textures_.resize(std::size_t(image.id) + 1);
   }
   CanvasTexture& own = textures_[std::size_t(image.id)];
+  own.lastFrame = frameNumber_;
   if (own.generation != stored.generation) {
     if (own.texture) {
       DestroyTexture(own.texture);
@@ -490,7 +500,7 @@ SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Co
     if (scaled_.size() >= MAX_SCALED_TEXTURES) {
       DropScaled(std::prev(scaled_.end()));
     }
-    scaled_.push_front(ScaledTexture{key, nullptr, stored.generation, 0, 0});
+    scaled_.push_front(ScaledTexture{key, nullptr, stored.generation, 0, frameNumber_, 0});
     it = scaled_.begin();
     scaledIndex_.emplace(key, it);
   } else {
@@ -501,6 +511,10 @@ SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Co
   // Sizes and tints that keep changing (a pulse, a shrinking ball, particles) are left to
   // SDL; a pair drawn again and again gets its own copy with the tint's colour painted in.
   const std::size_t pixels = std::size_t(width) * std::size_t(height);
+  if (pixels > STEADY_COPY_PIXELS && entry.lastFrame + 1 < frameNumber_) {
+    entry.requests = 0;  // a frame went by without it
+  }
+  entry.lastFrame = frameNumber_;
   const std::size_t allowance = preparing_ ? PREPARE_PIXELS_PER_FRAME : PRESCALE_PIXELS_PER_FRAME;
   if (!entry.texture && (++entry.requests >= PRESCALE_AFTER || preparing_) &&
       (prescaledThisFrame_ == 0 || prescaledThisFrame_ + pixels <= allowance)) {
@@ -526,10 +540,40 @@ SDL_Texture* SdlCanvas::ScaledTextureOf(ImageId image, int width, int height, Co
 void SdlCanvas::DropScaled(ScaledList::iterator it) {
   if (it->texture) {
     scaledBytes_ -= std::min(scaledBytes_, it->bytes);
-    DestroyTexture(it->texture);
+    DestroyTexture(it->texture, it->lastFrame == frameNumber_);
   }
   scaledIndex_.erase(it->key);
   scaled_.erase(it);
+}
+
+void SdlCanvas::DropUndrawn() {
+  if (frameNumber_ <= KEEP_UNDRAWN_FRAMES) {
+    return;
+  }
+  const std::uint64_t oldest = frameNumber_ - KEEP_UNDRAWN_FRAMES;
+  // The list runs from the most recently drawn, so the undrawn are at its end.
+  while (!scaled_.empty() && scaled_.back().lastFrame < oldest) {
+    DropScaled(std::prev(scaled_.end()));
+  }
+  if (frameNumber_ % UNDRAWN_SWEEP_FRAMES != 0) {
+    return;
+  }
+  for (CanvasTexture& own : textures_) {
+    if (own.texture && own.lastFrame < oldest) {
+      DestroyTexture(own.texture);
+      own = {};  // made again, from the store's pixels, if it is drawn again
+    }
+  }
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.lastFrame < oldest) {
+      textBytes_ -=
+          std::min(textBytes_, std::size_t(it->second.width) * std::size_t(it->second.height) * 4);
+      DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void SdlCanvas::DrawImage(ImageId image, Vec3 center, float width, float height, float degrees,
@@ -989,6 +1033,7 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
       std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | std::uint32_t(color.b);
   if (auto it = texts_.find(TextKeyView{text, pointSize, rgb}); it != texts_.end()) {
     it->second.lastUsed = textUses_;
+    it->second.lastFrame = frameNumber_;
     return &it->second;
   }
   TTF_Font* font = FontAt(pointSize);
@@ -1008,6 +1053,7 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
   entry.height = surface->h;
   entry.ascent = TTF_FontAscent(font);
   entry.lastUsed = textUses_;
+  entry.lastFrame = frameNumber_;
   SDL_FreeSurface(surface);
   if (!entry.texture) {
     return nullptr;

@@ -38,6 +38,11 @@ class SdlCanvas : public Canvas {
   // file, which fontconfig takes a while to find (empty when there is none).
   static void PaintArt(ImageStore& images);
   static std::string FindFont();
+  // Frames an image's texture, copy or rendered string is kept undrawn (five seconds at
+  // 60 Hz): enough for a scene and the one before it, so a long session holds no more than
+  // that. Full-size textures and strings are looked over once in UNDRAWN_SWEEP_FRAMES.
+  static constexpr std::uint64_t KEEP_UNDRAWN_FRAMES = 300;
+  static constexpr std::uint64_t UNDRAWN_SWEEP_FRAMES = 60;
   SdlCanvas(const SdlCanvas&) = delete;
   SdlCanvas& operator=(const SdlCanvas&) = delete;
 
@@ -107,11 +112,13 @@ class SdlCanvas : public Canvas {
   struct CanvasTexture {
     SDL_Texture* texture = nullptr;
     std::uint64_t generation = 0;  // of the stored image it was made from
+    std::uint64_t lastFrame = 0;   // the last frame that drew it
   };
   struct TextEntry {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0, ascent = 0;
     std::uint64_t lastUsed = 0;
+    std::uint64_t lastFrame = 0;
   };
 
   // Smoothed white discs, 8 to 256 pixels across: images of the store like any other.
@@ -140,7 +147,8 @@ class SdlCanvas : public Canvas {
     ScaledKey key;
     SDL_Texture* texture = nullptr;  // none until the pair has been drawn often enough
     std::uint64_t generation = 0;
-    int requests = 0;
+    int requests = 0;  // of a large copy: in the frames in a row up to lastFrame
+    std::uint64_t lastFrame = 0;
     std::size_t bytes = 0;
   };
   // Most recently drawn first, so the entry to drop is always the last.
@@ -150,6 +158,9 @@ class SdlCanvas : public Canvas {
   // once that pair is drawn often; null until then.
   SDL_Texture* ScaledTextureOf(ImageId image, int width, int height, Color tint, bool& opaque);
   void DropScaled(ScaledList::iterator it);
+  // Lets go of the textures and copies of images no frame has drawn for a while, so what a
+  // scene left behind does not stay with the next ones.
+  void DropUndrawn();
   // From the store's pixels (RGBA) to SDL's order (ARGB).
   static void Resample(const std::vector<std::uint32_t>& rgba, int width, int height, int toWidth,
                        int toHeight, Color tint, std::vector<std::uint32_t>& out);
@@ -161,8 +172,9 @@ class SdlCanvas : public Canvas {
   // place, size and turn (clockwise, as SDL turns).
   void Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to);
   void Copy(SDL_Texture* texture, const SDL_FRect& to, float degrees, SDL_RendererFlip flip);
-  // Destroys a texture once nothing of the frame being recorded will copy it.
-  void DestroyTexture(SDL_Texture* texture);
+  // Destroys a texture once nothing of the frame being recorded will copy it: at once when
+  // this frame has not drawn it.
+  void DestroyTexture(SDL_Texture* texture, bool drawnThisFrame = true);
   // Clears now if the frame's clear is still pending.
   void ClearIfPending();
   // Adds the rows a polygon in pixels covers to spans_.
@@ -249,6 +261,7 @@ class SdlCanvas : public Canvas {
   std::size_t scaledBytes_ = 0;
   std::size_t maxScaledBytes_ = 0;      // by the view's size
   std::size_t prescaledThisFrame_ = 0;  // pixels resampled since BeginFrame
+  std::uint64_t frameNumber_ = 0;       // counts BeginFrame
   // Opaque images are kept in the target's own format, so copying them is a plain copy.
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
   std::optional<SDL_Color> pendingClear_;
