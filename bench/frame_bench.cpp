@@ -65,7 +65,8 @@ void PlayFrames(benchmark::State& state) {
   RunStats frames;
   {
     ImageStore images;
-    SdlCanvas canvas(renderer, images);
+    // Told its surface, as a window's canvas finds the window's.
+    SdlCanvas canvas(renderer, images, surface);
     Renderer drawer;
     for (auto _ : state) {
       for (const ScriptAction& action : script.TakeDue(world.FrameCount() + 1)) {

@@ -41,14 +41,16 @@ struct Target {
 };
 
 // Draws `frames` frames of the world (`step` moves it on before each) into a canvas that
-// draws only what changed and into one drawn whole every frame; they must match every frame.
-// Returns how many frames were drawn in parts.
-int CompareFrames(World& world, ImageStore& images, int width, int height, int frames,
+// draws only what changed and into one drawn whole every frame by SDL alone; they must match
+// every frame. `told`: the first canvas is told its surface, as a window's canvas finds the
+// window's, and blends on its pixels itself. Returns how many frames were drawn in parts.
+int CompareFrames(World& world, ImageStore& images, int width, int height, int frames, bool told,
                   const std::function<void(int)>& step) {
   Target parts(width, height), whole(width, height);
   int drawnInParts = 0;
   {
-    SdlCanvas partCanvas(parts.renderer, images), wholeCanvas(whole.renderer, images);
+    SdlCanvas partCanvas(parts.renderer, images, told ? parts.surface : nullptr);
+    SdlCanvas wholeCanvas(whole.renderer, images);
     Renderer partDrawer, wholeDrawer;
     for (int frame = 0; frame < frames; ++frame) {
       step(frame);
@@ -81,12 +83,13 @@ class Sketch : public Drawable {
 }  // namespace
 
 // Levels played by the built-in player, with its shots, explosions, shakes, boss and dialogs,
-// at the default size and at one the layout was not made for.
+// at the default size and at one the layout was not made for (there blended on the surface).
 TEST(RetainedFrame, PlayedLevelsLookAsIfDrawnWhole) {
   struct Case {
     int level, width, height, frames;
+    bool told;
   };
-  for (const Case c : {Case{10, 540, 960, 900}, Case{2, 333, 700, 600}}) {
+  for (const Case c : {Case{10, 540, 960, 900, false}, Case{2, 333, 700, 600, true}}) {
     SCOPED_TRACE(c.level);
     PlayHarness play(7);
     play.world.screenWidth = c.width;
@@ -94,10 +97,11 @@ TEST(RetainedFrame, PlayedLevelsLookAsIfDrawnWhole) {
     ASSERT_TRUE(play.LaunchLevel(c.level)) << play.error;
     AutoPlayer player;
     ImageStore images;
-    const int inParts = CompareFrames(play.world, images, c.width, c.height, c.frames, [&](int) {
-      player.Act(play.world);
-      play.world.Step();
-    });
+    const int inParts =
+        CompareFrames(play.world, images, c.width, c.height, c.frames, c.told, [&](int) {
+          player.Act(play.world);
+          play.world.Step();
+        });
     EXPECT_GT(inParts, c.frames / 2) << "most frames change only a little";
     EXPECT_GT(player.Shots(), 3);
   }
@@ -105,7 +109,7 @@ TEST(RetainedFrame, PlayedLevelsLookAsIfDrawnWhole) {
 
 // What SDL draws differently once clipped (a scaled or turned copy) is drawn whole in a part
 // that touches it; a texture made anew in a freed one's place, a changing text and a fill
-// that comes and goes are drawn again.
+// that comes and goes are drawn again, by SDL or blended on the surface.
 TEST(RetainedFrame, PartsDrawWhatChangedAsIfDrawnWhole) {
   World world;
   world.screenWidth = 600;
@@ -133,16 +137,19 @@ TEST(RetainedFrame, PartsDrawWhatChangedAsIfDrawnWhole) {
     canvas.FillCircle({x, x * 0.5f + 6}, 1.5f, Color::Rgb(0xFF00FF));
     canvas.FillCircle({x, -10}, 1, Color::Rgb(0x00FFFF));
   });
-  const int inParts = CompareFrames(world, art, 600, 600, 80, [&](int f) {
-    frame = f;
-    if (f % 10 == 9) {
-      // Freed and made again: the canvas gets a new texture, maybe where the old one was.
-      art.Release(swapped);
-      for (std::uint32_t& p : stripes) {
-        p ^= 0xFFFFFF00u;
+  for (const bool told : {false, true}) {
+    SCOPED_TRACE(told ? "blended on the surface" : "by SDL");
+    const int inParts = CompareFrames(world, art, 600, 600, 80, told, [&](int f) {
+      frame = f;
+      if (f % 10 == 9) {
+        // Freed and made again: the canvas gets a new texture, maybe where the old one was.
+        art.Release(swapped);
+        for (std::uint32_t& p : stripes) {
+          p ^= 0xFFFFFF00u;
+        }
+        swapped = art.Add(16, 16, stripes);
       }
-      swapped = art.Add(16, 16, stripes);
-    }
-  });
-  EXPECT_GT(inParts, 60);
+    });
+    EXPECT_GT(inParts, 60);
+  }
 }

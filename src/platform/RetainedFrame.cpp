@@ -67,6 +67,110 @@ void BlendRow(std::uint32_t* row, int count, std::uint32_t rgb, int alpha) {
   }
 }
 
+// x / 255 for 0 <= x <= 255 * 255, in 16-bit lanes.
+#if defined(__SSE2__)
+__m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
+                        8);
+}
+#endif
+
+// Blends a row of ARGB pixels over 32-bit pixels exactly as SDL's per-pixel alpha blit does:
+// (s * a >> 8) + (d * (255 - a) >> 8) per channel, the alpha channel taken as s = 255; a pixel
+// of alpha 0 leaves the target as it is and one of alpha 255 replaces it.
+void BlendPixelsRow(std::uint32_t* row, const std::uint32_t* from, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i full = _mm_set1_epi16(255);
+  auto half = [&](__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i kept = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(kept, a), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), 8));
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i whole = _mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque);
+    const __m128i none = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero);
+    // Art is mostly clear around its shape and solid inside it.
+    if (_mm_movemask_epi8(none) == 0xFFFF) {
+      continue;
+    }
+    if (_mm_movemask_epi8(whole) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    __m128i out = _mm_packus_epi16(lo, hi);
+    out = _mm_or_si128(_mm_andnot_si128(whole, out), _mm_and_si128(whole, s));
+    out = _mm_or_si128(_mm_andnot_si128(none, out), _mm_and_si128(none, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), out);
+  }
+#endif
+  for (; i < count; ++i) {
+    const std::uint32_t s = from[i], a = s >> 24;
+    if (a == 255) {
+      row[i] = s;
+    } else if (a > 0) {
+      const std::uint32_t d = row[i], keep = 255 - a;
+      std::uint32_t out = ((a * 255 >> 8) + ((d >> 24) * keep >> 8)) << 24;
+      for (int shift = 0; shift < 24; shift += 8) {
+        out |= (((s >> shift & 255) * a >> 8) + ((d >> shift & 255) * keep >> 8)) << shift;
+      }
+      row[i] = out;
+    }
+  }
+}
+
+// The same at an opacity `alpha` below 255, as SDL's modulated blit does it: the pixel's
+// alpha becomes a * alpha / 255, its colour is multiplied by that, and each channel becomes
+// s + d * (255 - a) / 255, all divisions rounding down. The alpha channel blends the same way
+// onto ARGB targets; an RGB888 target gets 0 there.
+void BlendPixelsFadedRow(std::uint32_t* row, const std::uint32_t* from, int count, int alpha,
+                         bool keepAlpha) {
+  const std::uint32_t mod = std::uint32_t(alpha);
+  const std::uint32_t alphaMask = keepAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i scale = _mm_set1_epi16(short(mod));
+  const __m128i mask = _mm_set1_epi32(int(alphaMask));
+  auto half = [&](__m128i s, __m128i d) {
+    const __m128i a =
+        Div255(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF), scale));
+    const __m128i kept = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    return _mm_add_epi16(Div255(_mm_mullo_epi16(kept, a)),
+                         Div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_and_si128(d, mask));
+      continue;  // clear pixels leave the colour
+    }
+    const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                     _mm_and_si128(_mm_packus_epi16(lo, hi), mask));
+  }
+#endif
+  for (; i < count; ++i) {
+    const std::uint32_t s = from[i], d = row[i];
+    const std::uint32_t a = (s >> 24) * mod / 255, keep = 255 - a;
+    std::uint32_t out = (a + (d >> 24) * keep / 255) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+      out |= ((s >> shift & 255) * a / 255 + (d >> shift & 255) * keep / 255) << shift;
+    }
+    row[i] = out & alphaMask;
+  }
+}
+
 long Area(const SDL_Rect& r) {
   return long(r.w) * long(r.h);
 }
@@ -431,6 +535,11 @@ void RetainedFrame::Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& pa
     }
     return;
   }
+  if (direct_ && op.kind != Kind::CopyTurned && op.clipSafe && op.blend == SDL_BLENDMODE_BLEND &&
+      op.color.r == 255 && op.color.g == 255 && op.color.b == 255 &&
+      BlendCopy(renderer, op, part)) {
+    return;
+  }
   SDL_SetTextureBlendMode(op.texture, op.blend);
   SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
   SDL_SetTextureAlphaMod(op.texture, op.color.a);
@@ -439,6 +548,58 @@ void RetainedFrame::Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& pa
   } else {
     SDL_RenderCopyF(renderer, op.texture, op.whole ? nullptr : &op.from, &op.to);
   }
+}
+
+bool RetainedFrame::BlendCopy(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part) {
+  Uint32 format = 0;
+  int access = 0, width = 0, height = 0;
+  if (SDL_QueryTexture(op.texture, &format, &access, &width, &height) != 0 ||
+      format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING) {
+    return false;
+  }
+  // SDL copies the texture's part as it is, where the target rectangle's corner falls once
+  // cut to whole pixels; a part reaching past the texture it would scale.
+  const SDL_Rect from = op.kind == Kind::CopyF ? SDL_Rect{0, 0, width, height} : op.from;
+  if (from.x < 0 || from.y < 0 || from.x + from.w > width || from.y + from.h > height) {
+    return false;
+  }
+  const SDL_Rect to{int(op.to.x), int(op.to.y), from.w, from.h};
+  SDL_Rect clip{0, 0, direct_->w, direct_->h}, shown{};
+  if (!SDL_IntersectRect(&clip, &part, &clip) || !SDL_IntersectRect(&to, &clip, &shown)) {
+    return true;  // nothing of it shows
+  }
+  SDL_RenderFlush(renderer);  // what is drawn so far lies under the copy
+  // The software renderer's streaming texture is its own pixels: locking hands them out.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(op.texture, nullptr, &pixels, &pitch) != 0) {
+    return false;
+  }
+  if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) {
+    SDL_UnlockTexture(op.texture);
+    return false;
+  }
+  const bool keepAlpha = direct_->format->format == SDL_PIXELFORMAT_ARGB8888;
+  const auto* source = static_cast<const std::uint8_t*>(pixels);
+  auto* target = static_cast<std::uint8_t*>(direct_->pixels);
+  const int fromX = from.x + shown.x - to.x, fromY = from.y + shown.y - to.y;
+  for (int y = 0; y < shown.h; ++y) {
+    const auto* src =
+        reinterpret_cast<const std::uint32_t*>(source + std::ptrdiff_t(fromY + y) * pitch) + fromX;
+    auto* dst =
+        reinterpret_cast<std::uint32_t*>(target + std::ptrdiff_t(shown.y + y) * direct_->pitch) +
+        shown.x;
+    if (op.color.a == 255) {
+      BlendPixelsRow(dst, src, shown.w);
+    } else {
+      BlendPixelsFadedRow(dst, src, shown.w, op.color.a, keepAlpha);
+    }
+  }
+  if (SDL_MUSTLOCK(direct_)) {
+    SDL_UnlockSurface(direct_);
+  }
+  SDL_UnlockTexture(op.texture);
+  return true;
 }
 
 void RetainedFrame::BlendSpans(SDL_Surface* surface, const SDL_FRect* rects, int count,

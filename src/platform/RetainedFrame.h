@@ -41,8 +41,8 @@ class RetainedFrame {
                          const SDL_Rect& clip, SDL_Color color);
   // Draws what changed since the last frame played on this target (everything for the first
   // frame, a new size or after Forget) and keeps the frame to compare the next one with.
-  // `direct`, when given, is the renderer's own surface, on which blended fills are blended
-  // by hand, many times faster than SDL does it.
+  // `direct`, when given, is the renderer's own surface, on which blended fills and unscaled
+  // copies of streaming textures are blended by hand, many times faster than SDL does it.
   void Play(SDL_Renderer* renderer, SDL_Surface* direct = nullptr);
   // The target no longer holds the last frame: the next frame is drawn whole.
   void Forget() { havePrevious_ = false; }
@@ -90,6 +90,10 @@ class RetainedFrame {
   static bool WorthJoining(const SDL_Rect& a, const SDL_Rect& b);
   void AddPart(SDL_Rect r);
   void JoinParts();
+  // Blends an unscaled copy of a streaming ARGB texture (white, at any alpha) straight onto
+  // the renderer's own surface, to the bytes SDL gives it, several times faster; false when
+  // the copy is not one of those, to be left to SDL.
+  bool BlendCopy(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part);
   // Draws the operation where it meets the part being drawn.
   void Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part);
 

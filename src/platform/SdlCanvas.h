@@ -144,6 +144,8 @@ class SdlCanvas : public Canvas {
   // From the store's pixels (RGBA) to SDL's order (ARGB).
   static void Resample(const std::vector<std::uint32_t>& rgba, int width, int height, int toWidth,
                        int toHeight, Color tint, std::vector<std::uint32_t>& out);
+  // How a texture is made: translucent ones on the software renderer are streaming.
+  int BlendAccess(bool opaque) const;
   // Without pixels (`argb` null) the texture is left for the caller to fill.
   SDL_Texture* MakeTexture(int width, int height, const std::uint32_t* argb, bool opaque);
   // Fills in one colour, blending only when it is translucent.
