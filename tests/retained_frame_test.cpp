@@ -42,14 +42,16 @@ struct Target {
 
 // Draws `frames` frames of the world (`step` moves it on before each) into a canvas that
 // draws only what changed and into one drawn whole every frame by SDL alone; they must match
-// every frame. `told`: the first canvas is told its surface, as a window's canvas finds the
-// window's, and blends on its pixels itself. Returns how many frames were drawn in parts.
-int CompareFrames(World& world, ImageStore& images, int width, int height, int frames, bool told,
+// every frame. With `threads`, the first canvas is told its surface, as a window's canvas
+// finds the window's, and draws on its pixels itself, large frames in bands on that many
+// threads; without, it draws through SDL alone. Returns how many frames were drawn in parts.
+int CompareFrames(World& world, ImageStore& images, int width, int height, int frames, int threads,
                   const std::function<void(int)>& step) {
   Target parts(width, height), whole(width, height);
   int drawnInParts = 0;
   {
-    SdlCanvas partCanvas(parts.renderer, images, told ? parts.surface : nullptr);
+    SdlCanvas partCanvas(parts.renderer, images, threads > 0 ? parts.surface : nullptr);
+    partCanvas.SetDrawingThreads(threads);
     SdlCanvas wholeCanvas(whole.renderer, images);
     Renderer partDrawer, wholeDrawer;
     for (int frame = 0; frame < frames; ++frame) {
@@ -83,13 +85,13 @@ class Sketch : public Drawable {
 }  // namespace
 
 // Levels played by the built-in player, with its shots, explosions, shakes, boss and dialogs,
-// at the default size and at one the layout was not made for (there blended on the surface).
+// at the default size (drawn on the surface, in bands on four threads) and at one the layout
+// was not made for (through SDL alone).
 TEST(RetainedFrame, PlayedLevelsLookAsIfDrawnWhole) {
   struct Case {
-    int level, width, height, frames;
-    bool told;
+    int level, width, height, frames, threads;
   };
-  for (const Case c : {Case{10, 540, 960, 900, false}, Case{2, 333, 700, 600, true}}) {
+  for (const Case c : {Case{10, 540, 960, 900, 4}, Case{2, 333, 700, 600, 0}}) {
     SCOPED_TRACE(c.level);
     PlayHarness play(7);
     play.world.screenWidth = c.width;
@@ -98,7 +100,7 @@ TEST(RetainedFrame, PlayedLevelsLookAsIfDrawnWhole) {
     AutoPlayer player;
     ImageStore images;
     const int inParts =
-        CompareFrames(play.world, images, c.width, c.height, c.frames, c.told, [&](int) {
+        CompareFrames(play.world, images, c.width, c.height, c.frames, c.threads, [&](int) {
           player.Act(play.world);
           play.world.Step();
         });
@@ -109,7 +111,7 @@ TEST(RetainedFrame, PlayedLevelsLookAsIfDrawnWhole) {
 
 // What SDL draws differently once clipped (a scaled or turned copy) is drawn whole in a part
 // that touches it; a texture made anew in a freed one's place, a changing text and a fill
-// that comes and goes are drawn again, by SDL or blended on the surface.
+// that comes and goes are drawn again: by SDL, on the surface, and there in bands.
 TEST(RetainedFrame, PartsDrawWhatChangedAsIfDrawnWhole) {
   World world;
   world.screenWidth = 600;
@@ -137,9 +139,9 @@ TEST(RetainedFrame, PartsDrawWhatChangedAsIfDrawnWhole) {
     canvas.FillCircle({x, x * 0.5f + 6}, 1.5f, Color::Rgb(0xFF00FF));
     canvas.FillCircle({x, -10}, 1, Color::Rgb(0x00FFFF));
   });
-  for (const bool told : {false, true}) {
-    SCOPED_TRACE(told ? "blended on the surface" : "by SDL");
-    const int inParts = CompareFrames(world, art, 600, 600, 80, told, [&](int f) {
+  for (const int threads : {0, 1, 3}) {
+    SCOPED_TRACE(threads);
+    const int inParts = CompareFrames(world, art, 600, 600, 80, threads, [&](int f) {
       frame = f;
       if (f % 10 == 9) {
         // Freed and made again: the canvas gets a new texture, maybe where the old one was.

@@ -1,8 +1,13 @@
 #include "platform/RetainedFrame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,6 +19,10 @@ namespace {
 constexpr std::size_t LOOK_AHEAD = 48;
 // Past this share of the view, drawing the parts costs more than drawing the whole.
 constexpr double MOST_OF_THE_VIEW = 0.6;
+// A frame or part this large is drawn in bands by several threads, a few bands a thread so
+// that the bands SDL must draw (on the playing thread) leave the others work.
+constexpr long BANDED_AREA = 1L << 18;
+constexpr int BANDS_PER_THREAD = 2;
 // A fill of many rows (a long slanted line) marks its changes band by band of these rows.
 constexpr int BAND_ROWS = 48;
 constexpr std::uint32_t BANDED_RECTS = 16;
@@ -500,7 +509,107 @@ void RetainedFrame::JoinParts() {
   }
 }
 
+// Threads that take bands of a frame beside the thread that plays it, asleep in between.
+class RetainedFrame::Workers {
+ public:
+  explicit Workers(int threads) {
+    for (int i = 0; i < threads; ++i) {
+      threads_.emplace_back([this] { Serve(); });
+    }
+  }
+  ~Workers() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) {
+      thread.join();
+    }
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  // Runs `job` for every number below `count` on the workers and this thread, this thread
+  // doing `own` first; returns once all is done.
+  void Run(int count, const std::function<void(int)>& job, const std::function<void()>& own) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &job;
+      count_ = count;
+      next_.store(0);
+      busy_ = int(threads_.size());
+      ++round_;
+    }
+    wake_.notify_all();
+    own();
+    Work();
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+    job_ = nullptr;
+  }
+
+ private:
+  void Serve() {
+    std::uint64_t served = 0;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return quit_ || round_ != served; });
+        if (quit_) {
+          return;
+        }
+        served = round_;
+      }
+      Work();
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (--busy_ == 0) {
+        done_.notify_one();
+      }
+    }
+  }
+  void Work() {
+    for (int i = next_.fetch_add(1); i < count_; i = next_.fetch_add(1)) {
+      (*job_)(i);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::vector<std::thread> threads_;
+  // Set under the lock before a round starts, read by the workers woken for it.
+  const std::function<void(int)>* job_ = nullptr;
+  int count_ = 0;
+  std::atomic<int> next_{0};
+  int busy_ = 0;
+  std::uint64_t round_ = 0;
+  bool quit_ = false;
+};
+
+RetainedFrame::RetainedFrame()
+    : threads_(std::clamp(int(std::thread::hardware_concurrency()), 1, MAX_THREADS)) {}
+
+RetainedFrame::~RetainedFrame() = default;
+
+void RetainedFrame::SetThreads(int threads) {
+  threads = std::clamp(threads, 1, MAX_THREADS);
+  if (threads != threads_) {
+    workers_.reset();
+    threads_ = threads;
+  }
+}
+
 void RetainedFrame::Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part) {
+  Source source;
+  if (Prepare(op, source)) {
+    SDL_RenderFlush(renderer);  // what SDL has drawn so far lies under it
+    DrawOnSurface(op, source, part);
+  } else {
+    RunSdl(renderer, op, part);
+  }
+}
+
+void RetainedFrame::RunSdl(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part) {
   if (op.kind == Kind::Fill || op.kind == Kind::FillSolid) {
     // Only the rows that reach the part: SDL would cut the others to nothing one by one.
     const SDL_FRect* rects = now_.rects.data() + op.firstRect;
@@ -522,22 +631,12 @@ void RetainedFrame::Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& pa
       SDL_SetRenderDrawBlendMode(renderer, op.blend);
       SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, op.color.a);
       SDL_RenderFillRectsF(renderer, rects, count);
-    } else if (direct_ && op.blend == SDL_BLENDMODE_BLEND && op.color.r == 255 &&
-               op.color.g == 255 && op.color.b == 255) {
-      SDL_RenderFlush(renderer);  // what is drawn so far lies under the blend
-      BlendSpans(direct_, rects, count, part,
-                 SDL_Color{op.fill.r, op.fill.g, op.fill.b, op.color.a});
     } else {
       SDL_SetTextureBlendMode(op.texture, op.blend);
       SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
       SDL_SetTextureAlphaMod(op.texture, op.color.a);
       CopySolid(renderer, op.texture, op.from.h, rects, count);
     }
-    return;
-  }
-  if (direct_ && op.kind != Kind::CopyTurned && op.clipSafe && op.blend == SDL_BLENDMODE_BLEND &&
-      op.color.r == 255 && op.color.g == 255 && op.color.b == 255 &&
-      BlendCopy(renderer, op, part)) {
     return;
   }
   SDL_SetTextureBlendMode(op.texture, op.blend);
@@ -550,86 +649,219 @@ void RetainedFrame::Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& pa
   }
 }
 
-bool RetainedFrame::BlendCopy(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part) {
+bool RetainedFrame::Prepare(const Op& op, Source& source) const {
+  if (!target_.pixels) {
+    return false;
+  }
+  const bool white = op.color.r == 255 && op.color.g == 255 && op.color.b == 255;
+  switch (op.kind) {
+    case Kind::Fill:
+      // SDL stores the colour as the target's format has it: an RGB888 pixel without alpha.
+      source.fill = (target_.keepAlpha ? std::uint32_t(op.color.a) << 24 : 0) |
+                    std::uint32_t(op.color.r) << 16 | std::uint32_t(op.color.g) << 8 | op.color.b;
+      return op.blend == SDL_BLENDMODE_NONE;
+    case Kind::FillSolid:
+      return op.blend == SDL_BLENDMODE_BLEND && white;
+    case Kind::CopyTurned:
+      return false;
+    case Kind::Copy:
+    case Kind::CopyF:
+      break;
+  }
   Uint32 format = 0;
   int access = 0, width = 0, height = 0;
-  if (SDL_QueryTexture(op.texture, &format, &access, &width, &height) != 0 ||
-      format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING) {
+  if (!op.clipSafe || !white ||
+      SDL_QueryTexture(op.texture, &format, &access, &width, &height) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING) {
     return false;
   }
+  // Blended from ARGB, or copied as they are from the target's own format.
+  const bool blended = op.blend == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888;
+  const bool copied = op.blend == SDL_BLENDMODE_NONE && op.color.a == 255 &&
+                      format == (target_.keepAlpha ? Uint32(SDL_PIXELFORMAT_ARGB8888)
+                                                   : Uint32(SDL_PIXELFORMAT_RGB888));
   // SDL copies the texture's part as it is, where the target rectangle's corner falls once
   // cut to whole pixels; a part reaching past the texture it would scale.
-  const SDL_Rect from = op.kind == Kind::CopyF ? SDL_Rect{0, 0, width, height} : op.from;
-  if (from.x < 0 || from.y < 0 || from.x + from.w > width || from.y + from.h > height) {
+  source.from = op.kind == Kind::CopyF ? SDL_Rect{0, 0, width, height} : op.from;
+  const SDL_Rect& from = source.from;
+  if (!(blended || copied) || from.x < 0 || from.y < 0 || from.x + from.w > width ||
+      from.y + from.h > height) {
     return false;
   }
-  const SDL_Rect to{int(op.to.x), int(op.to.y), from.w, from.h};
-  SDL_Rect clip{0, 0, direct_->w, direct_->h}, shown{};
-  if (!SDL_IntersectRect(&clip, &part, &clip) || !SDL_IntersectRect(&to, &clip, &shown)) {
-    return true;  // nothing of it shows
-  }
-  SDL_RenderFlush(renderer);  // what is drawn so far lies under the copy
   // The software renderer's streaming texture is its own pixels: locking hands them out.
   void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(op.texture, nullptr, &pixels, &pitch) != 0) {
+  if (SDL_LockTexture(op.texture, nullptr, &pixels, &source.pitch) != 0) {
     return false;
-  }
-  if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) {
-    SDL_UnlockTexture(op.texture);
-    return false;
-  }
-  const bool keepAlpha = direct_->format->format == SDL_PIXELFORMAT_ARGB8888;
-  const auto* source = static_cast<const std::uint8_t*>(pixels);
-  auto* target = static_cast<std::uint8_t*>(direct_->pixels);
-  const int fromX = from.x + shown.x - to.x, fromY = from.y + shown.y - to.y;
-  for (int y = 0; y < shown.h; ++y) {
-    const auto* src =
-        reinterpret_cast<const std::uint32_t*>(source + std::ptrdiff_t(fromY + y) * pitch) + fromX;
-    auto* dst =
-        reinterpret_cast<std::uint32_t*>(target + std::ptrdiff_t(shown.y + y) * direct_->pitch) +
-        shown.x;
-    if (op.color.a == 255) {
-      BlendPixelsRow(dst, src, shown.w);
-    } else {
-      BlendPixelsFadedRow(dst, src, shown.w, op.color.a, keepAlpha);
-    }
-  }
-  if (SDL_MUSTLOCK(direct_)) {
-    SDL_UnlockSurface(direct_);
   }
   SDL_UnlockTexture(op.texture);
+  source.pixels = static_cast<const std::uint8_t*>(pixels);
   return true;
 }
 
-void RetainedFrame::BlendSpans(SDL_Surface* surface, const SDL_FRect* rects, int count,
-                               const SDL_Rect& clip, SDL_Color color) {
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+void RetainedFrame::DrawOnSurface(const Op& op, const Source& source, const SDL_Rect& part) const {
+  SDL_Rect clip{0, 0, target_.width, target_.height};
+  if (!SDL_IntersectRect(&clip, &part, &clip)) {
     return;
   }
-  const std::uint32_t rgb =
-      std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | std::uint32_t(color.b);
-  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-  const int clipLeft = std::max(0, clip.x), clipTop = std::max(0, clip.y);
-  const int clipRight = std::min(surface->w, clip.x + clip.w);
-  const int clipBottom = std::min(surface->h, clip.y + clip.h);
-  for (int i = 0; i < count; ++i) {
-    const SDL_FRect& span = rects[i];
-    const int left = std::max(clipLeft, int(span.x));
-    const int right = std::min(clipRight, int(span.x) + int(span.w));
-    const int bottom = std::min(clipBottom, int(span.y) + int(span.h));
-    for (int y = std::max(clipTop, int(span.y)); y < bottom && right > left; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::ptrdiff_t(y) * surface->pitch);
-      BlendRow(row + left, right - left, rgb, color.a);
-    }
+  const SDL_FRect* rects = now_.rects.data() + op.firstRect;
+  if (op.kind == Kind::FillSolid) {
+    BlendSpans(rects, int(op.rectCount), clip,
+               SDL_Color{op.fill.r, op.fill.g, op.fill.b, op.color.a});
+    return;
   }
-  if (SDL_MUSTLOCK(surface)) {
-    SDL_UnlockSurface(surface);
+  if (op.kind == Kind::Fill) {
+    for (std::uint32_t i = 0; i < op.rectCount; ++i) {
+      // The software renderer fills each rectangle from its corner cut to whole pixels, at
+      // least a pixel each way.
+      const SDL_FRect& r = rects[i];
+      const SDL_Rect whole{int(r.x), int(r.y), std::max(int(r.w), 1), std::max(int(r.h), 1)};
+      SDL_Rect shown{};
+      if (SDL_IntersectRect(&whole, &clip, &shown)) {
+        for (int y = shown.y; y < shown.y + shown.h; ++y) {
+          std::fill_n(Row(y) + shown.x, shown.w, source.fill);
+        }
+      }
+    }
+    return;
+  }
+  const SDL_Rect to{int(op.to.x), int(op.to.y), source.from.w, source.from.h};
+  SDL_Rect shown{};
+  if (!SDL_IntersectRect(&to, &clip, &shown)) {
+    return;
+  }
+  const int fromX = source.from.x + shown.x - to.x, fromY = source.from.y + shown.y - to.y;
+  for (int y = 0; y < shown.h; ++y) {
+    const auto* src = reinterpret_cast<const std::uint32_t*>(
+                          source.pixels + std::ptrdiff_t(fromY + y) * source.pitch) +
+                      fromX;
+    std::uint32_t* dst = Row(shown.y + y) + shown.x;
+    if (op.blend == SDL_BLENDMODE_NONE) {
+      std::memcpy(dst, src, std::size_t(shown.w) * 4);
+    } else if (op.color.a == 255) {
+      BlendPixelsRow(dst, src, shown.w);
+    } else {
+      BlendPixelsFadedRow(dst, src, shown.w, op.color.a, target_.keepAlpha);
+    }
   }
 }
 
+void RetainedFrame::BlendSpans(const SDL_FRect* rects, int count, const SDL_Rect& clip,
+                               SDL_Color color) const {
+  const std::uint32_t rgb =
+      std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | std::uint32_t(color.b);
+  for (int i = 0; i < count; ++i) {
+    const SDL_FRect& span = rects[i];
+    const int left = std::max(clip.x, int(span.x));
+    const int right = std::min(clip.x + clip.w, int(span.x) + int(span.w));
+    const int bottom = std::min(clip.y + clip.h, int(span.y) + int(span.h));
+    for (int y = std::max(clip.y, int(span.y)); y < bottom && right > left; ++y) {
+      BlendRow(Row(y) + left, right - left, rgb, color.a);
+    }
+  }
+}
+
+void RetainedFrame::Draw(SDL_Renderer* renderer, const SDL_Rect& region, bool whole) {
+  if (threads_ > 1 && target_.pixels && Area(region) >= BANDED_AREA) {
+    DrawInBands(renderer, region);
+    return;
+  }
+  SDL_RenderSetClipRect(renderer, whole ? nullptr : &region);
+  for (const Op& op : now_.ops) {
+    if (whole || Overlap(region, op.bounds)) {
+      Run(renderer, op, region);
+    }
+  }
+}
+
+void RetainedFrame::DrawInBands(SDL_Renderer* renderer, const SDL_Rect& region) {
+  const std::vector<Op>& ops = now_.ops;
+  sources_.assign(ops.size(), Source{});
+  bare_.assign(ops.size(), 0);
+  // A band's edge never cuts what SDL draws differently once clipped.
+  blocked_.assign(std::size_t(region.h) + 1, 0);
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const Op& op = ops[i];
+    if (!Overlap(region, op.bounds)) {
+      continue;
+    }
+    bare_[i] = Prepare(op, sources_[i]);
+    if (!op.clipSafe) {
+      const int from = std::max(1, op.bounds.y + 1 - region.y);
+      const int to = std::min(region.h - 1, op.bounds.y + op.bounds.h - 1 - region.y);
+      for (int row = from; row <= to; ++row) {
+        blocked_[std::size_t(row)] = 1;
+      }
+    }
+  }
+  const int wanted = BANDS_PER_THREAD * threads_;
+  const int reach = region.h / (2 * wanted);
+  slices_.clear();
+  int top = region.y;
+  for (int k = 1; k < wanted; ++k) {
+    const int ideal = region.h * k / wanted;
+    for (int d = 0; d <= 2 * reach; ++d) {
+      const int row = ideal + (d % 2 == 0 ? d / 2 : -(d + 1) / 2);
+      if (region.y + row > top && row < region.h && !blocked_[std::size_t(row)]) {
+        slices_.push_back({region.x, top, region.w, region.y + row - top});
+        top = region.y + row;
+        break;
+      }
+    }
+  }
+  slices_.push_back({region.x, top, region.w, region.y + region.h - top});
+  // Bands where all is drawn without SDL go to any thread; the rest to this one.
+  shared_.clear();
+  own_.clear();
+  for (const SDL_Rect& band : slices_) {
+    bool bare = true;
+    for (std::size_t i = 0; i < ops.size() && bare; ++i) {
+      bare = bare_[i] || !Overlap(band, ops[i].bounds);
+    }
+    (bare ? shared_ : own_).push_back(band);
+  }
+  if (!workers_) {
+    workers_ = std::make_unique<Workers>(threads_ - 1);
+  }
+  SDL_RenderFlush(renderer);
+  auto drawShared = [&](int b) {
+    const SDL_Rect& band = shared_[std::size_t(b)];
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      if (Overlap(band, ops[i].bounds)) {
+        DrawOnSurface(ops[i], sources_[i], band);
+      }
+    }
+  };
+  auto drawOwn = [&] {
+    for (const SDL_Rect& band : own_) {
+      SDL_RenderSetClipRect(renderer, &band);
+      for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (!Overlap(band, ops[i].bounds)) {
+          continue;
+        }
+        if (bare_[i]) {
+          SDL_RenderFlush(renderer);
+          DrawOnSurface(ops[i], sources_[i], band);
+        } else {
+          RunSdl(renderer, ops[i], band);
+        }
+      }
+      SDL_RenderFlush(renderer);
+    }
+  };
+  workers_->Run(int(shared_.size()), drawShared, drawOwn);
+  SDL_RenderSetClipRect(renderer, nullptr);
+}
+
 void RetainedFrame::Play(SDL_Renderer* renderer, SDL_Surface* direct) {
-  direct_ = direct;
+  // Pixels written straight need a surface that holds still without locking.
+  target_ = {};
+  if (direct && !SDL_MUSTLOCK(direct)) {
+    target_.pixels = static_cast<std::uint8_t*>(direct->pixels);
+    target_.pitch = direct->pitch;
+    target_.width = direct->w;
+    target_.height = direct->h;
+    target_.keepAlpha = direct->format->format == SDL_PIXELFORMAT_ARGB8888;
+  }
   parts_.clear();
   const SDL_Rect view{0, 0, now_.width, now_.height};
   bool whole = !havePrevious_ || now_.width != last_.width || now_.height != last_.height;
@@ -666,21 +898,14 @@ void RetainedFrame::Play(SDL_Renderer* renderer, SDL_Surface* direct) {
   }
   if (whole) {
     parts_.assign(1, view);
-    SDL_RenderSetClipRect(renderer, nullptr);
-    for (const Op& op : now_.ops) {
-      Run(renderer, op, view);
-    }
+    Draw(renderer, view, true);
   } else {
     for (const SDL_Rect& part : parts_) {
-      SDL_RenderSetClipRect(renderer, &part);
-      for (const Op& op : now_.ops) {
-        if (Overlap(part, op.bounds)) {
-          Run(renderer, op, part);
-        }
-      }
+      Draw(renderer, part, false);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
   }
+  target_ = {};
   std::swap(now_, last_);
   havePrevious_ = true;
 }

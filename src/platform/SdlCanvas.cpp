@@ -94,7 +94,7 @@ std::size_t SdlCanvas::ScaledKeyHash::operator()(const ScaledKey& k) const {
 SDL_Texture* SdlCanvas::MakeTexture(int width, int height, const std::uint32_t* argb, bool opaque) {
   SDL_Texture* texture =
       SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : Uint32(SDL_PIXELFORMAT_ARGB8888),
-                        BlendAccess(opaque), width, height);
+                        TextureAccess(), width, height);
   if (!texture) {
     Log::Warn(std::string("cannot create a texture: ") + SDL_GetError());
     return nullptr;
@@ -108,10 +108,10 @@ SDL_Texture* SdlCanvas::MakeTexture(int width, int height, const std::uint32_t* 
   return texture;
 }
 
-int SdlCanvas::BlendAccess(bool opaque) const {
+int SdlCanvas::TextureAccess() const {
   // The software renderer's streaming textures hand out their pixels, which a recorded frame
-  // blends onto the window itself; an opaque one is copied straight and stays static.
-  return !opaque && retain_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  // copies and blends onto the window itself.
+  return retain_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
 }
 
 void SdlCanvas::FillRects(const SDL_FRect* rects, int count, SDL_Color color) {
@@ -986,7 +986,7 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
     return nullptr;
   }
   TextEntry entry;
-  entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, BlendAccess(false),
+  entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, TextureAccess(),
                                     surface->w, surface->h);
   if (entry.texture &&
       SDL_UpdateTexture(entry.texture, nullptr, surface->pixels, surface->pitch) != 0) {
