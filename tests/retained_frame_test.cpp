@@ -155,3 +155,30 @@ TEST(RetainedFrame, PartsDrawWhatChangedAsIfDrawnWhole) {
     EXPECT_GT(inParts, 60);
   }
 }
+
+// Crossing bars that change every frame leave parts that overlap in a chain (two upright
+// bars, then one across both), beside a turned copy that only SDL draws: on several threads,
+// parts that overlap are drawn one after the other, each from scratch, and the rest side by
+// side.
+TEST(RetainedFrame, PartsThatOverlapLookAsIfDrawnWhole) {
+  World world;
+  world.screenWidth = 600;
+  world.screenHeight = 600;
+  world.mainCamera.orthographicSize = 30;  // 10 pixels per unit
+  ImageStore art;
+  std::vector<std::uint32_t> stripes(16 * 16);
+  for (std::size_t i = 0; i < stripes.size(); ++i) {
+    stripes[i] = i % 3 == 0 ? 0xFF4020FFu : 0x2060FFA0u;
+  }
+  const ImageId striped = art.Add(16, 16, stripes);
+  int frame = 0;
+  world.CreateObject("bars")->AddComponent<Sketch>([&](Canvas& canvas) {
+    const Color shade = Color::Rgb(frame % 2 == 0 ? 0x3070F0 : 0xF07030);
+    canvas.FillRect({-20, 0}, 6, 56, 0, shade);
+    canvas.FillRect({10, 0}, 6, 56, 0, shade);
+    canvas.FillRect({-5, 2}, 56, 6, 0, Color::Rgb(0x20C040, frame % 2 == 0 ? 0.5f : 0.7f));
+    canvas.DrawImage(striped, {22, -22}, 10, 10, float(frame * 7), Color::Rgb(0xFFFFFF));
+  });
+  const int inParts = CompareFrames(world, art, 600, 600, 12, 4, [&](int f) { frame = f; });
+  EXPECT_GT(inParts, 8);
+}

@@ -19,9 +19,9 @@ namespace {
 constexpr std::size_t LOOK_AHEAD = 48;
 // Past this share of the view, drawing the parts costs more than drawing the whole.
 constexpr double MOST_OF_THE_VIEW = 0.6;
-// A frame or part this large is drawn in bands by several threads, a few bands a thread so
-// that the bands SDL must draw (on the playing thread) leave the others work.
-constexpr long BANDED_AREA = 1L << 18;
+// Parts this large in all are drawn by several threads, a large one in a few bands a thread
+// so that the bands SDL must draw (on the playing thread) leave the others work.
+constexpr long BANDED_AREA = 1L << 16;
 constexpr int BANDS_PER_THREAD = 2;
 // A fill of many rows (a long slanted line) marks its changes band by band of these rows.
 constexpr int BAND_ROWS = 48;
@@ -761,10 +761,6 @@ void RetainedFrame::BlendSpans(const SDL_FRect* rects, int count, const SDL_Rect
 }
 
 void RetainedFrame::Draw(SDL_Renderer* renderer, const SDL_Rect& region, bool whole) {
-  if (threads_ > 1 && target_.pixels && Area(region) >= BANDED_AREA) {
-    DrawInBands(renderer, region);
-    return;
-  }
   SDL_RenderSetClipRect(renderer, whole ? nullptr : &region);
   for (const Op& op : now_.ops) {
     if (whole || Overlap(region, op.bounds)) {
@@ -773,19 +769,11 @@ void RetainedFrame::Draw(SDL_Renderer* renderer, const SDL_Rect& region, bool wh
   }
 }
 
-void RetainedFrame::DrawInBands(SDL_Renderer* renderer, const SDL_Rect& region) {
-  const std::vector<Op>& ops = now_.ops;
-  sources_.assign(ops.size(), Source{});
-  bare_.assign(ops.size(), 0);
+void RetainedFrame::Cut(const SDL_Rect& region, int wanted) {
   // A band's edge never cuts what SDL draws differently once clipped.
   blocked_.assign(std::size_t(region.h) + 1, 0);
-  for (std::size_t i = 0; i < ops.size(); ++i) {
-    const Op& op = ops[i];
-    if (!Overlap(region, op.bounds)) {
-      continue;
-    }
-    bare_[i] = Prepare(op, sources_[i]);
-    if (!op.clipSafe) {
+  for (const Op& op : now_.ops) {
+    if (!op.clipSafe && Overlap(region, op.bounds)) {
       const int from = std::max(1, op.bounds.y + 1 - region.y);
       const int to = std::min(region.h - 1, op.bounds.y + op.bounds.h - 1 - region.y);
       for (int row = from; row <= to; ++row) {
@@ -793,59 +781,115 @@ void RetainedFrame::DrawInBands(SDL_Renderer* renderer, const SDL_Rect& region) 
       }
     }
   }
-  const int wanted = BANDS_PER_THREAD * threads_;
   const int reach = region.h / (2 * wanted);
-  slices_.clear();
   int top = region.y;
   for (int k = 1; k < wanted; ++k) {
     const int ideal = region.h * k / wanted;
     for (int d = 0; d <= 2 * reach; ++d) {
       const int row = ideal + (d % 2 == 0 ? d / 2 : -(d + 1) / 2);
       if (region.y + row > top && row < region.h && !blocked_[std::size_t(row)]) {
-        slices_.push_back({region.x, top, region.w, region.y + row - top});
+        jobs_.push_back({std::uint32_t(regions_.size()), 1});
+        regions_.push_back({region.x, top, region.w, region.y + row - top});
         top = region.y + row;
         break;
       }
     }
   }
-  slices_.push_back({region.x, top, region.w, region.y + region.h - top});
-  // Bands where all is drawn without SDL go to any thread; the rest to this one.
+  jobs_.push_back({std::uint32_t(regions_.size()), 1});
+  regions_.push_back({region.x, top, region.w, region.y + region.h - top});
+}
+
+void RetainedFrame::DrawTogether(SDL_Renderer* renderer, const std::vector<SDL_Rect>& parts) {
+  const std::vector<Op>& ops = now_.ops;
+  sources_.assign(ops.size(), Source{});
+  bare_.assign(ops.size(), 0);
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    for (const SDL_Rect& part : parts) {
+      if (Overlap(part, ops[i].bounds)) {
+        bare_[i] = Prepare(ops[i], sources_[i]);
+        break;
+      }
+    }
+  }
+  // Parts that overlap are drawn one after the other by one thread, each from scratch; a
+  // part that overlaps none is a job of its own, cut into bands when large.
+  regions_.clear();
+  jobs_.clear();
+  group_.resize(parts.size());
+  for (std::size_t a = 0; a < parts.size(); ++a) {
+    group_[a] = a;
+    for (std::size_t b = 0; b < a; ++b) {
+      if (Overlap(parts[a], parts[b]) && group_[a] != group_[b]) {
+        // A group goes by its first part.
+        const std::size_t keep = std::min(group_[a], group_[b]);
+        const std::size_t drop = std::max(group_[a], group_[b]);
+        for (std::size_t c = 0; c <= a; ++c) {
+          group_[c] = group_[c] == drop ? keep : group_[c];
+        }
+      }
+    }
+  }
+  const long bandArea = BANDED_AREA / threads_;
+  for (std::size_t a = 0; a < parts.size(); ++a) {
+    if (group_[a] != a) {
+      continue;  // drawn with the first part of its group
+    }
+    const std::size_t members = std::size_t(std::count(group_.begin(), group_.end(), group_[a]));
+    if (members == 1 && Area(parts[a]) >= 2 * bandArea) {
+      Cut(parts[a], int(std::min<long>(BANDS_PER_THREAD * threads_, Area(parts[a]) / bandArea)));
+      continue;
+    }
+    jobs_.push_back({std::uint32_t(regions_.size()), std::uint32_t(members)});
+    for (std::size_t b = a; b < parts.size(); ++b) {
+      if (group_[b] == group_[a]) {
+        regions_.push_back(parts[b]);
+      }
+    }
+  }
+  // Jobs where all is drawn without SDL go to any thread; the rest to this one.
   shared_.clear();
   own_.clear();
-  for (const SDL_Rect& band : slices_) {
+  for (const Job& job : jobs_) {
     bool bare = true;
-    for (std::size_t i = 0; i < ops.size() && bare; ++i) {
-      bare = bare_[i] || !Overlap(band, ops[i].bounds);
+    for (std::uint32_t r = job.first; r < job.first + job.count && bare; ++r) {
+      for (std::size_t i = 0; i < ops.size() && bare; ++i) {
+        bare = bare_[i] || !Overlap(regions_[r], ops[i].bounds);
+      }
     }
-    (bare ? shared_ : own_).push_back(band);
+    (bare ? shared_ : own_).push_back(job);
   }
   if (!workers_) {
     workers_ = std::make_unique<Workers>(threads_ - 1);
   }
   SDL_RenderFlush(renderer);
-  auto drawShared = [&](int b) {
-    const SDL_Rect& band = shared_[std::size_t(b)];
-    for (std::size_t i = 0; i < ops.size(); ++i) {
-      if (Overlap(band, ops[i].bounds)) {
-        DrawOnSurface(ops[i], sources_[i], band);
+  auto drawShared = [&](int j) {
+    const Job& job = shared_[std::size_t(j)];
+    for (std::uint32_t r = job.first; r < job.first + job.count; ++r) {
+      for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (Overlap(regions_[r], ops[i].bounds)) {
+          DrawOnSurface(ops[i], sources_[i], regions_[r]);
+        }
       }
     }
   };
   auto drawOwn = [&] {
-    for (const SDL_Rect& band : own_) {
-      SDL_RenderSetClipRect(renderer, &band);
-      for (std::size_t i = 0; i < ops.size(); ++i) {
-        if (!Overlap(band, ops[i].bounds)) {
-          continue;
+    for (const Job& job : own_) {
+      for (std::uint32_t r = job.first; r < job.first + job.count; ++r) {
+        const SDL_Rect& region = regions_[r];
+        SDL_RenderSetClipRect(renderer, &region);
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+          if (!Overlap(region, ops[i].bounds)) {
+            continue;
+          }
+          if (bare_[i]) {
+            SDL_RenderFlush(renderer);
+            DrawOnSurface(ops[i], sources_[i], region);
+          } else {
+            RunSdl(renderer, ops[i], region);
+          }
         }
-        if (bare_[i]) {
-          SDL_RenderFlush(renderer);
-          DrawOnSurface(ops[i], sources_[i], band);
-        } else {
-          RunSdl(renderer, ops[i], band);
-        }
+        SDL_RenderFlush(renderer);
       }
-      SDL_RenderFlush(renderer);
     }
   };
   workers_->Run(int(shared_.size()), drawShared, drawOwn);
@@ -898,6 +942,14 @@ void RetainedFrame::Play(SDL_Renderer* renderer, SDL_Surface* direct) {
   }
   if (whole) {
     parts_.assign(1, view);
+  }
+  long area = 0;
+  for (const SDL_Rect& part : parts_) {
+    area += Area(part);
+  }
+  if (threads_ > 1 && target_.pixels && area >= BANDED_AREA) {
+    DrawTogether(renderer, parts_);
+  } else if (whole) {
     Draw(renderer, view, true);
   } else {
     for (const SDL_Rect& part : parts_) {

@@ -133,17 +133,27 @@ class RetainedFrame {
   }
   // Draws every operation that meets the region (the whole view: all of them).
   void Draw(SDL_Renderer* renderer, const SDL_Rect& region, bool whole);
-  void DrawInBands(SDL_Renderer* renderer, const SDL_Rect& region);
+  // Draws the parts on all threads: parts that overlap no other, or bands of them, side by
+  // side; parts that overlap one after the other.
+  void DrawTogether(SDL_Renderer* renderer, const std::vector<SDL_Rect>& parts);
+  // Cuts the region into about `wanted` bands of rows, a job each.
+  void Cut(const SDL_Rect& region, int wanted);
 
   Frame now_, last_;
   Target target_;
   int threads_;
   std::unique_ptr<Workers> workers_;  // made when first needed
-  // Scratch of DrawInBands: per operation, what it reads and whether it needs no SDL; per
-  // row, whether a band may not end there; the bands, for any thread or for this one.
+  // Scratch of DrawTogether: per operation, what it reads and whether it needs no SDL; per
+  // row of a part cut, whether a band may not end there; per part, the first of its group;
+  // the regions drawn and the jobs that draw them, for any thread or for this one.
+  struct Job {
+    std::uint32_t first, count;  // in regions_
+  };
   std::vector<Source> sources_;
   std::vector<std::uint8_t> bare_, blocked_;
-  std::vector<SDL_Rect> slices_, shared_, own_;
+  std::vector<std::size_t> group_;
+  std::vector<SDL_Rect> regions_;
+  std::vector<Job> jobs_, shared_, own_;
   bool havePrevious_ = false;
   std::vector<SDL_Rect> parts_;
   long markedArea_ = 0;            // the areas marked so far, or -1 once past the view's
