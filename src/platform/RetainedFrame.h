@@ -24,10 +24,11 @@ class RetainedFrame {
   ~RetainedFrame();
   RetainedFrame(const RetainedFrame&) = delete;
   RetainedFrame& operator=(const RetainedFrame&) = delete;
-  // Threads that may draw a frame (1: only the one that plays it), up to MAX_THREADS. Drawn
-  // on the renderer's own surface (see Play), a large frame or part is cut into bands of
-  // rows, and a band where nothing needs SDL is drawn straight on the pixels by any thread;
-  // the rest stays with the playing thread. The picture is the same at any count.
+  // Threads that may draw a frame (1: only the one that plays it), up to MAX_THREADS. On the
+  // renderer's own surface (see Play), parts that are large in all are shared out: parts
+  // that overlap no other, or bands of rows of a large one, side by side, and parts that
+  // overlap one after the other; what needs no SDL is drawn straight on the pixels by any
+  // thread, the rest by the playing thread. The picture is the same at any count.
   void SetThreads(int threads);
 
   // The serial a new texture gets (kept as its user data).
