@@ -1,15 +1,19 @@
 // What a frame of play costs with SDL's software renderer, the window's default: the heaviest
 // shipped level, driven by a recorded input script (bench/data/frame_script.txt), at the
-// default window size and at full HD. Every iteration is one frame: the logic step, then the
-// drawing without the present, timed in the thread's processor time so that other work on a
-// shared machine does not count. The counters give the median, 99th percentile and slowest
-// drawing time after start-up (the first frames paint the art and the board).
+// default window size and at full HD, the full HD frames also drawn on one thread alone.
+// Every iteration is one frame: the logic step, then the drawing without the present. The
+// counters give the median, 99th percentile and slowest drawing time after start-up (the
+// first frames paint the art and the board): by the clock (the drawing may share the work
+// among threads), and as `cpu_` the processor time of all threads, which other work on a
+// shared machine does not change.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Script.h"
@@ -31,9 +35,9 @@ constexpr const char* SCRIPT = ORB_BENCH_DATA_DIR "/frame_script.txt";
 // Frames that paint the art and the board, left out of the figures.
 constexpr std::size_t START_UP_FRAMES = 10;
 
-double ThreadMs() {
+double ClockMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
@@ -62,35 +66,42 @@ void PlayFrames(benchmark::State& state) {
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  RunStats frames;
+  RunStats frames, work;
   {
     ImageStore images;
-    SdlCanvas canvas(renderer, images);
+    // Told its surface, as a window's canvas finds the window's.
+    SdlCanvas canvas(renderer, images, surface);
+    canvas.SetDrawingThreads(int(state.range(2)));
     Renderer drawer;
     for (auto _ : state) {
       for (const ScriptAction& action : script.TakeDue(world.FrameCount() + 1)) {
         QueueInput(world, action, error);
       }
       world.Step();
-      const double start = ThreadMs();
+      const double start = ClockMs(CLOCK_MONOTONIC);
+      const double startWork = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
       drawer.Draw(world, canvas, width, height);
       SDL_RenderFlush(renderer);
-      frames.frameMs.push_back(ThreadMs() - start);
+      frames.frameMs.push_back(ClockMs(CLOCK_MONOTONIC) - start);
+      work.frameMs.push_back(ClockMs(CLOCK_PROCESS_CPUTIME_ID) - startWork);
     }
   }
-  frames.frameMs.erase(
-      frames.frameMs.begin(),
-      frames.frameMs.begin() + std::ptrdiff_t(std::min(START_UP_FRAMES, frames.frameMs.size())));
-  state.counters["median_ms"] = frames.PercentileMs(50);
-  state.counters["p99_ms"] = frames.PercentileMs(99);
-  state.counters["max_ms"] = frames.PercentileMs(100);
+  for (const auto& [stats, prefix] : {std::pair{&frames, ""}, std::pair{&work, "cpu_"}}) {
+    std::vector<double>& ms = stats->frameMs;
+    ms.erase(ms.begin(), ms.begin() + std::ptrdiff_t(std::min(START_UP_FRAMES, ms.size())));
+    state.counters[std::string(prefix) + "median_ms"] = stats->PercentileMs(50);
+    state.counters[std::string(prefix) + "p99_ms"] = stats->PercentileMs(99);
+    state.counters[std::string(prefix) + "max_ms"] = stats->PercentileMs(100);
+  }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }
 
+// Width, height and the threads that draw: as many as the canvas may use, and one.
 BENCHMARK(PlayFrames)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->Args({540, 960, RetainedFrame::MAX_THREADS})
+    ->Args({1080, 1920, RetainedFrame::MAX_THREADS})
+    ->Args({1080, 1920, 1})
     ->Iterations(3600)
     ->Unit(benchmark::kMillisecond);
 

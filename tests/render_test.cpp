@@ -497,6 +497,70 @@ TEST(SdlCanvasCopies, FillsBlendedOnTheSurfaceLookLikeSdls) {
   }
 }
 
+// Told its surface, the canvas also blends unscaled copies of art and text on the pixels
+// itself: at its own opacity or faded, clear, solid and partly clear pixels, rows of any
+// length, corners at fractions of a pixel and images reaching past every edge, all to SDL's
+// bytes on both 32-bit layouts.
+TEST(SdlCanvasCopies, CopiesBlendedOnTheSurfaceLookLikeSdls) {
+  constexpr int W = 61, H = 47;
+  for (const Uint32 format : {Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_RGB888)}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    ImageStore images;
+    std::vector<std::uint32_t> noise(W * H);
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+      noise[i] = std::uint32_t(i * 2654435761u) | 0xFFu;
+    }
+    const ImageId backdrop = images.Add(W, H, noise);
+    // Every alpha, with runs of clear and of solid pixels long enough to skip or copy whole.
+    std::vector<std::uint32_t> sprite(13 * 9);
+    for (std::size_t i = 0; i < sprite.size(); ++i) {
+      const std::uint32_t alpha = i < 20 ? 0 : i < 40 ? 255 : std::uint32_t(i * 37 % 256);
+      sprite[i] = (std::uint32_t(i * 2246822519u) & 0xFFFFFF00u) | alpha;
+    }
+    const ImageId small = images.Add(13, 9, sprite);
+    // Wider than any pre-scaled copy: drawn a fraction wider, SDL copies it unscaled from a
+    // corner at a fraction of a pixel.
+    std::vector<std::uint32_t> band(530 * 3);
+    for (std::size_t i = 0; i < band.size(); ++i) {
+      band[i] = std::uint32_t(i * 40503u) << 8 | std::uint32_t(i % 5 == 0 ? 0 : i * 7 % 256);
+    }
+    const ImageId wide = images.Add(530, 3, band);
+    auto draw = [&](bool told) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+      std::vector<std::uint32_t> pixels;
+      {
+        SdlCanvas canvas(renderer, images, told ? surface : nullptr);
+        CameraState camera;
+        camera.orthographicSize = H / 20.0f;  // 10 pixels per unit
+        canvas.SetView(camera, 1, W, H);
+        canvas.BeginFrame({0, 0, 0, 1});
+        canvas.DrawImage(backdrop, {0, 0}, W / 10.0f, H / 10.0f, 0, {1, 1, 1, 1});
+        const Vec3 places[] = {{0.13f, 0.4f}, {-2.9f, 1.9f}, {2.8f, -2.2f}, {-0.6f, -2.3f}};
+        const float alphas[] = {1, 0.5f, 0.02f, 0.9f};
+        for (int i = 0; i < 4; ++i) {
+          canvas.DrawImage(small, places[i], 1.3f, 0.9f, 0, Color::Rgb(0xFFFFFF, alphas[i]));
+          canvas.DrawImage(wide, places[i] + Vec3{0, 0.7f}, 53.06f, 0.3f, 0,
+                           Color::Rgb(0xFFFFFF, alphas[i]));
+          canvas.DrawText("Score 42", places[i] + Vec3{0.05f, -0.5f}, 0.8f,
+                          Color::Rgb(0x80FFC0, alphas[i]), TextAlign::Left);
+        }
+        canvas.EndFrame();
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+        for (int y = 0; y < H; ++y) {
+          pixels.insert(pixels.end(), p + std::size_t(y) * (surface->pitch / 4),
+                        p + std::size_t(y) * (surface->pitch / 4) + W);
+        }
+      }
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(surface);
+      return pixels;
+    };
+    EXPECT_EQ(draw(true), draw(false));
+  }
+}
+
 // A frame fully covered (the fader at its darkest) shows only the cover; what lies under it
 // gets its copies made then, so the next frame that shows it already looks as settled frames
 // do, and a cover that turns translucent shows what is under it again.

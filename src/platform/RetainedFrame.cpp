@@ -1,8 +1,13 @@
 #include "platform/RetainedFrame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,6 +19,10 @@ namespace {
 constexpr std::size_t LOOK_AHEAD = 48;
 // Past this share of the view, drawing the parts costs more than drawing the whole.
 constexpr double MOST_OF_THE_VIEW = 0.6;
+// Parts this large in all are drawn by several threads, a large one in a few bands a thread
+// so that the bands SDL must draw (on the playing thread) leave the others work.
+constexpr long BANDED_AREA = 1L << 16;
+constexpr int BANDS_PER_THREAD = 2;
 // A fill of many rows (a long slanted line) marks its changes band by band of these rows.
 constexpr int BAND_ROWS = 48;
 constexpr std::uint32_t BANDED_RECTS = 16;
@@ -64,6 +73,110 @@ void BlendRow(std::uint32_t* row, int count, std::uint32_t rgb, int alpha) {
     const std::uint32_t d = row[i];
     row[i] = 0xFF000000u | ((d >> 16 & 255) * keep + r) >> 8 << 16 |
              ((d >> 8 & 255) * keep + g) >> 8 << 8 | ((d & 255) * keep + b) >> 8;
+  }
+}
+
+// x / 255 for 0 <= x <= 255 * 255, in 16-bit lanes.
+#if defined(__SSE2__)
+__m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
+                        8);
+}
+#endif
+
+// Blends a row of ARGB pixels over 32-bit pixels exactly as SDL's per-pixel alpha blit does:
+// (s * a >> 8) + (d * (255 - a) >> 8) per channel, the alpha channel taken as s = 255; a pixel
+// of alpha 0 leaves the target as it is and one of alpha 255 replaces it.
+void BlendPixelsRow(std::uint32_t* row, const std::uint32_t* from, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i full = _mm_set1_epi16(255);
+  auto half = [&](__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i kept = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(kept, a), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), 8));
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i whole = _mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque);
+    const __m128i none = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero);
+    // Art is mostly clear around its shape and solid inside it.
+    if (_mm_movemask_epi8(none) == 0xFFFF) {
+      continue;
+    }
+    if (_mm_movemask_epi8(whole) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    __m128i out = _mm_packus_epi16(lo, hi);
+    out = _mm_or_si128(_mm_andnot_si128(whole, out), _mm_and_si128(whole, s));
+    out = _mm_or_si128(_mm_andnot_si128(none, out), _mm_and_si128(none, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), out);
+  }
+#endif
+  for (; i < count; ++i) {
+    const std::uint32_t s = from[i], a = s >> 24;
+    if (a == 255) {
+      row[i] = s;
+    } else if (a > 0) {
+      const std::uint32_t d = row[i], keep = 255 - a;
+      std::uint32_t out = ((a * 255 >> 8) + ((d >> 24) * keep >> 8)) << 24;
+      for (int shift = 0; shift < 24; shift += 8) {
+        out |= (((s >> shift & 255) * a >> 8) + ((d >> shift & 255) * keep >> 8)) << shift;
+      }
+      row[i] = out;
+    }
+  }
+}
+
+// The same at an opacity `alpha` below 255, as SDL's modulated blit does it: the pixel's
+// alpha becomes a * alpha / 255, its colour is multiplied by that, and each channel becomes
+// s + d * (255 - a) / 255, all divisions rounding down. The alpha channel blends the same way
+// onto ARGB targets; an RGB888 target gets 0 there.
+void BlendPixelsFadedRow(std::uint32_t* row, const std::uint32_t* from, int count, int alpha,
+                         bool keepAlpha) {
+  const std::uint32_t mod = std::uint32_t(alpha);
+  const std::uint32_t alphaMask = keepAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i scale = _mm_set1_epi16(short(mod));
+  const __m128i mask = _mm_set1_epi32(int(alphaMask));
+  auto half = [&](__m128i s, __m128i d) {
+    const __m128i a =
+        Div255(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF), scale));
+    const __m128i kept = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    return _mm_add_epi16(Div255(_mm_mullo_epi16(kept, a)),
+                         Div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_and_si128(d, mask));
+      continue;  // clear pixels leave the colour
+    }
+    const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                     _mm_and_si128(_mm_packus_epi16(lo, hi), mask));
+  }
+#endif
+  for (; i < count; ++i) {
+    const std::uint32_t s = from[i], d = row[i];
+    const std::uint32_t a = (s >> 24) * mod / 255, keep = 255 - a;
+    std::uint32_t out = (a + (d >> 24) * keep / 255) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+      out |= ((s >> shift & 255) * a / 255 + (d >> shift & 255) * keep / 255) << shift;
+    }
+    row[i] = out & alphaMask;
   }
 }
 
@@ -396,7 +509,107 @@ void RetainedFrame::JoinParts() {
   }
 }
 
+// Threads that take bands of a frame beside the thread that plays it, asleep in between.
+class RetainedFrame::Workers {
+ public:
+  explicit Workers(int threads) {
+    for (int i = 0; i < threads; ++i) {
+      threads_.emplace_back([this] { Serve(); });
+    }
+  }
+  ~Workers() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) {
+      thread.join();
+    }
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  // Runs `job` for every number below `count` on the workers and this thread, this thread
+  // doing `own` first; returns once all is done.
+  void Run(int count, const std::function<void(int)>& job, const std::function<void()>& own) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &job;
+      count_ = count;
+      next_.store(0);
+      busy_ = int(threads_.size());
+      ++round_;
+    }
+    wake_.notify_all();
+    own();
+    Work();
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+    job_ = nullptr;
+  }
+
+ private:
+  void Serve() {
+    std::uint64_t served = 0;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return quit_ || round_ != served; });
+        if (quit_) {
+          return;
+        }
+        served = round_;
+      }
+      Work();
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (--busy_ == 0) {
+        done_.notify_one();
+      }
+    }
+  }
+  void Work() {
+    for (int i = next_.fetch_add(1); i < count_; i = next_.fetch_add(1)) {
+      (*job_)(i);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::vector<std::thread> threads_;
+  // Set under the lock before a round starts, read by the workers woken for it.
+  const std::function<void(int)>* job_ = nullptr;
+  int count_ = 0;
+  std::atomic<int> next_{0};
+  int busy_ = 0;
+  std::uint64_t round_ = 0;
+  bool quit_ = false;
+};
+
+RetainedFrame::RetainedFrame()
+    : threads_(std::clamp(int(std::thread::hardware_concurrency()), 1, MAX_THREADS)) {}
+
+RetainedFrame::~RetainedFrame() = default;
+
+void RetainedFrame::SetThreads(int threads) {
+  threads = std::clamp(threads, 1, MAX_THREADS);
+  if (threads != threads_) {
+    workers_.reset();
+    threads_ = threads;
+  }
+}
+
 void RetainedFrame::Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part) {
+  Source source;
+  if (Prepare(op, source)) {
+    SDL_RenderFlush(renderer);  // what SDL has drawn so far lies under it
+    DrawOnSurface(op, source, part);
+  } else {
+    RunSdl(renderer, op, part);
+  }
+}
+
+void RetainedFrame::RunSdl(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part) {
   if (op.kind == Kind::Fill || op.kind == Kind::FillSolid) {
     // Only the rows that reach the part: SDL would cut the others to nothing one by one.
     const SDL_FRect* rects = now_.rects.data() + op.firstRect;
@@ -418,11 +631,6 @@ void RetainedFrame::Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& pa
       SDL_SetRenderDrawBlendMode(renderer, op.blend);
       SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, op.color.a);
       SDL_RenderFillRectsF(renderer, rects, count);
-    } else if (direct_ && op.blend == SDL_BLENDMODE_BLEND && op.color.r == 255 &&
-               op.color.g == 255 && op.color.b == 255) {
-      SDL_RenderFlush(renderer);  // what is drawn so far lies under the blend
-      BlendSpans(direct_, rects, count, part,
-                 SDL_Color{op.fill.r, op.fill.g, op.fill.b, op.color.a});
     } else {
       SDL_SetTextureBlendMode(op.texture, op.blend);
       SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
@@ -441,34 +649,263 @@ void RetainedFrame::Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& pa
   }
 }
 
-void RetainedFrame::BlendSpans(SDL_Surface* surface, const SDL_FRect* rects, int count,
-                               const SDL_Rect& clip, SDL_Color color) {
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+bool RetainedFrame::Prepare(const Op& op, Source& source) const {
+  if (!target_.pixels) {
+    return false;
+  }
+  const bool white = op.color.r == 255 && op.color.g == 255 && op.color.b == 255;
+  switch (op.kind) {
+    case Kind::Fill:
+      // SDL stores the colour as the target's format has it: an RGB888 pixel without alpha.
+      source.fill = (target_.keepAlpha ? std::uint32_t(op.color.a) << 24 : 0) |
+                    std::uint32_t(op.color.r) << 16 | std::uint32_t(op.color.g) << 8 | op.color.b;
+      return op.blend == SDL_BLENDMODE_NONE;
+    case Kind::FillSolid:
+      return op.blend == SDL_BLENDMODE_BLEND && white;
+    case Kind::CopyTurned:
+      return false;
+    case Kind::Copy:
+    case Kind::CopyF:
+      break;
+  }
+  Uint32 format = 0;
+  int access = 0, width = 0, height = 0;
+  if (!op.clipSafe || !white ||
+      SDL_QueryTexture(op.texture, &format, &access, &width, &height) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING) {
+    return false;
+  }
+  // Blended from ARGB, or copied as they are from the target's own format.
+  const bool blended = op.blend == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888;
+  const bool copied = op.blend == SDL_BLENDMODE_NONE && op.color.a == 255 &&
+                      format == (target_.keepAlpha ? Uint32(SDL_PIXELFORMAT_ARGB8888)
+                                                   : Uint32(SDL_PIXELFORMAT_RGB888));
+  // SDL copies the texture's part as it is, where the target rectangle's corner falls once
+  // cut to whole pixels; a part reaching past the texture it would scale.
+  source.from = op.kind == Kind::CopyF ? SDL_Rect{0, 0, width, height} : op.from;
+  const SDL_Rect& from = source.from;
+  if (!(blended || copied) || from.x < 0 || from.y < 0 || from.x + from.w > width ||
+      from.y + from.h > height) {
+    return false;
+  }
+  // The software renderer's streaming texture is its own pixels: locking hands them out.
+  void* pixels = nullptr;
+  if (SDL_LockTexture(op.texture, nullptr, &pixels, &source.pitch) != 0) {
+    return false;
+  }
+  SDL_UnlockTexture(op.texture);
+  source.pixels = static_cast<const std::uint8_t*>(pixels);
+  return true;
+}
+
+void RetainedFrame::DrawOnSurface(const Op& op, const Source& source, const SDL_Rect& part) const {
+  SDL_Rect clip{0, 0, target_.width, target_.height};
+  if (!SDL_IntersectRect(&clip, &part, &clip)) {
     return;
   }
-  const std::uint32_t rgb =
-      std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | std::uint32_t(color.b);
-  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-  const int clipLeft = std::max(0, clip.x), clipTop = std::max(0, clip.y);
-  const int clipRight = std::min(surface->w, clip.x + clip.w);
-  const int clipBottom = std::min(surface->h, clip.y + clip.h);
-  for (int i = 0; i < count; ++i) {
-    const SDL_FRect& span = rects[i];
-    const int left = std::max(clipLeft, int(span.x));
-    const int right = std::min(clipRight, int(span.x) + int(span.w));
-    const int bottom = std::min(clipBottom, int(span.y) + int(span.h));
-    for (int y = std::max(clipTop, int(span.y)); y < bottom && right > left; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::ptrdiff_t(y) * surface->pitch);
-      BlendRow(row + left, right - left, rgb, color.a);
-    }
+  const SDL_FRect* rects = now_.rects.data() + op.firstRect;
+  if (op.kind == Kind::FillSolid) {
+    BlendSpans(rects, int(op.rectCount), clip,
+               SDL_Color{op.fill.r, op.fill.g, op.fill.b, op.color.a});
+    return;
   }
-  if (SDL_MUSTLOCK(surface)) {
-    SDL_UnlockSurface(surface);
+  if (op.kind == Kind::Fill) {
+    for (std::uint32_t i = 0; i < op.rectCount; ++i) {
+      // The software renderer fills each rectangle from its corner cut to whole pixels, at
+      // least a pixel each way.
+      const SDL_FRect& r = rects[i];
+      const SDL_Rect whole{int(r.x), int(r.y), std::max(int(r.w), 1), std::max(int(r.h), 1)};
+      SDL_Rect shown{};
+      if (SDL_IntersectRect(&whole, &clip, &shown)) {
+        for (int y = shown.y; y < shown.y + shown.h; ++y) {
+          std::fill_n(Row(y) + shown.x, shown.w, source.fill);
+        }
+      }
+    }
+    return;
+  }
+  const SDL_Rect to{int(op.to.x), int(op.to.y), source.from.w, source.from.h};
+  SDL_Rect shown{};
+  if (!SDL_IntersectRect(&to, &clip, &shown)) {
+    return;
+  }
+  const int fromX = source.from.x + shown.x - to.x, fromY = source.from.y + shown.y - to.y;
+  for (int y = 0; y < shown.h; ++y) {
+    const auto* src = reinterpret_cast<const std::uint32_t*>(
+                          source.pixels + std::ptrdiff_t(fromY + y) * source.pitch) +
+                      fromX;
+    std::uint32_t* dst = Row(shown.y + y) + shown.x;
+    if (op.blend == SDL_BLENDMODE_NONE) {
+      std::memcpy(dst, src, std::size_t(shown.w) * 4);
+    } else if (op.color.a == 255) {
+      BlendPixelsRow(dst, src, shown.w);
+    } else {
+      BlendPixelsFadedRow(dst, src, shown.w, op.color.a, target_.keepAlpha);
+    }
   }
 }
 
+void RetainedFrame::BlendSpans(const SDL_FRect* rects, int count, const SDL_Rect& clip,
+                               SDL_Color color) const {
+  const std::uint32_t rgb =
+      std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | std::uint32_t(color.b);
+  for (int i = 0; i < count; ++i) {
+    const SDL_FRect& span = rects[i];
+    const int left = std::max(clip.x, int(span.x));
+    const int right = std::min(clip.x + clip.w, int(span.x) + int(span.w));
+    const int bottom = std::min(clip.y + clip.h, int(span.y) + int(span.h));
+    for (int y = std::max(clip.y, int(span.y)); y < bottom && right > left; ++y) {
+      BlendRow(Row(y) + left, right - left, rgb, color.a);
+    }
+  }
+}
+
+void RetainedFrame::Draw(SDL_Renderer* renderer, const SDL_Rect& region, bool whole) {
+  SDL_RenderSetClipRect(renderer, whole ? nullptr : &region);
+  for (const Op& op : now_.ops) {
+    if (whole || Overlap(region, op.bounds)) {
+      Run(renderer, op, region);
+    }
+  }
+}
+
+void RetainedFrame::Cut(const SDL_Rect& region, int wanted) {
+  // A band's edge never cuts what SDL draws differently once clipped.
+  blocked_.assign(std::size_t(region.h) + 1, 0);
+  for (const Op& op : now_.ops) {
+    if (!op.clipSafe && Overlap(region, op.bounds)) {
+      const int from = std::max(1, op.bounds.y + 1 - region.y);
+      const int to = std::min(region.h - 1, op.bounds.y + op.bounds.h - 1 - region.y);
+      for (int row = from; row <= to; ++row) {
+        blocked_[std::size_t(row)] = 1;
+      }
+    }
+  }
+  const int reach = region.h / (2 * wanted);
+  int top = region.y;
+  for (int k = 1; k < wanted; ++k) {
+    const int ideal = region.h * k / wanted;
+    for (int d = 0; d <= 2 * reach; ++d) {
+      const int row = ideal + (d % 2 == 0 ? d / 2 : -(d + 1) / 2);
+      if (region.y + row > top && row < region.h && !blocked_[std::size_t(row)]) {
+        jobs_.push_back({std::uint32_t(regions_.size()), 1});
+        regions_.push_back({region.x, top, region.w, region.y + row - top});
+        top = region.y + row;
+        break;
+      }
+    }
+  }
+  jobs_.push_back({std::uint32_t(regions_.size()), 1});
+  regions_.push_back({region.x, top, region.w, region.y + region.h - top});
+}
+
+void RetainedFrame::DrawTogether(SDL_Renderer* renderer, const std::vector<SDL_Rect>& parts) {
+  const std::vector<Op>& ops = now_.ops;
+  sources_.assign(ops.size(), Source{});
+  bare_.assign(ops.size(), 0);
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    for (const SDL_Rect& part : parts) {
+      if (Overlap(part, ops[i].bounds)) {
+        bare_[i] = Prepare(ops[i], sources_[i]);
+        break;
+      }
+    }
+  }
+  // Parts that overlap are drawn one after the other by one thread, each from scratch; a
+  // part that overlaps none is a job of its own, cut into bands when large.
+  regions_.clear();
+  jobs_.clear();
+  group_.resize(parts.size());
+  for (std::size_t a = 0; a < parts.size(); ++a) {
+    group_[a] = a;
+    for (std::size_t b = 0; b < a; ++b) {
+      if (Overlap(parts[a], parts[b]) && group_[a] != group_[b]) {
+        // A group goes by its first part.
+        const std::size_t keep = std::min(group_[a], group_[b]);
+        const std::size_t drop = std::max(group_[a], group_[b]);
+        for (std::size_t c = 0; c <= a; ++c) {
+          group_[c] = group_[c] == drop ? keep : group_[c];
+        }
+      }
+    }
+  }
+  const long bandArea = BANDED_AREA / threads_;
+  for (std::size_t a = 0; a < parts.size(); ++a) {
+    if (group_[a] != a) {
+      continue;  // drawn with the first part of its group
+    }
+    const std::size_t members = std::size_t(std::count(group_.begin(), group_.end(), group_[a]));
+    if (members == 1 && Area(parts[a]) >= 2 * bandArea) {
+      Cut(parts[a], int(std::min<long>(BANDS_PER_THREAD * threads_, Area(parts[a]) / bandArea)));
+      continue;
+    }
+    jobs_.push_back({std::uint32_t(regions_.size()), std::uint32_t(members)});
+    for (std::size_t b = a; b < parts.size(); ++b) {
+      if (group_[b] == group_[a]) {
+        regions_.push_back(parts[b]);
+      }
+    }
+  }
+  // Jobs where all is drawn without SDL go to any thread; the rest to this one.
+  shared_.clear();
+  own_.clear();
+  for (const Job& job : jobs_) {
+    bool bare = true;
+    for (std::uint32_t r = job.first; r < job.first + job.count && bare; ++r) {
+      for (std::size_t i = 0; i < ops.size() && bare; ++i) {
+        bare = bare_[i] || !Overlap(regions_[r], ops[i].bounds);
+      }
+    }
+    (bare ? shared_ : own_).push_back(job);
+  }
+  if (!workers_) {
+    workers_ = std::make_unique<Workers>(threads_ - 1);
+  }
+  SDL_RenderFlush(renderer);
+  auto drawShared = [&](int j) {
+    const Job& job = shared_[std::size_t(j)];
+    for (std::uint32_t r = job.first; r < job.first + job.count; ++r) {
+      for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (Overlap(regions_[r], ops[i].bounds)) {
+          DrawOnSurface(ops[i], sources_[i], regions_[r]);
+        }
+      }
+    }
+  };
+  auto drawOwn = [&] {
+    for (const Job& job : own_) {
+      for (std::uint32_t r = job.first; r < job.first + job.count; ++r) {
+        const SDL_Rect& region = regions_[r];
+        SDL_RenderSetClipRect(renderer, &region);
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+          if (!Overlap(region, ops[i].bounds)) {
+            continue;
+          }
+          if (bare_[i]) {
+            SDL_RenderFlush(renderer);
+            DrawOnSurface(ops[i], sources_[i], region);
+          } else {
+            RunSdl(renderer, ops[i], region);
+          }
+        }
+        SDL_RenderFlush(renderer);
+      }
+    }
+  };
+  workers_->Run(int(shared_.size()), drawShared, drawOwn);
+  SDL_RenderSetClipRect(renderer, nullptr);
+}
+
 void RetainedFrame::Play(SDL_Renderer* renderer, SDL_Surface* direct) {
-  direct_ = direct;
+  // Pixels written straight need a surface that holds still without locking.
+  target_ = {};
+  if (direct && !SDL_MUSTLOCK(direct)) {
+    target_.pixels = static_cast<std::uint8_t*>(direct->pixels);
+    target_.pitch = direct->pitch;
+    target_.width = direct->w;
+    target_.height = direct->h;
+    target_.keepAlpha = direct->format->format == SDL_PIXELFORMAT_ARGB8888;
+  }
   parts_.clear();
   const SDL_Rect view{0, 0, now_.width, now_.height};
   bool whole = !havePrevious_ || now_.width != last_.width || now_.height != last_.height;
@@ -505,21 +942,22 @@ void RetainedFrame::Play(SDL_Renderer* renderer, SDL_Surface* direct) {
   }
   if (whole) {
     parts_.assign(1, view);
-    SDL_RenderSetClipRect(renderer, nullptr);
-    for (const Op& op : now_.ops) {
-      Run(renderer, op, view);
-    }
+  }
+  long area = 0;
+  for (const SDL_Rect& part : parts_) {
+    area += Area(part);
+  }
+  if (threads_ > 1 && target_.pixels && area >= BANDED_AREA) {
+    DrawTogether(renderer, parts_);
+  } else if (whole) {
+    Draw(renderer, view, true);
   } else {
     for (const SDL_Rect& part : parts_) {
-      SDL_RenderSetClipRect(renderer, &part);
-      for (const Op& op : now_.ops) {
-        if (Overlap(part, op.bounds)) {
-          Run(renderer, op, part);
-        }
-      }
+      Draw(renderer, part, false);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
   }
+  target_ = {};
   std::swap(now_, last_);
   havePrevious_ = true;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A frame's drawing kept as a list of SDL operations and played onto a target that still
@@ -15,6 +16,20 @@ class RetainedFrame {
  public:
   // Parts of the view drawn again at most, before they are joined.
   static constexpr std::size_t MAX_PARTS = 32;
+  // Threads that draw a large frame together, the playing one among them.
+  static constexpr int MAX_THREADS = 4;
+
+  // As many threads as the machine has, up to MAX_THREADS.
+  RetainedFrame();
+  ~RetainedFrame();
+  RetainedFrame(const RetainedFrame&) = delete;
+  RetainedFrame& operator=(const RetainedFrame&) = delete;
+  // Threads that may draw a frame (1: only the one that plays it), up to MAX_THREADS. On the
+  // renderer's own surface (see Play), parts that are large in all are shared out: parts
+  // that overlap no other, or bands of rows of a large one, side by side, and parts that
+  // overlap one after the other; what needs no SDL is drawn straight on the pixels by any
+  // thread, the rest by the playing thread. The picture is the same at any count.
+  void SetThreads(int threads);
 
   // The serial a new texture gets (kept as its user data).
   static void Number(SDL_Texture* texture);
@@ -35,14 +50,11 @@ class RetainedFrame {
   void Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to);
   void Copy(SDL_Texture* texture, const SDL_FRect& to);
   void CopyTurned(SDL_Texture* texture, const SDL_FRect& to, double degrees, SDL_RendererFlip flip);
-  // Blends spans of an opaque colour at its alpha (below 255) onto a 32-bit surface, inside
-  // `clip`, to the very bytes SDL's software renderer would give them.
-  static void BlendSpans(SDL_Surface* surface, const SDL_FRect* rects, int count,
-                         const SDL_Rect& clip, SDL_Color color);
   // Draws what changed since the last frame played on this target (everything for the first
   // frame, a new size or after Forget) and keeps the frame to compare the next one with.
-  // `direct`, when given, is the renderer's own surface, on which blended fills are blended
-  // by hand, many times faster than SDL does it.
+  // `direct`, when given, is the renderer's own surface, on which opaque and blended fills
+  // and unscaled copies of streaming textures are drawn by hand, to SDL's bytes and many
+  // times faster than SDL draws them.
   void Play(SDL_Renderer* renderer, SDL_Surface* direct = nullptr);
   // The target no longer holds the last frame: the next frame is drawn whole.
   void Forget() { havePrevious_ = false; }
@@ -90,11 +102,59 @@ class RetainedFrame {
   static bool WorthJoining(const SDL_Rect& a, const SDL_Rect& b);
   void AddPart(SDL_Rect r);
   void JoinParts();
+  // What an operation drawn on the surface reads: a fill's pixel, a copy's texture pixels.
+  struct Source {
+    std::uint32_t fill = 0;
+    const std::uint8_t* pixels = nullptr;
+    int pitch = 0;
+    SDL_Rect from{};
+  };
+  // The surface's pixels while a frame is played on it (none: all goes through SDL).
+  struct Target {
+    std::uint8_t* pixels = nullptr;
+    int pitch = 0, width = 0, height = 0;
+    bool keepAlpha = false;  // ARGB8888; RGB888 has no alpha
+  };
+  class Workers;
+
   // Draws the operation where it meets the part being drawn.
   void Run(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part);
+  void RunSdl(SDL_Renderer* renderer, const Op& op, const SDL_Rect& part);
+  // Whether the operation can be drawn straight on the target without SDL, filling in what
+  // that reads: unblended fills, blended spans of one colour, unscaled untinted copies of
+  // streaming textures, blended from ARGB or copied from the target's format.
+  bool Prepare(const Op& op, Source& source) const;
+  // Draws such an operation inside `part` touching nothing but the target's pixels, so
+  // threads may draw it in bands that do not overlap.
+  void DrawOnSurface(const Op& op, const Source& source, const SDL_Rect& part) const;
+  // Blends spans of an opaque colour at its alpha (below 255) onto the target, inside `clip`.
+  void BlendSpans(const SDL_FRect* rects, int count, const SDL_Rect& clip, SDL_Color color) const;
+  std::uint32_t* Row(int y) const {
+    return reinterpret_cast<std::uint32_t*>(target_.pixels + std::ptrdiff_t(y) * target_.pitch);
+  }
+  // Draws every operation that meets the region (the whole view: all of them).
+  void Draw(SDL_Renderer* renderer, const SDL_Rect& region, bool whole);
+  // Draws the parts on all threads: parts that overlap no other, or bands of them, side by
+  // side; parts that overlap one after the other.
+  void DrawTogether(SDL_Renderer* renderer, const std::vector<SDL_Rect>& parts);
+  // Cuts the region into about `wanted` bands of rows, a job each.
+  void Cut(const SDL_Rect& region, int wanted);
 
   Frame now_, last_;
-  SDL_Surface* direct_ = nullptr;  // while playing, see Play
+  Target target_;
+  int threads_;
+  std::unique_ptr<Workers> workers_;  // made when first needed
+  // Scratch of DrawTogether: per operation, what it reads and whether it needs no SDL; per
+  // row of a part cut, whether a band may not end there; per part, the first of its group;
+  // the regions drawn and the jobs that draw them, for any thread or for this one.
+  struct Job {
+    std::uint32_t first, count;  // in regions_
+  };
+  std::vector<Source> sources_;
+  std::vector<std::uint8_t> bare_, blocked_;
+  std::vector<std::size_t> group_;
+  std::vector<SDL_Rect> regions_;
+  std::vector<Job> jobs_, shared_, own_;
   bool havePrevious_ = false;
   std::vector<SDL_Rect> parts_;
   long markedArea_ = 0;            // the areas marked so far, or -1 once past the view's

@@ -100,7 +100,7 @@ std::size_t SdlCanvas::ScaledKeyHash::operator()(const ScaledKey& k) const {
 SDL_Texture* SdlCanvas::MakeTexture(int width, int height, const std::uint32_t* argb, bool opaque) {
   SDL_Texture* texture =
       SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : Uint32(SDL_PIXELFORMAT_ARGB8888),
-                        SDL_TEXTUREACCESS_STATIC, width, height);
+                        TextureAccess(), width, height);
   if (!texture) {
     Log::Warn(std::string("cannot create a texture: ") + SDL_GetError());
     return nullptr;
@@ -112,6 +112,12 @@ SDL_Texture* SdlCanvas::MakeTexture(int width, int height, const std::uint32_t* 
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
+}
+
+int SdlCanvas::TextureAccess() const {
+  // The software renderer's streaming textures hand out their pixels, which a recorded frame
+  // copies and blends onto the window itself.
+  return retain_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
 }
 
 void SdlCanvas::FillRects(const SDL_FRect* rects, int count, SDL_Color color) {
@@ -1044,11 +1050,22 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
   // In its own colour: tinting a texture while blending is slow in software.
   SDL_Surface* surface =
       TTF_RenderUTF8_Blended(font, owned.c_str(), {color.r, color.g, color.b, 255});
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = converted;
+  }
   if (!surface) {
     return nullptr;
   }
   TextEntry entry;
-  entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, TextureAccess(),
+                                    surface->w, surface->h);
+  if (entry.texture &&
+      SDL_UpdateTexture(entry.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+  }
   entry.width = surface->w;
   entry.height = surface->h;
   entry.ascent = TTF_FontAscent(font);

@@ -63,6 +63,8 @@ class SdlCanvas : public Canvas {
   // the view where it differs from the last one. After this the next frame is drawn whole
   // (for a target drawn on by someone else).
   void ForgetFrame() { frame_.Forget(); }
+  // Threads that may draw a frame on the software renderer (see RetainedFrame::SetThreads).
+  void SetDrawingThreads(int threads) { frame_.SetThreads(threads); }
   // Shows the parts of the window the last frame drew, for a canvas on the window's software
   // renderer: the rest of the window already shows them. False when it cannot (then present
   // the whole frame).
@@ -164,6 +166,8 @@ class SdlCanvas : public Canvas {
   // From the store's pixels (RGBA) to SDL's order (ARGB).
   static void Resample(const std::vector<std::uint32_t>& rgba, int width, int height, int toWidth,
                        int toHeight, Color tint, std::vector<std::uint32_t>& out);
+  // How a texture is made: streaming on the software renderer.
+  int TextureAccess() const;
   // Without pixels (`argb` null) the texture is left for the caller to fill.
   SDL_Texture* MakeTexture(int width, int height, const std::uint32_t* argb, bool opaque);
   // Fills in one colour, blending only when it is translucent.
