@@ -1,5 +1,6 @@
-// What a frame costs while the scenes change with the screen fader: home and the level map
-// alternate, each change fading out, loading the next scene and fading in. Every iteration is
+// What a frame costs while the scenes change with the screen fader: home, the level map, level 1
+// and the map again, round and round, each change fading out, loading the next scene and fading
+// in. Every iteration is
 // one frame (the logic step and the drawing, without the present); `worst_ms` is the slowest
 // frame, which the 16.7 ms of a 60 Hz frame must cover, `frames_over_16_7ms` counts the frames
 // that miss it, and `first_visits_worst_ms` is the slowest frame of each scene's first visit
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 
 #include "engine/ImageStore.h"
@@ -22,12 +24,16 @@
 #include "scenes/GameTemplates.h"
 #include "scenes/ServiceTemplates.h"
 #include "shell/CUtils.h"
+#include "shell/LevelController.h"
 #include "shell/ScreenFader.h"
 
 namespace {
 
 // A frame at 60 Hz.
 constexpr double FRAME_BUDGET_MS = 1000.0 / 60;
+
+// The scenes visited in turn after home: the way a player goes to a level and back.
+constexpr int ROUTE[] = {MAP_SCENE, PLAY_SCENE, MAP_SCENE, HOME_SCENE};
 
 void FadedSceneChanges(benchmark::State& state) {
   const int width = int(state.range(0)), height = int(state.range(1));
@@ -57,11 +63,12 @@ void FadedSceneChanges(benchmark::State& state) {
     std::set<int> visited{world.ActiveScene()};
     int frame = 0, visit = 0, frameOfVisit = 0, scene = world.ActiveScene();
     bool firstVisit = true;
+    std::size_t leg = 0;
+    LevelController::SetCurrentLevel(1);
     for (auto _ : state) {
       const ScreenFader* fader = ScreenFader::instance.Get();
       if (fader && fader->image && !fader->image->ActiveSelf()) {
-        const bool home = world.ActiveScene() == HOME_SCENE;
-        CUtils::LoadScene(home ? MAP_SCENE : HOME_SCENE, true);
+        CUtils::LoadScene(ROUTE[leg++ % std::size(ROUTE)], true);
       }
       const auto start = std::chrono::steady_clock::now();
       world.Step();
