@@ -5,6 +5,9 @@
 #include <cmath>
 #include <fstream>
 #include <utility>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -63,30 +66,67 @@ std::uint32_t RoundUp(float v) {
 
 // Weights of a tent filter taking `from` samples to `to`: as wide as a source texel when
 // enlarging (linear interpolation), as wide as a target texel when shrinking (an average).
-struct Tap {
-  int index;
-  float weight;
+// Target sample i reads the taps [first[i], first[i + 1]).
+struct Taps {
+  std::vector<int> first, index;
+  std::vector<float> weight;
 };
-std::vector<std::vector<Tap>> TentTaps(int from, int to) {
-  std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(to));
+Taps TentTaps(int from, int to) {
+  Taps taps;
+  taps.first.reserve(std::size_t(to) + 1);
   const float scale = float(from) / float(to);
   const float radius = std::max(1.0f, scale);
   for (int i = 0; i < to; ++i) {
+    taps.first.push_back(int(taps.index.size()));
     const float centre = (float(i) + 0.5f) * scale - 0.5f;
     float total = 0;
     for (int j = int(std::ceil(centre - radius)); j <= int(std::floor(centre + radius)); ++j) {
       const float w = 1 - std::fabs(float(j) - centre) / radius;
       if (w > 0) {
-        taps[std::size_t(i)].push_back({std::clamp(j, 0, from - 1), w});
+        taps.index.push_back(std::clamp(j, 0, from - 1));
+        taps.weight.push_back(w);
         total += w;
       }
     }
-    for (Tap& t : taps[std::size_t(i)]) {
-      t.weight /= total;
+    for (std::size_t t = std::size_t(taps.first.back()); t < taps.weight.size(); ++t) {
+      taps.weight[t] /= total;
     }
   }
+  taps.first.push_back(int(taps.index.size()));
   return taps;
 }
+
+// Four channels of a resampled texel (alpha, then red, green and blue times alpha), added up
+// lane by lane: the same single-precision sums, term for term, as four separate floats.
+struct Texel {
+#if defined(__SSE2__)
+  __m128 v = _mm_setzero_ps();
+  static Texel Of(float a, float r, float g, float b) {
+    return {_mm_setr_ps(a, r, g, b)};
+  }
+  void AddScaled(const Texel& t, float w) {
+    v = _mm_add_ps(v, _mm_mul_ps(t.v, _mm_set1_ps(w)));
+  }
+  std::array<float, 4> Lanes() const {
+    std::array<float, 4> lanes;
+    _mm_storeu_ps(lanes.data(), v);
+    return lanes;
+  }
+#else
+  std::array<float, 4> v{};
+  static Texel Of(float a, float r, float g, float b) {
+    return {{a, r, g, b}};
+  }
+  void AddScaled(const Texel& t, float w) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      v[k] += t.v[k] * w;
+    }
+  }
+  std::array<float, 4> Lanes() const {
+    return v;
+  }
+#endif
+};
 
 }  // namespace
 
@@ -167,33 +207,44 @@ void SdlCanvas::DestroyTexture(SDL_Texture* texture, bool drawnThisFrame) {
 
 void SdlCanvas::Resample(const std::vector<std::uint32_t>& rgba, int width, int height, int toWidth,
                          int toHeight, Color tint, std::vector<std::uint32_t>& out) {
-  // In premultiplied alpha, so transparent texels lend no colour to the edges.
-  const auto across = TentTaps(width, toWidth), down = TentTaps(height, toHeight);
-  std::vector<std::array<float, 4>> rows(std::size_t(toWidth) * std::size_t(height));
+  // In premultiplied alpha, so transparent texels lend no colour to the edges. Across each
+  // source row first, then down; a transparent texel adds nothing and is passed over.
+  const Taps across = TentTaps(width, toWidth), down = TentTaps(height, toHeight);
+  std::vector<Texel> row(static_cast<std::size_t>(width));
+  std::vector<Texel> rows(std::size_t(toWidth) * std::size_t(height));
   for (int y = 0; y < height; ++y) {
+    const std::uint32_t* source = rgba.data() + std::size_t(y) * std::size_t(width);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = source[x];
+      const float a = float(p & 255) / 255;
+      row[std::size_t(x)] =
+          Texel::Of(a, float(p >> 24) * a, float((p >> 16) & 255) * a, float((p >> 8) & 255) * a);
+    }
+    Texel* shrunk = rows.data() + std::size_t(y) * std::size_t(toWidth);
     for (int x = 0; x < toWidth; ++x) {
-      std::array<float, 4> sum{};
-      for (const Tap& t : across[std::size_t(x)]) {
-        const std::uint32_t p = rgba[std::size_t(y) * width + t.index];
-        const float a = float(p & 255) / 255;
-        sum[0] += a * t.weight;
-        sum[1] += float(p >> 24) * a * t.weight;
-        sum[2] += float((p >> 16) & 255) * a * t.weight;
-        sum[3] += float((p >> 8) & 255) * a * t.weight;
+      Texel sum;
+      for (int t = across.first[std::size_t(x)]; t < across.first[std::size_t(x) + 1]; ++t) {
+        const int from = across.index[std::size_t(t)];
+        if (source[from] & 255) {
+          sum.AddScaled(row[std::size_t(from)], across.weight[std::size_t(t)]);
+        }
       }
-      rows[std::size_t(y) * toWidth + x] = sum;
+      shrunk[x] = sum;
     }
   }
   out.assign(std::size_t(toWidth) * std::size_t(toHeight), 0);
+  std::vector<Texel> sums(static_cast<std::size_t>(toWidth));
   for (int y = 0; y < toHeight; ++y) {
-    for (int x = 0; x < toWidth; ++x) {
-      std::array<float, 4> sum{};
-      for (const Tap& t : down[std::size_t(y)]) {
-        const auto& p = rows[std::size_t(t.index) * toWidth + x];
-        for (int k = 0; k < 4; ++k) {
-          sum[std::size_t(k)] += p[std::size_t(k)] * t.weight;
-        }
+    std::fill(sums.begin(), sums.end(), Texel{});
+    for (int t = down.first[std::size_t(y)]; t < down.first[std::size_t(y) + 1]; ++t) {
+      const Texel* from = rows.data() + std::size_t(down.index[std::size_t(t)]) * toWidth;
+      const float w = down.weight[std::size_t(t)];
+      for (int x = 0; x < toWidth; ++x) {
+        sums[std::size_t(x)].AddScaled(from[x], w);
       }
+    }
+    for (int x = 0; x < toWidth; ++x) {
+      std::array<float, 4> sum = sums[std::size_t(x)].Lanes();
       const float a = sum[0] * tint.a;
       sum[1] *= tint.r * tint.a;
       sum[2] *= tint.g * tint.a;
