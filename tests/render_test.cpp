@@ -451,6 +451,60 @@ TEST(SdlCanvasCopies, RepeatedDrawsLookLikeTheFirst) {
   EXPECT_LE(int(middle & 255), 6);
 }
 
+// The pre-scaled copies are made by the canvas's own resampler, whose bytes must not drift
+// when it is made faster: a table of images, sizes and tints, shrunk and grown, each copy
+// drawn over grey and the frames' bytes pinned by one hash.
+TEST(SdlCanvasCopies, CopiesKeepTheirBytes) {
+  constexpr int SIZE = 96;
+  const SoftwareTarget target(SIZE, SIZE);
+  ASSERT_NE(target.renderer, nullptr);
+  ImageStore images;
+  SdlCanvas canvas(target.renderer, images);
+  CameraState camera;
+  camera.orthographicSize = SIZE / 20.0f;  // 10 pixels per unit
+  canvas.SetView(camera, 1, SIZE, SIZE);
+  // Noise with clear holes and soft edges, so the resampler passes over transparent texels.
+  std::uint32_t seed = 12345;
+  auto noise = [&seed](int width, int height) {
+    std::vector<std::uint32_t> rgba(std::size_t(width) * std::size_t(height));
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const std::uint32_t alpha = (seed >> 8) % 5 == 0 ? 0 : (seed >> 24) | 0x20;
+      rgba[i] = (seed & 0xFFFFFF00u) | alpha;
+    }
+    return rgba;
+  };
+  struct Case {
+    int width, height;
+    float drawnWidth, drawnHeight;  // world units: 10 pixels each
+    Color tint;
+  };
+  const Case cases[] = {
+      {13, 7, 2.3f, 4.0f, {1, 1, 1, 1}},    {32, 32, 6.1f, 6.1f, Color::Rgb(0xFF8000, 0.5f)},
+      {50, 33, 0.9f, 1.7f, {1, 1, 1, 1}},   {40, 40, 8.7f, 3.1f, Color::Rgb(0x3060FF, 0.13f)},
+      {7, 19, 5.3f, 5.9f, {1, 1, 1, 0.8f}}, {64, 16, 3.3f, 1.1f, Color::Rgb(0x20FF90)},
+  };
+  std::uint64_t hash = 14695981039346656037ull;
+  bool copied = false;
+  for (const Case& c : cases) {
+    const ImageId image = canvas.CreateImage(c.width, c.height, noise(c.width, c.height));
+    std::vector<std::uint32_t> first, last;
+    for (int i = 0; i < 8; ++i) {
+      canvas.Clear({0.5f, 0.5f, 0.5f, 1});
+      canvas.DrawImage(image, {0.13f, -0.27f}, c.drawnWidth, c.drawnHeight, 0, c.tint);
+      SDL_RenderFlush(target.renderer);
+      const auto* p = static_cast<const std::uint32_t*>(target.surface->pixels);
+      (i == 0 ? first : last).assign(p, p + SIZE * SIZE);
+    }
+    copied = copied || first != last;
+    for (const std::uint32_t pixel : last) {
+      hash = (hash ^ pixel) * 1099511628211ull;
+    }
+  }
+  EXPECT_TRUE(copied) << "no copy was made: the frames are SDL's own scaling";
+  EXPECT_EQ(hash, 14545876783689299911ull);
+}
+
 // Told its surface, the canvas blends translucent fills on the pixels itself; the picture must
 // be SDL's to the byte, in draw order with what SDL draws before and after, at every strength,
 // on both 32-bit layouts and on rows of any length.

@@ -46,9 +46,9 @@ constexpr std::size_t STEADY_COPY_PIXELS = 128 * 128;
 // Pixels resampled into pre-scaled copies per frame, a few milliseconds of work: a
 // scene's first frames ask for many copies at once (the map's trees), and one frame making
 // them all would stall; the rest wait for the next frames, drawn through SDL meanwhile.
-constexpr std::size_t PRESCALE_PIXELS_PER_FRAME = std::size_t(1) << 16;
-// A hidden frame draws nothing, so it has time for several frames' worth.
-constexpr std::size_t PREPARE_PIXELS_PER_FRAME = PRESCALE_PIXELS_PER_FRAME * 4;
+constexpr std::size_t PRESCALE_PIXELS_PER_FRAME = std::size_t(1) << 17;
+// A hidden frame draws nothing, so it has time for a few frames' worth.
+constexpr std::size_t PREPARE_PIXELS_PER_FRAME = PRESCALE_PIXELS_PER_FRAME * 2;
 // Larger draws (the board while a window is resized) are left to SDL's scaling.
 constexpr int MAX_PRESCALED_SIZE = 512;
 
@@ -127,6 +127,49 @@ struct Texel {
   }
 #endif
 };
+
+// Texels to ARGB pixels with the tint painted in: alpha times the tint's, each colour divided
+// back out of its premultiplied sum, rounded to the nearest.
+void PackTexels(const Texel* sums, int count, Color tint, std::uint32_t* out) {
+  const float r = tint.r * tint.a, g = tint.g * tint.a, b = tint.b * tint.a;
+  int x = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, lane by lane the very operations of the loop below.
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f);
+  const __m128 full = _mm_set1_ps(255);
+  auto round = [half](__m128 v) {  // RoundUp, lane by lane
+    const __m128i whole = _mm_cvttps_epi32(v);
+    const __m128 up = _mm_cmpge_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(whole)), half);
+    return _mm_sub_epi32(whole, _mm_castps_si128(up));
+  };
+  for (; x + 4 <= count; x += 4) {
+    __m128 a = sums[x].v, cr = sums[x + 1].v, cg = sums[x + 2].v, cb = sums[x + 3].v;
+    _MM_TRANSPOSE4_PS(a, cr, cg, cb);
+    a = _mm_mul_ps(a, _mm_set1_ps(tint.a));
+    const __m128 shows = _mm_cmpgt_ps(a, zero);
+    auto channel = [&](__m128 v, float k) {
+      const __m128 c =
+          _mm_min_ps(_mm_max_ps(_mm_div_ps(_mm_mul_ps(v, _mm_set1_ps(k)), a), zero), full);
+      return round(_mm_and_ps(c, shows));
+    };
+    const __m128i alpha = round(_mm_mul_ps(_mm_min_ps(_mm_max_ps(a, zero), one), full));
+    const __m128i pixel =
+        _mm_or_si128(_mm_or_si128(_mm_slli_epi32(alpha, 24), _mm_slli_epi32(channel(cr, r), 16)),
+                     _mm_or_si128(_mm_slli_epi32(channel(cg, g), 8), channel(cb, b)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixel);
+  }
+#endif
+  for (; x < count; ++x) {
+    std::array<float, 4> sum = sums[x].Lanes();
+    const float a = sum[0] * tint.a;
+    sum[1] *= r;
+    sum[2] *= g;
+    sum[3] *= b;
+    auto channel = [a](float v) { return RoundUp(a > 0 ? std::clamp(v / a, 0.0f, 255.0f) : 0.0f); };
+    out[x] = RoundUp(Clamp01(a) * 255) << 24 | channel(sum[1]) << 16 | channel(sum[2]) << 8 |
+             channel(sum[3]);
+  }
+}
 
 }  // namespace
 
@@ -235,26 +278,16 @@ void SdlCanvas::Resample(const std::vector<std::uint32_t>& rgba, int width, int 
   out.assign(std::size_t(toWidth) * std::size_t(toHeight), 0);
   std::vector<Texel> sums(static_cast<std::size_t>(toWidth));
   for (int y = 0; y < toHeight; ++y) {
-    std::fill(sums.begin(), sums.end(), Texel{});
-    for (int t = down.first[std::size_t(y)]; t < down.first[std::size_t(y) + 1]; ++t) {
-      const Texel* from = rows.data() + std::size_t(down.index[std::size_t(t)]) * toWidth;
-      const float w = down.weight[std::size_t(t)];
-      for (int x = 0; x < toWidth; ++x) {
-        sums[std::size_t(x)].AddScaled(from[x], w);
-      }
-    }
+    const int firstTap = down.first[std::size_t(y)], endTap = down.first[std::size_t(y) + 1];
     for (int x = 0; x < toWidth; ++x) {
-      std::array<float, 4> sum = sums[std::size_t(x)].Lanes();
-      const float a = sum[0] * tint.a;
-      sum[1] *= tint.r * tint.a;
-      sum[2] *= tint.g * tint.a;
-      sum[3] *= tint.b * tint.a;
-      auto channel = [a](float v) {
-        return RoundUp(a > 0 ? std::clamp(v / a, 0.0f, 255.0f) : 0.0f);
-      };
-      out[std::size_t(y) * toWidth + x] = RoundUp(Clamp01(a) * 255) << 24 | channel(sum[1]) << 16 |
-                                          channel(sum[2]) << 8 | channel(sum[3]);
+      Texel sum;
+      for (int t = firstTap; t < endTap; ++t) {
+        sum.AddScaled(rows[std::size_t(down.index[std::size_t(t)]) * toWidth + x],
+                      down.weight[std::size_t(t)]);
+      }
+      sums[std::size_t(x)] = sum;
     }
+    PackTexels(sums.data(), toWidth, tint, out.data() + std::size_t(y) * toWidth);
   }
 }
 
