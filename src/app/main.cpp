@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
   // itself, glibc raises this limit to the size of the largest block freed (a board's 8 MB), and
   // the copies and strings made after it then fill the heap where freed pages stay counted.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // The threads that paint art and synthesize sound while the window opens would each get a
+  // heap of their own, which keeps its freed pages; two heaps serve them as fast.
+  mallopt(M_ARENA_MAX, 2);
 #endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   const ParseResult parsed = ParseOptions(args);
