@@ -69,6 +69,18 @@ struct SoftwareTarget {
   SDL_Renderer* renderer;
 };
 
+// A soft white disc, 32 pixels across, fading to clear at its rim.
+std::vector<std::uint32_t> SoftDisc() {
+  std::vector<std::uint32_t> disc(32 * 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float d = std::hypot(x - 15.5f, y - 15.5f) / 16;
+      disc[std::size_t(y) * 32 + x] = 0xFFFFFF00u | std::uint32_t(255 * Clamp01(1 - d));
+    }
+  }
+  return disc;
+}
+
 struct Rgba {
   int r, g, b, a;
 };
@@ -414,14 +426,8 @@ TEST(SdlCanvasCopies, RepeatedDrawsLookLikeTheFirst) {
   CameraState camera;
   camera.orthographicSize = 3.2f;  // 10 pixels per unit
   canvas.SetView(camera, 1, 64, 64);
-  // A soft white disc, 32 pixels across, drawn 40 across and tinted orange, half strength.
-  std::vector<std::uint32_t> disc(32 * 32);
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      const float d = std::hypot(x - 15.5f, y - 15.5f) / 16;
-      disc[std::size_t(y) * 32 + x] = 0xFFFFFF00u | std::uint32_t(255 * Clamp01(1 - d));
-    }
-  }
+  // The soft disc drawn 40 pixels across and tinted orange, half strength.
+  const std::vector<std::uint32_t> disc = SoftDisc();
   const ImageId image = canvas.CreateImage(32, 32, disc);
   auto frame = [&] {
     canvas.Clear({0, 0, 0, 1});
@@ -629,13 +635,7 @@ TEST(SdlCanvasCopies, AHiddenFrameShowsTheCoverAndReadiesWhatItHides) {
     bool CoversView() const override { return covers; }
   };
   ImageStore images;
-  std::vector<std::uint32_t> disc(32 * 32);
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      const float d = std::hypot(x - 15.5f, y - 15.5f) / 16;
-      disc[std::size_t(y) * 32 + x] = 0xFFFFFF00u | std::uint32_t(255 * Clamp01(1 - d));
-    }
-  }
+  const std::vector<std::uint32_t> disc = SoftDisc();
   const ImageId image = images.Add(32, 32, disc);
   // Frames of a world with the tinted disc drawn at another size, the first `covered` of them
   // under the cover.
@@ -677,13 +677,7 @@ class CanvasFrames : public testing::Test {
  protected:
   static constexpr int SIZE = 192;
   void SetUp() override {
-    std::vector<std::uint32_t> disc(32 * 32);
-    for (int y = 0; y < 32; ++y) {
-      for (int x = 0; x < 32; ++x) {
-        const float d = std::hypot(x - 15.5f, y - 15.5f) / 16;
-        disc[std::size_t(y) * 32 + x] = 0xFFFFFF00u | std::uint32_t(255 * Clamp01(1 - d));
-      }
-    }
+    const std::vector<std::uint32_t> disc = SoftDisc();
     disc_ = images_.Add(32, 32, disc);
     const auto square = [](int& paints, std::uint32_t rgba) {
       return [&paints, rgba](int first, int end, std::uint32_t* out) {

@@ -82,6 +82,15 @@ class Sketch : public Drawable {
   std::function<void(Canvas&)> draw_;
 };
 
+// 16 × 16 pixels of opaque red and translucent blue stripes.
+std::vector<std::uint32_t> Stripes() {
+  std::vector<std::uint32_t> stripes(16 * 16);
+  for (std::size_t i = 0; i < stripes.size(); ++i) {
+    stripes[i] = i % 3 == 0 ? 0xFF4020FFu : 0x2060FFA0u;
+  }
+  return stripes;
+}
+
 }  // namespace
 
 // Levels played by the built-in player, with its shots, explosions, shakes, boss and dialogs,
@@ -118,10 +127,7 @@ TEST(RetainedFrame, PartsDrawWhatChangedAsIfDrawnWhole) {
   world.screenHeight = 600;
   world.mainCamera.orthographicSize = 30;  // 10 pixels per unit
   ImageStore art;
-  std::vector<std::uint32_t> stripes(16 * 16);
-  for (std::size_t i = 0; i < stripes.size(); ++i) {
-    stripes[i] = i % 3 == 0 ? 0xFF4020FFu : 0x2060FFA0u;
-  }
+  std::vector<std::uint32_t> stripes = Stripes();
   ImageId swapped = art.Add(16, 16, stripes);
   const ImageId striped = art.Add(16, 16, stripes);
   int frame = 0;
@@ -166,10 +172,7 @@ TEST(RetainedFrame, PartsThatOverlapLookAsIfDrawnWhole) {
   world.screenHeight = 600;
   world.mainCamera.orthographicSize = 30;  // 10 pixels per unit
   ImageStore art;
-  std::vector<std::uint32_t> stripes(16 * 16);
-  for (std::size_t i = 0; i < stripes.size(); ++i) {
-    stripes[i] = i % 3 == 0 ? 0xFF4020FFu : 0x2060FFA0u;
-  }
+  const std::vector<std::uint32_t> stripes = Stripes();
   const ImageId striped = art.Add(16, 16, stripes);
   int frame = 0;
   world.CreateObject("bars")->AddComponent<Sketch>([&](Canvas& canvas) {
