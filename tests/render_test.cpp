@@ -81,6 +81,42 @@ std::vector<std::uint32_t> SoftDisc() {
   return disc;
 }
 
+// Opaque noise the size of a W × H view, in the store.
+ImageId NoiseBackdrop(ImageStore& images, int width, int height) {
+  std::vector<std::uint32_t> noise(std::size_t(width) * std::size_t(height));
+  for (std::size_t i = 0; i < noise.size(); ++i) {
+    noise[i] = std::uint32_t(i * 2654435761u) | 0xFFu;
+  }
+  return images.Add(width, height, noise);
+}
+
+// One frame of `draw` at 10 pixels per unit on a software target of the given layout, with
+// the canvas told the target's surface (drawing on its pixels itself where it can) or not (SDL
+// draws everything). The pixels, row by row, without an RGB888 pixel's padding byte.
+std::vector<std::uint32_t> DrawnOnce(ImageStore& images, int width, int height, Uint32 format,
+                                     bool told, const std::function<void(SdlCanvas&)>& draw) {
+  const SoftwareTarget target(width, height, format);
+  std::vector<std::uint32_t> pixels;
+  {
+    SdlCanvas canvas(target.renderer, images, told ? target.surface : nullptr);
+    CameraState camera;
+    camera.orthographicSize = height / 20.0f;
+    canvas.SetView(camera, 1, width, height);
+    canvas.BeginFrame({0, 0, 0, 1});
+    draw(canvas);
+    canvas.EndFrame();
+    SDL_RenderFlush(target.renderer);
+  }
+  const auto* p = static_cast<const std::uint32_t*>(target.surface->pixels);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t v = p[std::size_t(y) * (target.surface->pitch / 4) + x];
+      pixels.push_back(format == SDL_PIXELFORMAT_RGB888 ? v & 0xFFFFFFu : v);
+    }
+  }
+  return pixels;
+}
+
 struct Rgba {
   int r, g, b, a;
 };
@@ -519,20 +555,9 @@ TEST(SdlCanvasCopies, FillsBlendedOnTheSurfaceLookLikeSdls) {
   for (const Uint32 format : {Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_RGB888)}) {
     SCOPED_TRACE(SDL_GetPixelFormatName(format));
     ImageStore images;
-    std::vector<std::uint32_t> noise(W * H);
-    for (std::size_t i = 0; i < noise.size(); ++i) {
-      noise[i] = std::uint32_t(i * 2654435761u) | 0xFFu;
-    }
-    const ImageId backdrop = images.Add(W, H, noise);
+    const ImageId backdrop = NoiseBackdrop(images, W, H);
     auto draw = [&](bool told) {
-      const SoftwareTarget target(W, H, format);
-      std::vector<std::uint32_t> pixels;
-      {
-        SdlCanvas canvas(target.renderer, images, told ? target.surface : nullptr);
-        CameraState camera;
-        camera.orthographicSize = H / 20.0f;  // 10 pixels per unit
-        canvas.SetView(camera, 1, W, H);
-        canvas.BeginFrame({0, 0, 0, 1});
+      return DrawnOnce(images, W, H, format, told, [&](SdlCanvas& canvas) {
         canvas.DrawImage(backdrop, {0, 0}, W / 10.0f, H / 10.0f, 0, {1, 1, 1, 1});
         for (const float alpha : {0.004f, 0.3f, 0.5f, 0.77f, 0.998f}) {
           canvas.FillRect({0, 0}, 100, 100, 0, Color::Rgb(0x07090C, alpha));
@@ -540,18 +565,7 @@ TEST(SdlCanvasCopies, FillsBlendedOnTheSurfaceLookLikeSdls) {
         canvas.FillRect({-0.4f, 0.1f}, 1.7f, 1.1f, 0, Color::Rgb(0x30C0FF));
         canvas.FillPolygon({{-1.5f, -1}, {1.6f, -0.6f}, {0.2f, 1.1f}}, Color::Rgb(0xFFE060, 0.6f));
         canvas.FillRect({1, -0.3f}, 1.3f, 0.9f, 30, Color::Rgb(0xE02020, 0.35f));
-        canvas.EndFrame();
-        SDL_RenderFlush(target.renderer);
-        const auto* p = static_cast<const std::uint32_t*>(target.surface->pixels);
-        for (int y = 0; y < H; ++y) {
-          for (int x = 0; x < W; ++x) {
-            // An RGB888 pixel's top byte is padding.
-            const std::uint32_t v = p[std::size_t(y) * (target.surface->pitch / 4) + x];
-            pixels.push_back(format == SDL_PIXELFORMAT_RGB888 ? v & 0xFFFFFFu : v);
-          }
-        }
-      }
-      return pixels;
+      });
     };
     EXPECT_EQ(draw(true), draw(false));
   }
@@ -566,11 +580,7 @@ TEST(SdlCanvasCopies, CopiesBlendedOnTheSurfaceLookLikeSdls) {
   for (const Uint32 format : {Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_RGB888)}) {
     SCOPED_TRACE(SDL_GetPixelFormatName(format));
     ImageStore images;
-    std::vector<std::uint32_t> noise(W * H);
-    for (std::size_t i = 0; i < noise.size(); ++i) {
-      noise[i] = std::uint32_t(i * 2654435761u) | 0xFFu;
-    }
-    const ImageId backdrop = images.Add(W, H, noise);
+    const ImageId backdrop = NoiseBackdrop(images, W, H);
     // Every alpha, with runs of clear and of solid pixels long enough to skip or copy whole.
     std::vector<std::uint32_t> sprite(13 * 9);
     for (std::size_t i = 0; i < sprite.size(); ++i) {
@@ -586,15 +596,7 @@ TEST(SdlCanvasCopies, CopiesBlendedOnTheSurfaceLookLikeSdls) {
     }
     const ImageId wide = images.Add(530, 3, band);
     auto draw = [&](bool told) {
-      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format);
-      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-      std::vector<std::uint32_t> pixels;
-      {
-        SdlCanvas canvas(renderer, images, told ? surface : nullptr);
-        CameraState camera;
-        camera.orthographicSize = H / 20.0f;  // 10 pixels per unit
-        canvas.SetView(camera, 1, W, H);
-        canvas.BeginFrame({0, 0, 0, 1});
+      return DrawnOnce(images, W, H, format, told, [&](SdlCanvas& canvas) {
         canvas.DrawImage(backdrop, {0, 0}, W / 10.0f, H / 10.0f, 0, {1, 1, 1, 1});
         const Vec3 places[] = {{0.13f, 0.4f}, {-2.9f, 1.9f}, {2.8f, -2.2f}, {-0.6f, -2.3f}};
         const float alphas[] = {1, 0.5f, 0.02f, 0.9f};
@@ -605,17 +607,7 @@ TEST(SdlCanvasCopies, CopiesBlendedOnTheSurfaceLookLikeSdls) {
           canvas.DrawText("Score 42", places[i] + Vec3{0.05f, -0.5f}, 0.8f,
                           Color::Rgb(0x80FFC0, alphas[i]), TextAlign::Left);
         }
-        canvas.EndFrame();
-        SDL_RenderFlush(renderer);
-        const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
-        for (int y = 0; y < H; ++y) {
-          pixels.insert(pixels.end(), p + std::size_t(y) * (surface->pitch / 4),
-                        p + std::size_t(y) * (surface->pitch / 4) + W);
-        }
-      }
-      SDL_DestroyRenderer(renderer);
-      SDL_FreeSurface(surface);
-      return pixels;
+      });
     };
     EXPECT_EQ(draw(true), draw(false));
   }
