@@ -81,6 +81,20 @@ std::vector<std::uint32_t> SoftDisc() {
   return disc;
 }
 
+// A canvas drawing at 10 pixels per unit on a software target of its own, with a store of
+// its own; the canvas goes first.
+struct TenPixelCanvas {
+  TenPixelCanvas(int width, int height) : target(width, height), canvas(target.renderer, images) {
+    CameraState camera;
+    camera.orthographicSize = height / 20.0f;
+    canvas.SetView(camera, 1, width, height);
+  }
+
+  SoftwareTarget target;
+  ImageStore images;
+  SdlCanvas canvas;
+};
+
 // Opaque noise the size of a W × H view, in the store.
 ImageId NoiseBackdrop(ImageStore& images, int width, int height) {
   std::vector<std::uint32_t> noise(std::size_t(width) * std::size_t(height));
@@ -430,13 +444,8 @@ TEST_F(OffscreenRender, BackdropShowsWhereNoOpaqueImageCoversIt) {
 // A copy made for a size is painted with the tint's colour only: a fade after the copy was
 // made still fades, and brightening back shows the image whole.
 TEST(SdlCanvasCopies, AFadeAfterTheCopyStillFades) {
-  const SoftwareTarget target(16, 16);
-  ASSERT_NE(target.renderer, nullptr);
-  ImageStore images;
-  SdlCanvas canvas(target.renderer, images);
-  CameraState camera;
-  camera.orthographicSize = 0.8f;  // 10 pixels per unit
-  canvas.SetView(camera, 1, 16, 16);
+  TenPixelCanvas view(16, 16);
+  auto& [target, images, canvas] = view;
   const ImageId white = images.Add(4, 4, std::vector<std::uint32_t>(16, 0xFFFFFFFFu));
   auto middle = [&](float alpha) {
     canvas.Clear({0, 0, 0, 1});
@@ -455,13 +464,8 @@ TEST(SdlCanvasCopies, AFadeAfterTheCopyStillFades) {
 // Drawn again and again at one size and tint, an image is resampled and tinted once and then
 // copied; that copy must look like what SDL's scaling and tinting gave before it.
 TEST(SdlCanvasCopies, RepeatedDrawsLookLikeTheFirst) {
-  const SoftwareTarget target(64, 64);
-  ASSERT_NE(target.renderer, nullptr);
-  ImageStore images;
-  SdlCanvas canvas(target.renderer, images);
-  CameraState camera;
-  camera.orthographicSize = 3.2f;  // 10 pixels per unit
-  canvas.SetView(camera, 1, 64, 64);
+  TenPixelCanvas view(64, 64);
+  auto& [target, images, canvas] = view;
   // The soft disc drawn 40 pixels across and tinted orange, half strength.
   const std::vector<std::uint32_t> disc = SoftDisc();
   const ImageId image = canvas.CreateImage(32, 32, disc);
@@ -498,13 +502,8 @@ TEST(SdlCanvasCopies, RepeatedDrawsLookLikeTheFirst) {
 // drawn over grey and the frames' bytes pinned by one hash.
 TEST(SdlCanvasCopies, CopiesKeepTheirBytes) {
   constexpr int SIZE = 96;
-  const SoftwareTarget target(SIZE, SIZE);
-  ASSERT_NE(target.renderer, nullptr);
-  ImageStore images;
-  SdlCanvas canvas(target.renderer, images);
-  CameraState camera;
-  camera.orthographicSize = SIZE / 20.0f;  // 10 pixels per unit
-  canvas.SetView(camera, 1, SIZE, SIZE);
+  TenPixelCanvas view(SIZE, SIZE);
+  auto& [target, images, canvas] = view;
   // Noise with clear holes and soft edges, so the resampler passes over transparent texels.
   std::uint32_t seed = 12345;
   auto noise = [&seed](int width, int height) {
@@ -834,13 +833,8 @@ TEST(SdlCanvasCopies, WhatReachesIntoTheViewIsDrawnLikeInALargerOne) {
 // A wide line's rows are worked out once while it stays put: an opaque line fills its
 // overlapping joins once, and drawn again in place after it moved, any line looks as it did.
 TEST(SdlCanvasCopies, WideLinesLookTheSameWhenKeptOrJoined) {
-  const SoftwareTarget target(200, 200);
-  ASSERT_NE(target.renderer, nullptr);
-  ImageStore images;
-  SdlCanvas canvas(target.renderer, images);
-  CameraState camera;
-  camera.orthographicSize = 10;  // 10 pixels per unit
-  canvas.SetView(camera, 1, 200, 200);
+  TenPixelCanvas view(200, 200);
+  auto& [target, images, canvas] = view;
   const std::vector<Vec3> zigzag{{-8, -8}, {-3, 6}, {1, -6}, {5, 7}, {8.3f, -2.7f}};
   std::vector<Vec3> moved;
   for (const Vec3& p : zigzag) {
@@ -876,13 +870,8 @@ TEST(SdlCanvasCopies, WideLinesLookTheSameWhenKeptOrJoined) {
 // A large outline's rows are worked out once while it stays put, with or without a cover left
 // out of it: drawn again in place it looks as it did, moved it does not.
 TEST(SdlCanvasCopies, ShapesLookTheSameWhenKeptOrMoved) {
-  const SoftwareTarget target(200, 200);
-  ASSERT_NE(target.renderer, nullptr);
-  ImageStore images;
-  SdlCanvas canvas(target.renderer, images);
-  CameraState camera;
-  camera.orthographicSize = 10;  // 10 pixels per unit
-  canvas.SetView(camera, 1, 200, 200);
+  TenPixelCanvas view(200, 200);
+  auto& [target, images, canvas] = view;
   auto box = [](Vec3 c, float r) {
     return std::vector<Vec3>{c + Vec3(-r, -r), c + Vec3(r, -r * 0.8f), c + Vec3(r * 0.9f, r),
                              c + Vec3(-r, r * 0.7f)};
@@ -921,13 +910,8 @@ TEST(ImageStore, CanvasesOfOneStoreShareItsArt) {
 // An image released behind a canvas's back and its slot given a new image: the canvas draws
 // the new one, not its copy of the old.
 TEST(ImageStore, AReusedSlotDrawsItsNewImage) {
-  const SoftwareTarget target(8, 8);
-  ASSERT_NE(target.renderer, nullptr);
-  ImageStore images;
-  SdlCanvas canvas(target.renderer, images);
-  CameraState camera;
-  camera.orthographicSize = 0.4f;  // 10 pixels per unit
-  canvas.SetView(camera, 1, 8, 8);
+  TenPixelCanvas view(8, 8);
+  auto& [target, images, canvas] = view;
   auto middle = [&](ImageId image) {
     canvas.Clear({0, 0, 0, 1});
     canvas.DrawImage(image, {0, 0}, 0.8f, 0.8f, 0, {1, 1, 1, 1});
