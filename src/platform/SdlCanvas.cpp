@@ -655,15 +655,14 @@ void SdlCanvas::DropUndrawn() {
     }
   }
   for (auto it = texts_.begin(); it != texts_.end();) {
-    if (it->second.lastFrame < oldest) {
-      textBytes_ -=
-          std::min(textBytes_, std::size_t(it->second.width) * std::size_t(it->second.height) * 4);
-      DestroyTexture(it->second.texture);
-      it = texts_.erase(it);
-    } else {
-      ++it;
-    }
+    it = it->second.lastFrame < oldest ? DropText(it) : std::next(it);
   }
+}
+
+SdlCanvas::TextMap::iterator SdlCanvas::DropText(TextMap::iterator it) {
+  textBytes_ -= std::min(textBytes_, TextBytes(it->second));
+  DestroyTexture(it->second.texture);
+  return texts_.erase(it);
 }
 
 void SdlCanvas::DrawImage(ImageId image, Vec3 center, float width, float height, float degrees,
@@ -1163,16 +1162,12 @@ const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointS
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
   // Counting labels make a new string every frame: the oldest go once the strings would
   // take more than their share of memory.
-  const std::size_t bytes = std::size_t(entry.width) * std::size_t(entry.height) * 4;
+  const std::size_t bytes = TextBytes(entry);
   while (!texts_.empty() &&
          (texts_.size() >= MAX_CACHED_TEXTS || textBytes_ + bytes > maxTextBytes_)) {
-    auto oldest = std::min_element(texts_.begin(), texts_.end(), [](const auto& a, const auto& b) {
+    DropText(std::min_element(texts_.begin(), texts_.end(), [](const auto& a, const auto& b) {
       return a.second.lastUsed < b.second.lastUsed;
-    });
-    textBytes_ -= std::min(
-        textBytes_, std::size_t(oldest->second.width) * std::size_t(oldest->second.height) * 4);
-    DestroyTexture(oldest->second.texture);
-    texts_.erase(oldest);
+    }));
   }
   textBytes_ += bytes;
   return &texts_.emplace(TextKey{owned, pointSize, rgb}, entry).first->second;

@@ -122,6 +122,7 @@ class SdlCanvas : public Canvas {
     std::uint64_t lastUsed = 0;
     std::uint64_t lastFrame = 0;
   };
+  using TextMap = std::map<TextKey, TextEntry, TextKeyLess>;
 
   // Smoothed white discs, 8 to 256 pixels across: images of the store like any other.
   static constexpr int DISC_LEVELS = 6;
@@ -244,6 +245,11 @@ class SdlCanvas : public Canvas {
   // straight (a 32-bit surface of the view's size, no target texture, no scaling); else null.
   SDL_Surface* DirectSurface() const;
   const TextEntry* TextFor(std::string_view text, int pointSize, SDL_Color color);
+  static std::size_t TextBytes(const TextEntry& entry) {
+    return std::size_t(entry.width) * std::size_t(entry.height) * 4;
+  }
+  // Lets go of a rendered string; the one after it.
+  TextMap::iterator DropText(TextMap::iterator it);
   // The face at `pointSize`. A few sizes are kept open, each with its own glyph cache, which
   // a change of size would empty; past them the least recently used face changes size.
   TTF_Font* FontAt(int pointSize);
@@ -296,7 +302,7 @@ class SdlCanvas : public Canvas {
   static constexpr std::size_t MAX_OPEN_SIZES = 8;
   std::vector<SizedFont> sizedFonts_;
   std::uint64_t fontUses_ = 0;
-  std::map<TextKey, TextEntry, TextKeyLess> texts_;
+  TextMap texts_;
   std::uint64_t textUses_ = 0;
   std::size_t textBytes_ = 0;
   std::vector<SolidEntry> solids_;
