@@ -26,9 +26,18 @@ void ScreenFader::FadeOut(std::function<void()> onComplete) {
   if (image) {
     image->SetActive(true);
   }
-  Timer::Schedule(this, DURATION, [done = std::move(onComplete)] {
+  // The animator takes the trigger at its next tick: started after this frame's tick, the fade
+  // is a frame behind the clock, and the screen is fully dark one frame later than DURATION.
+  auto complete = [done = std::move(onComplete)] {
     if (done) {
       done();
+    }
+  };
+  Timer::Schedule(this, DURATION, [this, complete = std::move(complete)] {
+    if (anim && anim->IsInState(FADING_OUT_STATE)) {
+      Timer::Schedule(this, 0, complete);
+    } else {
+      complete();
     }
   });
 }
@@ -49,6 +58,7 @@ void ScreenFader::FadeIn(std::function<void()> onComplete) {
 }
 
 void ScreenFader::GotoScene(int sceneIndex) {
+  targetScene_ = sceneIndex;
   FadeOut([sceneIndex] { CUtils::DoLoadScene(sceneIndex); });
 }
 

@@ -34,7 +34,12 @@ class ScreenFader : public Behaviour {
   void GotoScene(int sceneIndex);
   // Whether the screen is covered or on its way there: the scene-loaded step fades in then.
   bool IsFadedOut() const;
+  // The scene the last GotoScene went to (-1 before any): while the fade is on its way out,
+  // what comes next can be got ready behind it.
+  int TargetScene() const { return targetScene_; }
 
  private:
   void OnSceneLoaded();
+
+  int targetScene_ = -1;
 };
