@@ -787,6 +787,71 @@ TEST_F(CanvasFrames, AnImageLetGoMidFrameGoesAtOnceUnlessTheFrameDrewIt) {
   EXPECT_EQ(static_cast<const std::uint32_t*>(surface_->pixels)[72 * SIZE + 120], 0xFFFFFF00u);
 }
 
+// A repaintable image got ready ahead is painted into its texture on a helper thread: its
+// first draw looks like that of one painted as it is drawn, and it is painted once. Got ready
+// again in a hidden frame, it is waited for there. A painting stopped half-way (another image
+// got ready) leaves nothing half-painted: the image is painted as usual when drawn. The canvas
+// goes with a painting under way.
+TEST_F(CanvasFrames, AnImageGotReadyAheadDrawsLikeOnePaintedWhenDrawn) {
+  // Bands of a gradient, each slow enough that the calls below come before it is done.
+  const auto gradient = [this](int height, std::atomic<int>& paints) {
+    return images_.AddRepaintable(
+        8, height, true, [&paints](int first, int end, std::uint32_t* out) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(30));
+          for (int y = first; y < end; ++y) {
+            for (int x = 0; x < 8; ++x) {
+              *out++ = std::uint32_t(x * 32) << 24 | std::uint32_t(y * 32 % 256) << 16 | 0x80FFu;
+            }
+          }
+          ++paints;
+        });
+  };
+  const auto drawnFrame = [&](ImageId image) {
+    canvas_->BeginFrame({0, 0, 0, 1});
+    canvas_->DrawImage(image, {2.4f, 2.4f}, 0.8f, 0.8f, 0, Color::Rgb(0xFFFFFF));
+    canvas_->EndFrame();
+    SDL_RenderFlush(renderer_);
+    const auto* p = static_cast<const std::uint32_t*>(surface_->pixels);
+    return std::vector<std::uint32_t>(p, p + SIZE * SIZE);
+  };
+  const auto readied = [&](std::initializer_list<ImageId> images) {
+    canvas_->BeginFrame({0, 0, 0, 1});
+    for (const ImageId image : images) {
+      canvas_->PrepareImage(image);
+    }
+    canvas_->EndFrame();
+  };
+  std::atomic<int> paintedPaints = 0, aheadPaints = 0, stoppedPaints = 0, otherPaints = 0;
+  const std::vector<std::uint32_t> expected = drawnFrame(gradient(8, paintedPaints));
+  Frame(0);
+
+  const ImageId ahead = gradient(8, aheadPaints);
+  readied({ahead});
+  EXPECT_EQ(drawnFrame(ahead), expected);
+  EXPECT_EQ(aheadPaints, 1);
+
+  const ImageId hidden = gradient(8, otherPaints);
+  canvas_->BeginFrame({0, 0, 0, 1});
+  canvas_->PrepareImage(hidden);
+  canvas_->SetPreparing(true);
+  canvas_->PrepareImage(hidden);
+  EXPECT_EQ(otherPaints, 1) << "a hidden frame did not wait for it";
+  canvas_->SetPreparing(false);
+  canvas_->EndFrame();
+
+  const ImageId stopped = gradient(2000, stoppedPaints);  // four bands
+  readied({stopped, gradient(8, otherPaints)});
+  const int stoppedAt = stoppedPaints;
+  EXPECT_LT(stoppedAt, 4) << "not stopped";
+  canvas_->BeginFrame({0, 0, 0, 1});
+  canvas_->DrawImage(stopped, {0, 0}, 0.8f, 200, 0, Color::Rgb(0xFFFFFF));
+  canvas_->EndFrame();
+  EXPECT_EQ(stoppedPaints, stoppedAt + 4) << "not painted whole when drawn";
+
+  readied({gradient(2000, otherPaints)});
+  canvas_.reset();
+}
+
 // Text and images off the view are skipped; what reaches into it from any side must still be
 // drawn whole. The small view is the middle of the large one, pixel for pixel.
 TEST(SdlCanvasCopies, WhatReachesIntoTheViewIsDrawnLikeInALargerOne) {

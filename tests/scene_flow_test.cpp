@@ -394,6 +394,93 @@ TEST_F(SceneFlow, ScreenFaderFadesOutLoadsAndFadesBackIn) {
   ASSERT_EQ(log.messages.size(), 1u);
 }
 
+// A scene change started after the fader's animator has ticked (a delayed task, or between
+// frames as here) fades a frame behind the clock: the load still waits for a fully dark
+// screen, so no frame of the new scene shows through the fade. Through a tap it is in step.
+TEST_F(SceneFlow, TheSceneLoadsOnlyOnceTheScreenIsFullyDark) {
+  Launch();
+  for (const bool byTap : {false, true}) {
+    SCOPED_TRACE(byTap ? "by a tap" : "between frames");
+    const auto* look = ScreenFader::instance->image->GetComponent<ScreenFaderLook>();
+    if (byTap) {
+      ScriptAction tap;
+      tap.kind = ScriptAction::Kind::Tap;
+      tap.path = "Home/Play";
+      std::string error;
+      ASSERT_TRUE(QueueInput(world, tap, error)) << error;
+    } else {
+      CUtils::LoadScene(MAP_SCENE, true);
+    }
+    int frames = 0;
+    while (world.ActiveScene() == HOME_SCENE && frames < 60) {
+      world.Step();
+      ++frames;
+    }
+    ASSERT_EQ(world.ActiveScene(), MAP_SCENE);
+    EXPECT_EQ(look->Opacity(), 1.0f);
+    EXPECT_LE(frames, int(std::ceil(ScreenFader::DURATION * World::FRAMES_PER_SECOND)) + 1);
+    Steps(1);
+    EXPECT_FALSE(ScreenFader::instance->image->ActiveSelf());
+    world.LoadSceneNow(HOME_SCENE);
+    Steps(0.1f);
+  }
+}
+
+// Notes the board-sized images it is asked to get ready and to draw, by generation; draws
+// nothing.
+class BoardNotingCanvas : public NullCanvas {
+ public:
+  using NullCanvas::NullCanvas;
+  void PrepareImage(ImageId image) override { Note(image, prepared); }
+  void DrawImage(ImageId image, Vec3, float, float, float, Color) override { Note(image, drawn); }
+
+  std::vector<std::uint64_t> prepared, drawn;
+
+ private:
+  void Note(ImageId image, std::vector<std::uint64_t>& into) const {
+    const ImageStore::Image* found = Images().Find(image);
+    if (found && found->repaint && found->width >= 100) {
+      into.push_back(found->generation);
+    }
+  }
+};
+
+// The next level's board is painted before the frame that first draws it, whichever way the
+// play scene comes (at once from the map, or through the fader), for each kind of board: the
+// first board drawn is the one got ready, and no other is painted.
+TEST_F(SceneFlow, TheNextLevelsBoardIsGotReadyBeforeItIsFirstDrawn) {
+  const struct {
+    int level;
+    bool fader;
+  } cases[] = {{1, false}, {10, true}, {25, false}, {31, true}, {45, false}};
+  Launch();
+  Tap("Home/Play");
+  ImageStore images;
+  BoardNotingCanvas canvas(images);
+  std::vector<Drawable*> drawables;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + (c.fader ? " through the fader" : ""));
+    canvas.prepared.clear();
+    canvas.drawn.clear();
+    LevelController::SetCurrentLevel(c.level);
+    CUtils::LoadScene(PLAY_SCENE, c.fader);
+    for (int frame = 0; frame < 60; ++frame) {
+      world.Step();
+      world.CollectDrawables(drawables);
+      for (Drawable* drawable : drawables) {
+        drawable->Draw(canvas);
+      }
+    }
+    ASSERT_EQ(world.ActiveScene(), PLAY_SCENE);
+    ASSERT_FALSE(canvas.prepared.empty()) << "nothing got ready";
+    ASSERT_FALSE(canvas.drawn.empty()) << "no board drawn";
+    EXPECT_EQ(canvas.drawn.front(), canvas.prepared.front());
+    EXPECT_EQ(canvas.drawn.back(), canvas.prepared.front()) << "painted again";
+    CUtils::LoadScene(MAP_SCENE, false);
+    world.Step();
+  }
+}
+
 TEST_F(SceneFlow, EveryVisitIsCountedAndCreditedRubiesFeedTheLeaderboardScore) {
   Launch();
   Tap("Home/Play");

@@ -31,6 +31,11 @@ class Canvas {
   // Frees an image that will not be drawn again (art made per level); its id may be reused.
   // A back end also drops its own copy.
   virtual void ReleaseImage(ImageId image) { images_.Release(image); }
+  // Gets a repaintable image ready before it is first drawn: a back end with copies of its own
+  // may paint that copy on helper threads meanwhile, and the first draw then waits for what is
+  // left. Asked again in a frame that shows nothing (the screen fully faded out), it waits
+  // there. Nothing happens for an image that holds its pixels.
+  virtual void PrepareImage(ImageId image) { (void)image; }
   // Draws an image centred at `center` with the given size, turned `degrees` counter-clockwise,
   // multiplied by `tint`.
   virtual void DrawImage(ImageId image, Vec3 center, float width, float height, float degrees,

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <system_error>
 #include <utility>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -51,6 +54,48 @@ constexpr std::size_t PRESCALE_PIXELS_PER_FRAME = std::size_t(1) << 17;
 constexpr std::size_t PREPARE_PIXELS_PER_FRAME = PRESCALE_PIXELS_PER_FRAME * 2;
 // Larger draws (the board while a window is resized) are left to SDL's scaling.
 constexpr int MAX_PRESCALED_SIZE = 512;
+
+// Rows of an image without pixels painted at a time: its painter shares a band among a few
+// threads, and a band is all the scratch it needs beside the texture.
+constexpr int PAINTED_BAND_ROWS = 512;
+
+// From the store's order (RGBA) to SDL's (ARGB).
+void ToArgb(std::uint32_t* pixels, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    pixels[i] = (pixels[i] >> 8) | (pixels[i] << 24);
+  }
+}
+
+// Paints an image into a locked texture's pixels a band at a time, until told to stop. True
+// when every row was painted.
+bool PaintInto(const ImageStore::Painter& paint, int width, int height, std::uint8_t* pixels,
+               int pitch, const std::atomic<bool>& stop) {
+  const std::size_t rowBytes = std::size_t(width) * 4;
+  const bool packed = std::size_t(pitch) == rowBytes;
+  std::vector<std::uint32_t> band;
+  try {
+    for (int top = 0; top < height; top += PAINTED_BAND_ROWS) {
+      if (stop) {
+        return false;
+      }
+      const int rows = std::min(PAINTED_BAND_ROWS, height - top);
+      std::uint8_t* first = pixels + std::size_t(top) * std::size_t(pitch);
+      if (!packed) {
+        band.resize(std::size_t(width) * std::size_t(rows));
+      }
+      std::uint32_t* out = packed ? reinterpret_cast<std::uint32_t*>(first) : band.data();
+      paint(top, top + rows, out);
+      ToArgb(out, std::size_t(width) * std::size_t(rows));
+      for (int row = 0; !packed && row < rows; ++row) {
+        std::memcpy(first + std::size_t(row) * std::size_t(pitch),
+                    band.data() + std::size_t(row) * std::size_t(width), rowBytes);
+      }
+    }
+  } catch (const std::exception&) {
+    return false;  // the image is uploaded as usual when it is drawn
+  }
+  return true;
+}
 
 SDL_Color ToSdl(Color c) {
   auto byte = [](float v) { return Uint8(std::lround(Clamp01(v) * 255)); };
@@ -366,6 +411,9 @@ TTF_Font* SdlCanvas::OpenFont(int pointSize) const {
 }
 
 SdlCanvas::~SdlCanvas() {
+  if (paintAhead_) {
+    StopPaintAhead();
+  }
   for (SDL_Texture* texture : doomed_) {
     SDL_DestroyTexture(texture);
   }
@@ -421,6 +469,10 @@ void SdlCanvas::BeginFrame(Color color) {
   pendingClear_ = ToSdl(color);
   prescaledThisFrame_ = 0;
   ++frameNumber_;
+  if (paintAhead_ &&
+      paintAhead_->painted.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    FinishPaintAhead();
+  }
   DropUndrawn();
   direct_ = DirectSurface();
   if (retain_) {
@@ -508,7 +560,7 @@ SDL_Texture* SdlCanvas::UploadTexture(ImageId image, const ImageStore::Image& st
   // A band of rows at a time through a scratch: a full-screen board is never held whole
   // beside its texture. An image without pixels is painted in larger bands, which its
   // painter shares among a few threads; that scratch goes once the texture has the rows.
-  constexpr int BAND_ROWS = 64, PAINTED_BAND_ROWS = 512;
+  constexpr int BAND_ROWS = 64;
   const bool painted = stored.rgba.empty();
   std::vector<std::uint32_t> paintedRows;
   std::vector<std::uint32_t>& band = painted ? paintedRows : argb_;
@@ -517,9 +569,7 @@ SDL_Texture* SdlCanvas::UploadTexture(ImageId image, const ImageStore::Image& st
     const int rows = std::min(bandRows, stored.height - top);
     band.resize(std::size_t(stored.width) * std::size_t(rows));
     Images().CopyRows(image, top, top + rows, band.data());
-    for (std::uint32_t& p : band) {
-      p = (p >> 8) | (p << 24);
-    }
+    ToArgb(band.data(), band.size());
     const SDL_Rect rect{0, top, stored.width, rows};
     SDL_UpdateTexture(texture, &rect, band.data(), stored.width * 4);
   }
@@ -529,6 +579,9 @@ SDL_Texture* SdlCanvas::UploadTexture(ImageId image, const ImageStore::Image& st
 void SdlCanvas::ReleaseImage(ImageId image) {
   if (!Images().Find(image)) {
     return;
+  }
+  if (paintAhead_ && paintAhead_->image == image.id) {
+    StopPaintAhead();
   }
   Canvas::ReleaseImage(image);
   if (std::size_t(image.id) < textures_.size()) {
@@ -548,7 +601,85 @@ void SdlCanvas::ReleaseImage(ImageId image) {
   }
 }
 
+void SdlCanvas::PrepareImage(ImageId image) {
+  const ImageStore::Image* stored = Images().Find(image);
+  if (!stored) {
+    return;
+  }
+  if (paintAhead_ && paintAhead_->image == image.id &&
+      paintAhead_->generation == stored->generation) {
+    if (preparing_) {
+      FinishPaintAhead();  // nothing shows this frame: it has the time
+    }
+    return;
+  }
+  // Only the software renderer's streaming textures hand out their pixels to paint into.
+  if (!stored->rgba.empty() || !stored->repaint || TextureAccess() != SDL_TEXTUREACCESS_STREAMING) {
+    return;
+  }
+  if (textures_.size() <= std::size_t(image.id)) {
+    textures_.resize(std::size_t(image.id) + 1);
+  }
+  if (const CanvasTexture& own = textures_[std::size_t(image.id)];
+      own.texture && own.generation == stored->generation) {
+    return;
+  }
+  if (paintAhead_) {
+    StopPaintAhead();
+  }
+  const int width = stored->width, height = stored->height;
+  SDL_Texture* texture = MakeTexture(width, height, nullptr, stored->opaque);
+  if (!texture) {
+    return;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return;
+  }
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  std::future<bool> painted;
+  try {
+    painted = std::async(
+        std::launch::async, [paint = stored->repaint, width, height, pixels, pitch, stop] {
+          return PaintInto(paint, width, height, static_cast<std::uint8_t*>(pixels), pitch, *stop);
+        });
+  } catch (const std::system_error&) {
+    SDL_UnlockTexture(texture);
+    SDL_DestroyTexture(texture);  // no thread to spare: painted as usual when drawn
+    return;
+  }
+  CanvasTexture& own = textures_[std::size_t(image.id)];
+  if (own.texture) {
+    DestroyTexture(own.texture, own.lastFrame == frameNumber_);
+  }
+  own = {texture, stored->generation, frameNumber_};
+  paintAhead_ =
+      PaintAhead{image.id, stored->generation, texture, std::move(stop), std::move(painted)};
+}
+
+void SdlCanvas::FinishPaintAhead() {
+  PaintAhead job = std::move(*paintAhead_);
+  paintAhead_.reset();
+  const bool whole = job.painted.get();
+  SDL_UnlockTexture(job.texture);
+  if (!whole) {
+    // Never drawn, so no recorded frame copies it.
+    SDL_DestroyTexture(job.texture);
+    textures_[std::size_t(job.image)] = {};
+  }
+}
+
+void SdlCanvas::StopPaintAhead() {
+  *paintAhead_->stop = true;
+  FinishPaintAhead();
+}
+
 SDL_Texture* SdlCanvas::TextureOf(ImageId image, bool& opaque) {
+  if (paintAhead_ && paintAhead_->image == image.id) {
+    FinishPaintAhead();
+  }
   const ImageStore::Image* found = Images().Find(image);
   if (!found) {
     return nullptr;
@@ -649,7 +780,8 @@ void SdlCanvas::DropUndrawn() {
     return;
   }
   for (CanvasTexture& own : textures_) {
-    if (own.texture && own.lastFrame < oldest) {
+    if (own.texture && own.lastFrame < oldest &&
+        !(paintAhead_ && paintAhead_->texture == own.texture)) {
       DestroyTexture(own.texture);
       own = {};  // made again, from the store's pixels, if it is drawn again
     }

@@ -4,9 +4,12 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <future>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +78,9 @@ class SdlCanvas : public Canvas {
   bool HasFont() const { return font_ != nullptr; }
 
   void ReleaseImage(ImageId image) override;
+  // On the software renderer a repaintable image is painted straight into its texture on a
+  // helper thread, one image at a time.
+  void PrepareImage(ImageId image) override;
   void DrawImage(ImageId image, Vec3 center, float width, float height, float degrees,
                  Color tint) override;
   void FillCircle(Vec3 center, float radius, Color color) override;
@@ -136,6 +142,19 @@ class SdlCanvas : public Canvas {
   // SDL's order.
   SDL_Texture* UploadTexture(ImageId image, const ImageStore::Image& stored);
   SDL_Texture* TextureOf(ImageId image, bool& opaque);
+  // A repaintable image being painted into its locked texture on a helper thread.
+  struct PaintAhead {
+    int image = -1;
+    std::uint64_t generation = 0;
+    SDL_Texture* texture = nullptr;
+    std::shared_ptr<std::atomic<bool>> stop;
+    std::future<bool> painted;  // true when every row was painted
+  };
+  // Waits for the painting and unlocks the texture to be drawn; a painting that did not get
+  // to the end lets its texture go, and the image is uploaded as usual when it is drawn.
+  void FinishPaintAhead();
+  // The same, stopping the painting where it is.
+  void StopPaintAhead();
   // Pre-scaled copies by (image, width, height, tint colour); the tint's alpha is applied as
   // the copy is drawn, so a fading image keeps one copy.
   struct ScaledKey {
@@ -265,6 +284,7 @@ class SdlCanvas : public Canvas {
   bool recording_ = false;  // between BeginFrame and EndFrame, when retaining
   std::vector<SDL_Texture*> doomed_;
   std::vector<CanvasTexture> textures_;  // by image id; made on first draw here
+  std::optional<PaintAhead> paintAhead_;
   const Discs& discs_;
   ScaledList scaled_;
   std::unordered_map<ScaledKey, ScaledList::iterator, ScaledKeyHash> scaledIndex_;

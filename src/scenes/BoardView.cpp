@@ -17,6 +17,7 @@
 #include "scenes/PixelArt.h"
 #include "session/BackgroundChanger.h"
 #include "session/SpriteDisplay.h"
+#include "shell/LevelController.h"
 
 namespace {
 
@@ -252,6 +253,15 @@ struct BoardPaths {
   int count = 0;
 };
 
+BoardPaths CurrentPaths() {
+  BoardPaths paths;
+  if (const Paths* current = Paths::instance.Get()) {
+    paths.waypoints = current->waypoints;
+    paths.count = current->Count();
+  }
+  return paths;
+}
+
 // Paints the rows [firstRow, endRow) of a board into `out` (the area's width times that many
 // pixels). Every pixel is worked out from its place alone, so a board painted in bands is the
 // same as one painted whole.
@@ -339,14 +349,45 @@ std::uint64_t Mix64(std::uint64_t h, std::uint64_t v) {
   return h;
 }
 
+// Identifies the paths painted into a board.
+std::uint64_t PathsKey(const BoardPaths& paths) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int i = 0; i < paths.count; ++i) {
+    for (const Vec3& p : paths.waypoints[std::size_t(i)]) {
+      std::uint32_t bits[2];
+      std::memcpy(&bits[0], &p.x, 4);
+      std::memcpy(&bits[1], &p.y, 4);
+      h = Mix64(h, (std::uint64_t(bits[0]) << 32) | bits[1]);
+    }
+    h = Mix64(h, 0xABCDEFull + std::uint64_t(i));
+  }
+  return h;
+}
+
+// Identifies a painted board: what it shows and where, at what resolution.
+std::uint64_t BoardKey(const BoardPaths& paths, int look, int backdrop, const BoardArea& area) {
+  std::uint64_t key =
+      Mix64(Mix64(PathsKey(paths), std::uint64_t(look)), std::uint64_t(backdrop + 1));
+  for (const float v : {area.left, area.top, area.ppu}) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    key = Mix64(key, bits);
+  }
+  return Mix64(key, std::uint64_t(area.width) << 32 | std::uint64_t(area.height));
+}
+
 struct CachedBoard {
   std::uint64_t key;
   BoardArea area;
   ImageId image;
+  bool planned = false;  // painted ahead, not drawn yet
 };
 // The painted board, kept with the image store and shared by every board view drawing into it.
 struct PaintedBoards {
   std::optional<CachedBoard> board;
+  // The last board asked for ahead, and in how many draws in a row.
+  std::uint64_t plannedKey = 0;
+  int plannedDraws = 0;
 };
 
 // The visible part of the board at the screen's own resolution, so that the image is copied
@@ -377,15 +418,10 @@ CachedBoard* FindBoard(PaintedBoards& boards, std::uint64_t key) {
 // Paints a board in place of the one kept: that one (an old level's, or the window's old
 // size) is let go first, so two screen-sized boards are never held at once.
 CachedBoard& PaintBoardOnce(Canvas& canvas, PaintedBoards& boards, std::uint64_t key, int look,
-                            int backdrop, const BoardArea& area) {
+                            int backdrop, const BoardArea& area, BoardPaths paths) {
   if (boards.board) {
     canvas.ReleaseImage(boards.board->image);
     boards.board.reset();
-  }
-  BoardPaths paths;
-  if (const Paths* current = Paths::instance.Get()) {
-    paths.waypoints = current->waypoints;
-    paths.count = current->Count();
   }
   // Painted as the canvas copies it, and again when a second canvas (a screenshot) wants it.
   const ImageId image = canvas.Images().AddRepaintable(
@@ -398,24 +434,6 @@ CachedBoard& PaintBoardOnce(Canvas& canvas, PaintedBoards& boards, std::uint64_t
 }
 
 }  // namespace
-
-std::uint64_t BoardView::PathsKey() {
-  std::uint64_t h = 1469598103934665603ull;
-  const Paths* paths = Paths::instance.Get();
-  if (!paths) {
-    return h;
-  }
-  for (int i = 0; i < paths->Count(); ++i) {
-    for (const Vec3& p : paths->waypoints[std::size_t(i)]) {
-      std::uint32_t bits[2];
-      std::memcpy(&bits[0], &p.x, 4);
-      std::memcpy(&bits[1], &p.y, 4);
-      h = Mix64(h, (std::uint64_t(bits[0]) << 32) | bits[1]);
-    }
-    h = Mix64(h, 0xABCDEFull + std::uint64_t(i));
-  }
-  return h;
-}
 
 std::vector<std::string> BoardView::BackdropNames() {
   std::vector<std::string> names;
@@ -447,18 +465,43 @@ int BoardView::Backdrop() const {
   return -1;
 }
 
+int BoardView::BackdropOfLevel(int level) {
+  // As the board's background changer picks it: the last world that starts at or below it.
+  for (int world = BACKDROPS - 1; world > 0; --world) {
+    if (LevelController::FirstLevelOf(world) <= level) {
+      return world;
+    }
+  }
+  return 0;
+}
+
+void BoardView::Prepare(Canvas& canvas, const World& world, const Plan& plan) {
+  PaintedBoards& boards = canvas.Images().Shared<PaintedBoards>();
+  const BoardArea wanted =
+      VisibleArea(world, std::min(canvas.PixelsPerUnit(), MAX_PIXELS_PER_UNIT));
+  BoardPaths paths{plan.waypoints, std::min(plan.pathCount, Paths::MAX_PATHS)};
+  const std::uint64_t key = BoardKey(paths, plan.look, plan.backdrop, wanted);
+  boards.plannedDraws = key == boards.plannedKey ? boards.plannedDraws + 1 : 0;
+  boards.plannedKey = key;
+  CachedBoard* board = FindBoard(boards, key);
+  if (!board) {
+    if (boards.board && boards.board->planned && boards.plannedDraws < SETTLE_DRAWS) {
+      return;
+    }
+    board =
+        &PaintBoardOnce(canvas, boards, key, plan.look, plan.backdrop, wanted, std::move(paths));
+    board->planned = true;
+  }
+  canvas.PrepareImage(board->image);
+}
+
 void BoardView::Draw(Canvas& canvas) {
   PaintedBoards& boards = canvas.Images().Shared<PaintedBoards>();
   const BoardArea wanted =
       VisibleArea(world(), std::min(canvas.PixelsPerUnit(), MAX_PIXELS_PER_UNIT));
   const int backdrop = Backdrop();
-  std::uint64_t key = Mix64(Mix64(PathsKey(), std::uint64_t(look)), std::uint64_t(backdrop + 1));
-  for (const float v : {wanted.left, wanted.top, wanted.ppu}) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    key = Mix64(key, bits);
-  }
-  key = Mix64(key, std::uint64_t(wanted.width) << 32 | std::uint64_t(wanted.height));
+  BoardPaths paths = CurrentPaths();
+  const std::uint64_t key = BoardKey(paths, look, backdrop, wanted);
 
   // While the window is being resized, keep showing the last board (scaled) and paint anew
   // once the size has settled.
@@ -469,8 +512,9 @@ void BoardView::Draw(Canvas& canvas) {
     CachedBoard* previous = FindBoard(boards, shownKey_);
     shown = previous && stableDraws_ < SETTLE_DRAWS
                 ? previous
-                : &PaintBoardOnce(canvas, boards, key, look, backdrop, wanted);
+                : &PaintBoardOnce(canvas, boards, key, look, backdrop, wanted, std::move(paths));
   }
+  shown->planned = false;
   shownKey_ = shown->key;
   const BoardArea& area = shown->area;
   const float w = float(area.width) / area.ppu, h = float(area.height) / area.ppu;

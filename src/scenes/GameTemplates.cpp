@@ -283,6 +283,15 @@ std::vector<std::string> BoardNames() {
   return names;
 }
 
+std::optional<BoardView::Style> BoardStyleOf(std::string_view name) {
+  for (int look = 0; look < int(std::size(BOARDS)); ++look) {
+    if (name == BOARDS[look]) {
+      return BoardView::Style{look, true};  // its background changer picks the world's colours
+    }
+  }
+  return HazardBoardStyle(name);
+}
+
 void FillMonoUtils(MonoUtils& utils) {
   utils.spheres.clear();
   utils.sphereMaterials.clear();

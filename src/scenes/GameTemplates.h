@@ -1,11 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chain/PathSetFile.h"
 #include "engine/World.h"
+#include "scenes/BoardView.h"
 
 class MonoUtils;
 
@@ -28,6 +31,8 @@ void RegisterPathSet(TemplateRegistry& templates, PathSetRecord pathSet);
 
 // The names of the boards a level record may name in "quad".
 std::vector<std::string> BoardNames();
+// How the board of that name paints; none for a name that is no board.
+std::optional<BoardView::Style> BoardStyleOf(std::string_view name);
 
 // Fills the play scene's template registry with the names registered above.
 void FillMonoUtils(MonoUtils& utils);

@@ -247,3 +247,13 @@ void FillHazardNames(MonoUtils& utils) {
 std::vector<std::string> HazardBoardNames() {
   return {TOWER_BOARD, FLOWER_BOARD};
 }
+
+std::optional<BoardView::Style> HazardBoardStyle(std::string_view name) {
+  if (name == TOWER_BOARD) {
+    return BoardView::Style{TOWER_BOARD_LOOK, false};
+  }
+  if (name == FLOWER_BOARD) {
+    return BoardView::Style{FLOWER_BOARD_LOOK, false};
+  }
+  return std::nullopt;
+}

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/World.h"
+#include "scenes/BoardView.h"
 
 class MonoUtils;
 
@@ -31,3 +34,5 @@ void RegisterHazardTemplates(TemplateRegistry& templates);
 void FillHazardNames(MonoUtils& utils);
 // The boards with hazards in their scenery.
 std::vector<std::string> HazardBoardNames();
+// How the hazard board of that template name paints; none for another name.
+std::optional<BoardView::Style> HazardBoardStyle(std::string_view name);

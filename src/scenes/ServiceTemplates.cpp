@@ -5,6 +5,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Input.h"
+#include "scenes/BoardForecast.h"
 #include "scenes/SoundBank.h"
 #include "session/AdmobController.h"
 #include "shell/DonotDestroyOnLoad.h"
@@ -63,6 +64,9 @@ GameObject* BuildServices(World& world, const SoundBank* bank) {
     root->AddComponent<HouseAds>();
     root->AddComponent<AdmobController>();
   }
+
+  // The next level's board is painted while the way there runs.
+  root->AddComponent<BoardForecast>();
 
   GameObject* faderObject = world.CreateObject("ScreenFader", root);
   faderObject->AddComponent<Animator>(FaderAnimation());
