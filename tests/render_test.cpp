@@ -787,17 +787,17 @@ TEST_F(CanvasFrames, AnImageLetGoMidFrameGoesAtOnceUnlessTheFrameDrewIt) {
   EXPECT_EQ(static_cast<const std::uint32_t*>(surface_->pixels)[72 * SIZE + 120], 0xFFFFFF00u);
 }
 
-// A repaintable image got ready ahead is painted into its texture on a helper thread: its
-// first draw looks like that of one painted as it is drawn, and it is painted once. Got ready
-// again in a hidden frame, it is waited for there. A painting stopped half-way (another image
-// got ready) leaves nothing half-painted: the image is painted as usual when drawn. The canvas
-// goes with a painting under way.
+// A repaintable image got ready ahead is painted into its texture on a helper thread from the
+// end of the frame: its first draw looks like that of one painted as it is drawn, and it is
+// painted once. Got ready again in a hidden frame, it is waited for there. A painting stopped
+// half-way (another image got ready) leaves nothing half-painted: the image is painted as usual
+// when drawn. The canvas goes with a painting under way.
 TEST_F(CanvasFrames, AnImageGotReadyAheadDrawsLikeOnePaintedWhenDrawn) {
   // Bands of a gradient, each slow enough that the calls below come before it is done.
   const auto gradient = [this](int height, std::atomic<int>& paints) {
     return images_.AddRepaintable(
         8, height, true, [&paints](int first, int end, std::uint32_t* out) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(30));
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
           for (int y = first; y < end; ++y) {
             for (int x = 0; x < 8; ++x) {
               *out++ = std::uint32_t(x * 32) << 24 | std::uint32_t(y * 32 % 256) << 16 | 0x80FFu;
@@ -831,8 +831,8 @@ TEST_F(CanvasFrames, AnImageGotReadyAheadDrawsLikeOnePaintedWhenDrawn) {
   EXPECT_EQ(aheadPaints, 1);
 
   const ImageId hidden = gradient(8, otherPaints);
+  readied({hidden});
   canvas_->BeginFrame({0, 0, 0, 1});
-  canvas_->PrepareImage(hidden);
   canvas_->SetPreparing(true);
   canvas_->PrepareImage(hidden);
   EXPECT_EQ(otherPaints, 1) << "a hidden frame did not wait for it";
@@ -840,7 +840,8 @@ TEST_F(CanvasFrames, AnImageGotReadyAheadDrawsLikeOnePaintedWhenDrawn) {
   canvas_->EndFrame();
 
   const ImageId stopped = gradient(2000, stoppedPaints);  // four bands
-  readied({stopped, gradient(8, otherPaints)});
+  readied({stopped});
+  readied({gradient(8, otherPaints)});
   const int stoppedAt = stoppedPaints;
   EXPECT_LT(stoppedAt, 4) << "not stopped";
   canvas_->BeginFrame({0, 0, 0, 1});

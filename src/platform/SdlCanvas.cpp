@@ -517,6 +517,10 @@ void SdlCanvas::EndFrame() {
     }
     doomed_.clear();
   }
+  if (paintNext_) {
+    StartPaintAhead(*paintNext_);
+    paintNext_.reset();
+  }
 }
 
 bool SdlCanvas::PresentDrawnParts(SDL_Window* window) {
@@ -613,8 +617,15 @@ void SdlCanvas::PrepareImage(ImageId image) {
     }
     return;
   }
+  // Started once this frame is drawn, so that its painting does not slow the frame down.
+  paintNext_ = image;
+}
+
+void SdlCanvas::StartPaintAhead(ImageId image) {
+  const ImageStore::Image* stored = Images().Find(image);
   // Only the software renderer's streaming textures hand out their pixels to paint into.
-  if (!stored->rgba.empty() || !stored->repaint || TextureAccess() != SDL_TEXTUREACCESS_STREAMING) {
+  if (!stored || !stored->rgba.empty() || !stored->repaint ||
+      TextureAccess() != SDL_TEXTUREACCESS_STREAMING) {
     return;
   }
   if (textures_.size() <= std::size_t(image.id)) {
@@ -652,7 +663,7 @@ void SdlCanvas::PrepareImage(ImageId image) {
   }
   CanvasTexture& own = textures_[std::size_t(image.id)];
   if (own.texture) {
-    DestroyTexture(own.texture, own.lastFrame == frameNumber_);
+    SDL_DestroyTexture(own.texture);  // a stale one, and the frame is over
   }
   own = {texture, stored->generation, frameNumber_};
   paintAhead_ =

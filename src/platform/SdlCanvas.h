@@ -79,7 +79,7 @@ class SdlCanvas : public Canvas {
 
   void ReleaseImage(ImageId image) override;
   // On the software renderer a repaintable image is painted straight into its texture on a
-  // helper thread, one image at a time.
+  // helper thread, one image at a time, from the end of the frame that asks.
   void PrepareImage(ImageId image) override;
   void DrawImage(ImageId image, Vec3 center, float width, float height, float degrees,
                  Color tint) override;
@@ -150,6 +150,10 @@ class SdlCanvas : public Canvas {
     std::shared_ptr<std::atomic<bool>> stop;
     std::future<bool> painted;  // true when every row was painted
   };
+  // Locks the image's texture (made anew) and paints it on a helper thread, in place of any
+  // other painting; nothing when it has its pixels or its texture already, or when the
+  // renderer's textures do not hand out their pixels.
+  void StartPaintAhead(ImageId image);
   // Waits for the painting and unlocks the texture to be drawn; a painting that did not get
   // to the end lets its texture go, and the image is uploaded as usual when it is drawn.
   void FinishPaintAhead();
@@ -285,6 +289,7 @@ class SdlCanvas : public Canvas {
   std::vector<SDL_Texture*> doomed_;
   std::vector<CanvasTexture> textures_;  // by image id; made on first draw here
   std::optional<PaintAhead> paintAhead_;
+  std::optional<ImageId> paintNext_;  // to be painted ahead once this frame is drawn
   const Discs& discs_;
   ScaledList scaled_;
   std::unordered_map<ScaledKey, ScaledList::iterator, ScaledKeyHash> scaledIndex_;
