@@ -446,31 +446,49 @@ class BoardNotingCanvas : public NullCanvas {
 };
 
 // The next level's board is painted before the frame that first draws it, whichever way the
-// play scene comes (at once from the map, or through the fader), for each kind of board: the
-// first board drawn is the one got ready, and no other is painted.
+// play scene comes (at once from the map, through the fader, or from a press held on the map
+// before it lifts), for each kind of board: the first board drawn is the one got ready, and
+// no other is painted.
 TEST_F(SceneFlow, TheNextLevelsBoardIsGotReadyBeforeItIsFirstDrawn) {
+  enum class Way { AtOnce, Fader, HeldPress };
   const struct {
     int level;
-    bool fader;
-  } cases[] = {{1, false}, {10, true}, {25, false}, {31, true}, {45, false}};
+    Way way;
+  } cases[] = {{1, Way::AtOnce}, {10, Way::Fader},  {25, Way::AtOnce},
+               {31, Way::Fader}, {45, Way::AtOnce}, {46, Way::HeldPress}};
+  LevelController::SetUnlockLevel(46);  // not a level that asks for a rating
   Launch();
   Tap("Home/Play");
   ImageStore images;
   BoardNotingCanvas canvas(images);
   std::vector<Drawable*> drawables;
-  for (const auto& c : cases) {
-    SCOPED_TRACE("level " + std::to_string(c.level) + (c.fader ? " through the fader" : ""));
-    canvas.prepared.clear();
-    canvas.drawn.clear();
-    LevelController::SetCurrentLevel(c.level);
-    CUtils::LoadScene(PLAY_SCENE, c.fader);
-    for (int frame = 0; frame < 60; ++frame) {
+  const auto drawnFrames = [&](int count) {
+    for (int frame = 0; frame < count; ++frame) {
       world.Step();
       world.CollectDrawables(drawables);
       for (Drawable* drawable : drawables) {
         drawable->Draw(canvas);
       }
     }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    canvas.prepared.clear();
+    canvas.drawn.clear();
+    if (c.way == Way::HeldPress) {
+      const std::optional<Control> button =
+          FindControl(world, "Map/Level_" + std::to_string(c.level));
+      ASSERT_TRUE(button);
+      const Vec3 at = world.InterfaceToScreen(button->center * UI_UNITS_PER_WORLD_UNIT);
+      world.input.PointerDown(at.x, at.y);
+      drawnFrames(3);
+      EXPECT_FALSE(canvas.prepared.empty()) << "nothing got ready while the press was held";
+      world.input.PointerUp(at.x, at.y);
+    } else {
+      LevelController::SetCurrentLevel(c.level);
+      CUtils::LoadScene(PLAY_SCENE, c.way == Way::Fader);
+    }
+    drawnFrames(60);
     ASSERT_EQ(world.ActiveScene(), PLAY_SCENE);
     ASSERT_FALSE(canvas.prepared.empty()) << "nothing got ready";
     ASSERT_FALSE(canvas.drawn.empty()) << "no board drawn";

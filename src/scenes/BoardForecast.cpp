@@ -11,12 +11,15 @@
 #include "chain/PathSetFile.h"
 #include "chain/Paths.h"
 #include "engine/ContentFolder.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameTemplates.h"
 #include "session/MainController.h"
+#include "shell/LevelButton.h"
 #include "shell/LevelController.h"
+#include "shell/MapController.h"
 #include "shell/ScreenFader.h"
 
 namespace {
@@ -32,6 +35,21 @@ class QuietLog {
  private:
   Log::Sink previous_;
 };
+
+// The level of an open level's button the pointer is held on in the map: the level the
+// player is about to play, a press's length before the scene comes.
+std::optional<int> PressedLevel(World& world) {
+  const MapController* map = MapController::instance.Get();
+  if (world.ActiveScene() != MAP_SCENE || !world.input.PointerHeld() || !map || map->WasDragged()) {
+    return std::nullopt;
+  }
+  const PointerTarget* target = Input::TargetAt(world, world.input.PointerScreen());
+  const LevelButton* button = target ? target->gameObject()->GetComponent<LevelButton>() : nullptr;
+  if (!button || button->IsLocked()) {
+    return std::nullopt;
+  }
+  return button->level;
+}
 
 }  // namespace
 
@@ -56,9 +74,10 @@ std::optional<BoardView::Plan> BoardForecast::PlanFor(int level, const MainContr
   }
   BoardView::Plan plan;
   plan.look = style->look;
-  // The board's background changer goes by the current level.
-  plan.backdrop =
-      style->worldColours ? BoardView::BackdropOfLevel(LevelController::GetCurrentLevel()) : -1;
+  // The board's background changer goes by the current level, which the map sets to the
+  // level it plays.
+  const int backdropLevel = session ? LevelController::GetCurrentLevel() : level;
+  plan.backdrop = style->worldColours ? BoardView::BackdropOfLevel(backdropLevel) : -1;
   if (record->paths.empty()) {
     return plan;
   }
@@ -81,17 +100,19 @@ std::optional<BoardView::Plan> BoardForecast::PlanFor(int level, const MainContr
 }
 
 void BoardForecast::Draw(Canvas& canvas) {
-  const World& w = world();
+  World& w = world();
   MainController* session =
       w.ActiveScene() == PLAY_SCENE ? MainController::instance.Get() : nullptr;
   const ScreenFader* fader = ScreenFader::instance.Get();
   const bool fadingToPlay =
       fader && fader->TargetScene() == PLAY_SCENE && fader->image && fader->image->ActiveSelf();
-  if ((!session && !fadingToPlay) || !BoardView::InWorld(w).empty()) {
+  const std::optional<int> pressed = session || fadingToPlay ? std::nullopt : PressedLevel(w);
+  if ((!session && !fadingToPlay && !pressed) || !BoardView::InWorld(w).empty()) {
     return;
   }
-  const int level =
-      session && session->levelToPlay ? *session->levelToPlay : LevelController::GetCurrentLevel();
+  const int level = pressed                           ? *pressed
+                    : session && session->levelToPlay ? *session->levelToPlay
+                                                      : LevelController::GetCurrentLevel();
   if (level != plannedLevel_ || session != plannedSession_.Get()) {
     plannedLevel_ = level;
     plannedSession_.Reset(session);

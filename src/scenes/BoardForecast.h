@@ -9,8 +9,9 @@
 class MainController;
 
 // Paints the board of the level about to start before the frame that first shows it: while a
-// fade runs on its way to the play scene, and in the play scene's first frames (its board comes
-// with the paths a frame or two after the scene). It reads the game and draws nothing, so what
+// press is held on an open level's button on the map, while a fade runs on its way to the play
+// scene, and in the play scene's first frames (its board comes with the paths a frame or two
+// after the scene). It reads the game and draws nothing, so what
 // the game does never depends on it; its board is found by the board view that comes, and a
 // wrong guess is only painted in vain. Sits on the service object.
 class BoardForecast : public Drawable {
