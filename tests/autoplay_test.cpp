@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +122,36 @@ TEST(AutoPlayFlight, CastFindsTheFirstBallTheShotTouchesAndWhereItTouches) {
   // Aimed off to the side it leaves the board untouched.
   const Vec3 away = Vec3{-1, 0.2f, 0}.Normalized();
   EXPECT_EQ(planner.Cast(planner.StartFor(away, 0), away).kind, ShotHit::Kind::None);
+}
+
+TEST(AutoPlayFlight, OfTwoBallsTouchedInOneFrameTheOneListedFirstIsTheHit) {
+  // The second ball stands a little nearer along the line but farther aside, so it could be
+  // touched sooner, yet both are touched in the same frame.
+  Board board = LineBoard({}, Type::Sphere1);
+  board.paths.clear();
+  board.paths.push_back(Obstacle({0, 2, 0}));
+  board.paths.push_back(Obstacle({0.3f, 1.95f, 0}));
+  const ShotFlight flight(board);
+  const Vec3 start = flight.StartFor(UP, 0);
+  const auto first = flight.ContactTime(start, UP, 0, 0, ShotFlight::CONTACT, 10);
+  const auto second = flight.ContactTime(start, UP, 1, 0, ShotFlight::CONTACT, 10);
+  ASSERT_TRUE(first && second);
+  ASSERT_EQ(*first, *second);
+  EXPECT_EQ(flight.Cast(start, UP).path, 0);
+  std::swap(board.paths[0], board.paths[1]);
+  EXPECT_EQ(ShotFlight(board).Cast(start, UP).path, 0);
+}
+
+TEST(AutoPlayFlight, ABallAtTheReachFromTheLineIsNearItAndOneJustBeyondIsFar) {
+  // Far means the distance from the line, as rounded, is over the reach: the edge must fall
+  // where that rounding puts it, across many distances.
+  for (float aside = 0.3f; aside < 0.7f; aside += 0.0137f) {
+    BoardBall ball;
+    ball.position = {aside, 1, 0};
+    const float distance = std::sqrt(aside * aside);
+    EXPECT_FALSE(ShotFlight::FarFromLine({}, UP, ball, distance, 1)) << aside;
+    EXPECT_TRUE(ShotFlight::FarFromLine({}, UP, ball, std::nextafter(distance, 0.0f), 1)) << aside;
+  }
 }
 
 TEST(AutoPlayFlight, AMovingTargetIsLedByItsSpeedAndTheLedLineHitsIt) {

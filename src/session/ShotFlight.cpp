@@ -127,7 +127,7 @@ std::optional<float> ShotFlight::ContactTime(const Vec3& start, const Vec3& dire
   const Vec3 shotVelocity = direction * board_.cannon.shotSpeed;
   // A first guess with the ball moving straight along its path's direction where it is now...
   std::optional<float> t = EnterTime(
-      start - ball.position, shotVelocity - p.TangentAt(ball.along) * ball.pathSpeed, reach);
+      start - ball.position, shotVelocity - TangentNow(path, index) * ball.pathSpeed, reach);
   if (!t) {
     return std::nullopt;
   }
@@ -183,10 +183,22 @@ bool ShotFlight::FarFromLine(const Vec3& start, const Vec3& direction, const Boa
                              float reach, float limit) {
   const Vec3 rel = ball.position - start;
   const float s = Dot(rel, direction);
-  const float side = (rel - direction * s).Length();
   const float margin =
       std::max(std::fabs(ball.pathSpeed), std::fabs(ball.finalSpeed)) * limit + reach;
-  return side > margin || s < -margin;
+  if (s < -margin) {
+    return true;
+  }
+  // Whether the distance from the line is over the margin, told from its square (exact in
+  // double) without the root, but where the root's rounding could decide.
+  const float square = (rel - direction * s).SqrLength();
+  const double marginSquare = double(margin) * double(margin);
+  if (margin > 0 && double(square) > marginSquare * (1 + 1e-6)) {
+    return true;
+  }
+  if (margin > 0 && double(square) <= marginSquare) {
+    return false;
+  }
+  return std::sqrt(square) > margin;
 }
 
 bool ShotFlight::OutOfReach(const Vec3& start, const Vec3& direction, const BoardBall& ball,
@@ -222,26 +234,74 @@ std::optional<float> ShotFlight::ItemTime(const Vec3& start, const Vec3& velocit
   return std::nullopt;
 }
 
+const Vec3& ShotFlight::TangentNow(int path, int index) const {
+  if (tangents_.empty()) {
+    tangents_.resize(board_.paths.size());
+  }
+  std::vector<Vec3>& known = tangents_[std::size_t(path)];
+  const BoardPath& p = board_.paths[std::size_t(path)];
+  if (known.empty()) {
+    known.reserve(p.balls.size());
+    for (const BoardBall& ball : p.balls) {
+      known.push_back(p.TangentAt(ball.along));
+    }
+  }
+  return known[std::size_t(index)];
+}
+
+float ShotFlight::EarliestContact(const Vec3& start, const Vec3& direction, const BoardBall& ball,
+                                  float reach) const {
+  // Within a unit of slack, as OutOfReach, so rounding never puts a ball after its contact.
+  constexpr float SLACK = 1;
+  const float closing =
+      board_.cannon.shotSpeed + std::max(std::fabs(ball.pathSpeed), std::fabs(ball.finalSpeed));
+  const float ahead = Dot(ball.position - start, direction);
+  return closing > 0 ? (ahead - reach - SLACK) / closing : 0;
+}
+
 ShotHit ShotFlight::Cast(const Vec3& start, const Vec3& direction) const {
+  return Cast(start, direction, CONTACT, near_);
+}
+
+ShotHit ShotFlight::Cast(const Vec3& start, const Vec3& direction, float reach,
+                         std::vector<NearBall>& near) const {
   const float limit = ExitTime(start, direction);
-  ShotHit hit;
-  float best = limit;
+  // The balls within reach, tried in the order they could first be touched: once one is hit,
+  // every ball that cannot be touched before it is passed over without a look.
+  near.clear();
   for (int p = 0; p < int(board_.paths.size()); ++p) {
     const BoardPath& path = board_.paths[p];
     for (int i = 0; i < int(path.balls.size()); ++i) {
       const BoardBall& ball = path.balls[i];
-      // Only a ball touched before the nearest so far can be the hit, so `best` bounds the
-      // search as well as the choice.
-      if (!ball.hittable || OutOfReach(start, direction, ball, CONTACT, best)) {
-        continue;
+      if (ball.hittable && !OutOfReach(start, direction, ball, reach, limit)) {
+        near.push_back({EarliestContact(start, direction, ball, CONTACT), p, i});
       }
-      const std::optional<float> t = ContactTime(start, direction, p, i, CONTACT, best);
-      if (t && *t < best) {
-        best = *t;
-        hit.kind = ShotHit::Kind::Ball;
-        hit.path = p;
-        hit.index = i;
-      }
+    }
+  }
+  std::sort(near.begin(), near.end(), [](const NearBall& a, const NearBall& b) {
+    return a.earliest < b.earliest ||
+           (a.earliest == b.earliest &&
+            (a.path < b.path || (a.path == b.path && a.index < b.index)));
+  });
+  ShotHit hit;
+  float best = limit;
+  for (const NearBall& c : near) {
+    if (c.earliest > best) {
+      break;  // this one and all after it are touched later than the hit, if at all
+    }
+    const BoardBall& ball = board_.paths[c.path].balls[c.index];
+    if (OutOfReach(start, direction, ball, CONTACT, best)) {
+      continue;
+    }
+    const std::optional<float> t = ContactTime(start, direction, c.path, c.index, CONTACT, best);
+    // In the same frame as the hit so far, the ball listed first wins.
+    const bool listedFirst = hit.kind == ShotHit::Kind::Ball &&
+                             (c.path < hit.path || (c.path == hit.path && c.index < hit.index));
+    if (t && (*t < best || (*t == best && listedFirst))) {
+      best = *t;
+      hit.kind = ShotHit::Kind::Ball;
+      hit.path = c.path;
+      hit.index = c.index;
     }
   }
   const Vec3 velocity = direction * board_.cannon.shotSpeed;
