@@ -240,18 +240,23 @@ bool ShotPlanner::ItemClear(const Vec3& start, const Vec3& direction, const Shot
 
 bool ShotPlanner::InsertsAhead(int path, float targetAlong, const Vec3& shotAt,
                                const Vec3& direction) const {
+  const auto [a, b] = Slots(path, targetAlong);
+  return InsertsAhead(a, b, shotAt, direction);
+}
+
+std::pair<Vec3, Vec3> ShotPlanner::Slots(int path, float targetAlong) const {
   const BoardPath& p = board_.paths[path];
   const Vec3 target = p.PointAt(targetAlong);
-  Vec3 a, b;
   if (targetAlong + SLOT <= p.Length() && targetAlong - SLOT >= 0) {
-    a = p.PointAt(targetAlong + SLOT);
-    b = p.PointAt(targetAlong - SLOT);
-  } else {
-    // Past an end of the path the slots lie straight along its direction.
-    const Vec3 d = p.TangentAt(targetAlong);
-    a = target + d * SLOT;
-    b = target - d * SLOT;
+    return {p.PointAt(targetAlong + SLOT), p.PointAt(targetAlong - SLOT)};
   }
+  // Past an end of the path the slots lie straight along its direction.
+  const Vec3 d = p.TangentAt(targetAlong);
+  return {target + d * SLOT, target - d * SLOT};
+}
+
+bool ShotPlanner::InsertsAhead(const Vec3& a, const Vec3& b, const Vec3& shotAt,
+                               const Vec3& direction) {
   const float dA = (shotAt - a).SqrLength();
   const float dB = (shotAt - b).SqrLength();
   const float angA = AngleDegrees(direction, a - shotAt);
@@ -449,9 +454,9 @@ void ShotPlanner::AddLine(const Vec3& start, const Vec3& direction,
     }
     const Vec3 later =
         line.hit.shotAt + direction * (board_.cannon.shotSpeed * ShotFlight::FRAME / 2);
-    line.aheadAtTouch =
-        InsertsAhead(line.hit.path, line.hit.targetAlong, line.hit.shotAt, direction);
-    line.aheadLater = InsertsAhead(line.hit.path, line.hit.targetAlong, later, direction);
+    const auto [a, b] = Slots(line.hit.path, line.hit.targetAlong);
+    line.aheadAtTouch = InsertsAhead(a, b, line.hit.shotAt, direction);
+    line.aheadLater = InsertsAhead(a, b, later, direction);
   }
   lines.push_back(line);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "chain/SphereKinds.h"
@@ -83,6 +84,10 @@ class ShotPlanner {
   // How much removing or adding a ball at `along` on `path` matters: more near the hole while
   // the front ball is close to it.
   float Weight(int path, float along) const;
+  // The slots ahead of and behind a ball at path distance `targetAlong` of `path`.
+  std::pair<Vec3, Vec3> Slots(int path, float targetAlong) const;
+  // InsertsAhead between the slots `a` (ahead) and `b` (behind).
+  static bool InsertsAhead(const Vec3& a, const Vec3& b, const Vec3& shotAt, const Vec3& direction);
   using NearBall = ShotFlight::NearBall;
   // FlightClear for a line known to touch its ball first at `reach` seconds; `near` holds
   // every ball the line may come within the clearance of (see ShotFlight::Cast).

@@ -21,6 +21,38 @@ void BoardPath::Measure() {
   for (std::size_t i = 1; i < waypoints.size(); ++i) {
     startDistance[i] = startDistance[i - 1] + Distance(waypoints[i - 1], waypoints[i]);
   }
+  stretchSegment.clear();
+  stretchLength = waypoints.size() >= 2 ? Length() / float(waypoints.size() - 1) : 0;
+  if (!(stretchLength > 0) || !std::isfinite(Length())) {
+    return;  // nothing to split: the search stays binary
+  }
+  int segment = 0;
+  for (std::size_t k = 0; k + 1 < waypoints.size(); ++k) {
+    const float from = float(k) * stretchLength;
+    while (segment + 1 < int(waypoints.size()) && startDistance[segment + 1] <= from) {
+      ++segment;
+    }
+    stretchSegment.push_back(segment);
+  }
+}
+
+int BoardPath::SegmentAt(float along) const {
+  const int last = int(waypoints.size()) - 2;
+  if (stretchSegment.empty() || std::isnan(along)) {
+    const auto after = std::upper_bound(startDistance.begin(), startDistance.end(), along);
+    return std::clamp(int(after - startDistance.begin()) - 1, 0, last);
+  }
+  // From the segment at its stretch's start, a step or two either way finds the last way
+  // point at or before it: the one a binary search finds.
+  const float stretch = std::clamp(along / stretchLength, 0.0f, float(stretchSegment.size() - 1));
+  int k = stretchSegment[std::size_t(stretch)];
+  while (k > 0 && startDistance[k] > along) {
+    --k;
+  }
+  while (k + 1 < int(startDistance.size()) && startDistance[k + 1] <= along) {
+    ++k;
+  }
+  return std::min(k, last);
 }
 
 float BoardPath::Length() const {
@@ -32,8 +64,7 @@ Vec3 BoardPath::PointAt(float along) const {
     return waypoints.empty() ? Vec3{} : waypoints.front();
   }
   along = std::clamp(along, 0.0f, Length());
-  const auto after = std::upper_bound(startDistance.begin(), startDistance.end(), along);
-  const int k = std::clamp(int(after - startDistance.begin()) - 1, 0, int(waypoints.size()) - 2);
+  const int k = SegmentAt(along);
   const Vec3 step = waypoints[k + 1] - waypoints[k];
   const float length = startDistance[k + 1] - startDistance[k];
   return length > 0 ? waypoints[k] + step * ((along - startDistance[k]) / length) : waypoints[k];
@@ -43,8 +74,7 @@ Vec3 BoardPath::TangentAt(float along) const {
   if (waypoints.size() < 2) {
     return {};
   }
-  const auto after = std::upper_bound(startDistance.begin(), startDistance.end(), along);
-  const int k = std::clamp(int(after - startDistance.begin()) - 1, 0, int(waypoints.size()) - 2);
+  const int k = SegmentAt(along);
   return (waypoints[k + 1] - waypoints[k]).Normalized();
 }
 
@@ -363,6 +393,8 @@ void ReadWaypoints(const std::vector<Vec3>& waypoints, int index, BoardPath& pat
   }
   path.waypoints = measured.flat.waypoints;
   path.startDistance = measured.flat.startDistance;
+  path.stretchSegment = measured.flat.stretchSegment;
+  path.stretchLength = measured.flat.stretchLength;
 }
 
 std::optional<SphereType> TypeIn(const Slot& slot, int& colorIndex) {

@@ -32,9 +32,13 @@ struct BoardBall {
 struct BoardPath {
   std::vector<Vec3> waypoints;
   std::vector<float> startDistance;  // path length from way point 0 to each way point
+  // For stretches of equal path distance, about a segment long each, the segment their start
+  // lies on: where the search for a distance's segment begins (empty: a binary search).
+  std::vector<int> stretchSegment;
+  float stretchLength = 0;
   std::vector<BoardBall> balls;
 
-  // Fills startDistance from the way points.
+  // Fills startDistance and the stretches from the way points.
   void Measure();
   float Length() const;
   // The point `along` from the start, clamped to the path.
@@ -49,6 +53,11 @@ struct BoardPath {
   float SpeedAfter(int index, float seconds) const;
   // Where ball `index` will be after `seconds`.
   Vec3 Predict(int index, float seconds) const;
+
+ private:
+  // The segment (after way point k) a path distance lies on: the last way point at or before
+  // it, kept to the segments there are.
+  int SegmentAt(float along) const;
 };
 
 // A pick-up item: a shot that touches it collects it.
