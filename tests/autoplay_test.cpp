@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +123,36 @@ TEST(AutoPlayFlight, CastFindsTheFirstBallTheShotTouchesAndWhereItTouches) {
   // Aimed off to the side it leaves the board untouched.
   const Vec3 away = Vec3{-1, 0.2f, 0}.Normalized();
   EXPECT_EQ(planner.Cast(planner.StartFor(away, 0), away).kind, ShotHit::Kind::None);
+}
+
+TEST(AutoPlayFlight, OfTwoBallsTouchedInOneFrameTheOneListedFirstIsTheHit) {
+  // The second ball stands a little nearer along the line but farther aside, so it could be
+  // touched sooner, yet both are touched in the same frame.
+  Board board = LineBoard({}, Type::Sphere1);
+  board.paths.clear();
+  board.paths.push_back(Obstacle({0, 2, 0}));
+  board.paths.push_back(Obstacle({0.3f, 1.95f, 0}));
+  const ShotFlight flight(board);
+  const Vec3 start = flight.StartFor(UP, 0);
+  const auto first = flight.ContactTime(start, UP, 0, 0, ShotFlight::CONTACT, 10);
+  const auto second = flight.ContactTime(start, UP, 1, 0, ShotFlight::CONTACT, 10);
+  ASSERT_TRUE(first && second);
+  ASSERT_EQ(*first, *second);
+  EXPECT_EQ(flight.Cast(start, UP).path, 0);
+  std::swap(board.paths[0], board.paths[1]);
+  EXPECT_EQ(ShotFlight(board).Cast(start, UP).path, 0);
+}
+
+TEST(AutoPlayFlight, ABallAtTheReachFromTheLineIsNearItAndOneJustBeyondIsFar) {
+  // Far means the distance from the line, as rounded, is over the reach: the edge must fall
+  // where that rounding puts it, across many distances.
+  for (float aside = 0.3f; aside < 0.7f; aside += 0.0137f) {
+    BoardBall ball;
+    ball.position = {aside, 1, 0};
+    const float distance = std::sqrt(aside * aside);
+    EXPECT_FALSE(ShotFlight::FarFromLine({}, UP, ball, distance, 1)) << aside;
+    EXPECT_TRUE(ShotFlight::FarFromLine({}, UP, ball, std::nextafter(distance, 0.0f), 1)) << aside;
+  }
 }
 
 TEST(AutoPlayFlight, AMovingTargetIsLedByItsSpeedAndTheLedLineHitsIt) {
@@ -402,6 +434,43 @@ TEST(AutoPlayDriver, TheSameSeedGivesTheSameShots) {
 // The board reading keeps each path's measured way points from one reading to the next: a
 // level played after another reads its own paths, and a ball led by the one before it in the
 // list moves with it.
+// Way points far apart and close together, one repeated: every distance, at a way point, just
+// either side of one, before the start and past the end, lies on the segment it should.
+TEST(AutoPlayBoard, APointOfThePathLiesOnTheSegmentItsDistanceFallsIn) {
+  BoardPath path;
+  path.waypoints = {{0, 0, 0},    {4, 0, 0},    {4, 0.1f, 0}, {4, 0.1f, 0},
+                    {4, 0.2f, 0}, {4, 3.2f, 0}, {0, 3.2f, 0}, {0, 3.3f, 0}};
+  path.Measure();
+  std::vector<float> distances{-1, 0, path.Length(), path.Length() + 1};
+  for (const float d : path.startDistance) {
+    distances.insert(distances.end(), {d, std::nextafter(d, -1.0f), std::nextafter(d, 99.0f)});
+  }
+  for (float d = 0.05f; d < path.Length(); d += 0.37f) {
+    distances.push_back(d);
+  }
+  for (const float d : distances) {
+    // The segment is the last way point at or before the distance (the first before the start,
+    // the last segment from the end on).
+    const float along = std::clamp(d, 0.0f, path.Length());
+    int k = 0;
+    while (k + 2 < int(path.waypoints.size()) && path.startDistance[k + 1] <= d) {
+      ++k;
+    }
+    int atClamped = 0;
+    while (atClamped + 2 < int(path.waypoints.size()) &&
+           path.startDistance[atClamped + 1] <= along) {
+      ++atClamped;
+    }
+    const Vec3& from = path.waypoints[atClamped];
+    const Vec3& to = path.waypoints[atClamped + 1];
+    const float length = path.startDistance[atClamped + 1] - path.startDistance[atClamped];
+    const Vec3 expected =
+        length > 0 ? from + (to - from) * ((along - path.startDistance[atClamped]) / length) : from;
+    EXPECT_EQ(path.PointAt(d), expected) << d;
+    EXPECT_EQ(path.TangentAt(d), (path.waypoints[k + 1] - path.waypoints[k]).Normalized()) << d;
+  }
+}
+
 TEST(AutoPlayBoard, EachLevelReadsItsOwnPathsAndItsSegmentsMoveTogether) {
   for (const char* level : {"chain_curve.json", "chain_two_paths.json", "chain_curve.json"}) {
     SCOPED_TRACE(level);

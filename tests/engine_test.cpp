@@ -368,6 +368,92 @@ TEST(ContactTest, ScatteredCirclesAndBoxesTouchExactlyAsTheirShapesDo) {
   }
 }
 
+// Several contacts that begin in one step are told in the order of the volumes' creation
+// (the older volume of each pair first), not in their order across the board, whichever way
+// the step finds its pairs.
+TEST(ContactTest, ContactsBegunTogetherAreToldInTheOrderTheVolumesWereMade) {
+  for (const int others : {0, 70}) {
+    SCOPED_TRACE(others);
+    World world;
+    std::vector<std::string> log;
+    std::vector<GameObject*> balls;
+    for (const char* name : {"a", "b", "c", "d"}) {
+      GameObject* obj = world.CreateObject(name);
+      obj->AddComponent<Recorder>(&log, name);
+      Collider::AddCircle(*obj, 0.27f);
+      obj->SetPosition({float(balls.size()) * 3, 0, 0});
+      balls.push_back(obj);
+    }
+    for (int i = 0; i < others; ++i) {
+      Collider::AddCircle(*world.CreateObject("other"), 0.27f)
+          ->gameObject()
+          ->SetPosition({float(i % 10) * 2, 20 + float(i / 10) * 2, 0});
+    }
+    world.Step();
+    log.clear();
+    // Left to right c, d, a, b: c and d, d and a, a and b touch.
+    for (const auto& [ball, x] :
+         {std::pair{balls[2], -0.5f}, {balls[3], 0.0f}, {balls[0], 0.5f}, {balls[1], 1.0f}}) {
+      ball->SetPosition({x, 0, 0});
+    }
+    world.Step();
+    std::vector<std::string> begun;
+    for (const std::string& e : log) {
+      if (e.find(".Enter.") != std::string::npos) {
+        begun.push_back(e);
+      }
+    }
+    EXPECT_EQ(begun, (std::vector<std::string>{"a.Enter.b", "b.Enter.a", "a.Enter.d", "d.Enter.a",
+                                               "c.Enter.d", "d.Enter.c"}));
+  }
+}
+
+// Volumes that wander past one another, step after step, some going and new ones coming: each
+// step's contacts are exactly the touching pairs, though the step reuses its last order.
+TEST(ContactTest, WanderingVolumesTouchExactlyAsTheyStandEveryStep) {
+  World world;
+  std::uint32_t seed = 777;
+  auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % std::uint32_t(range));
+  };
+  // Positions in tenths of a unit, so no pair is within rounding of touching.
+  struct Ball {
+    GameObject* obj;
+    int x, y;
+  };
+  std::vector<Ball> balls;
+  auto add = [&] {
+    GameObject* obj = world.CreateObject("ball");
+    Collider::AddCircle(*obj, 0.26f);
+    balls.push_back({obj, next(60) - 30, next(20) - 10});
+  };
+  for (int i = 0; i < 40; ++i) {
+    add();
+  }
+  for (int step = 0; step < 120; ++step) {
+    SCOPED_TRACE(step);
+    if (step % 10 == 5) {
+      const std::size_t gone = std::size_t(next(int(balls.size())));
+      world.Destroy(balls[gone].obj);
+      balls.erase(balls.begin() + std::ptrdiff_t(gone));
+      add();
+    }
+    std::size_t touching = 0;
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+      balls[i].x += next(5) - 2;
+      balls[i].y += next(3) - 1;
+      balls[i].obj->SetPosition({float(balls[i].x) / 10, float(balls[i].y) / 10, 0});
+      for (std::size_t j = 0; j < i; ++j) {
+        const int dx = balls[i].x - balls[j].x, dy = balls[i].y - balls[j].y;
+        touching += dx * dx + dy * dy < 27.04 ? 1 : 0;  // centres closer than 0.52
+      }
+    }
+    world.Step();
+    EXPECT_EQ(world.contacts.ActiveContacts(), touching);
+  }
+}
+
 TEST(TweenTest, MoveToWithinATimeArrivesOnTime) {
   World world;
   GameObject* obj = world.CreateObject("mover");

@@ -1,6 +1,7 @@
 #include "engine/Contacts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 
@@ -80,9 +81,33 @@ bool ContactSystem::BoundsApart(const Volume& a, const Volume& b) {
   return a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY;
 }
 
-void ContactSystem::Test(const Volume& older, const Volume& newer) {
-  if (older.collider->gameObject() != newer.collider->gameObject() && Overlap(older, newer)) {
-    found_.emplace_back(older.id, newer.id);
+void ContactSystem::Test(std::uint32_t older, std::uint32_t newer) {
+  const Volume& a = volumes_[older];
+  const Volume& b = volumes_[newer];
+  if (a.collider->gameObject() != b.collider->gameObject() && Overlap(a, b)) {
+    touching_.push_back(std::uint64_t(older) << 32 | newer);
+  }
+}
+
+void ContactSystem::SortFound() {
+  // Volumes are in id order, so pairs of volumes in order are pairs of ids in order. Up to 64
+  // volumes, each volume's newer partners are bits of one word, read out lowest first.
+  found_.clear();
+  if (volumes_.size() <= 64) {
+    partners_.assign(volumes_.size(), 0);
+    for (const std::uint64_t pair : touching_) {
+      partners_[pair >> 32] |= std::uint64_t(1) << (pair & 63);
+    }
+    for (std::size_t older = 0; older < partners_.size(); ++older) {
+      for (std::uint64_t bits = partners_[older]; bits != 0; bits &= bits - 1) {
+        found_.emplace_back(volumes_[older].id, volumes_[std::countr_zero(bits)].id);
+      }
+    }
+    return;
+  }
+  std::sort(touching_.begin(), touching_.end());
+  for (const std::uint64_t pair : touching_) {
+    found_.emplace_back(volumes_[pair >> 32].id, volumes_[pair & 0xffffffffu].id);
   }
 }
 
@@ -90,21 +115,45 @@ void ContactSystem::FindPairsBySweep() {
   // Sweep along x: in order of their left edges, each volume is tested against those whose left
   // edge comes before its right one. These are the same pairs the grid finds, without building
   // it. A volume with undefined bounds touches nothing and stays out of the order.
-  order_.clear();
+  // Volumes move little from one step to the next, so last step's order, by each collider's
+  // place in it, is nearly this one's and is sorted again by insertion.
+  placed_.assign(order_.size(), NOT_PLACED);
   for (std::uint32_t i = 0; i < volumes_.size(); ++i) {
-    if (volumes_[i].minX <= volumes_[i].maxX && volumes_[i].minY <= volumes_[i].maxY) {
+    const Volume& v = volumes_[i];
+    if (!(v.minX <= v.maxX && v.minY <= v.maxY)) {
+      continue;
+    }
+    const std::uint32_t rank = v.collider->sweepRank_;
+    if (rank < placed_.size() && placed_[rank] == NOT_PLACED) {
+      placed_[rank] = i;
+    } else {
+      placed_.push_back(i);  // new to the sweep, or its place taken: it sorts in from the end
+    }
+  }
+  order_.clear();
+  for (const std::uint32_t i : placed_) {
+    if (i != NOT_PLACED) {
       order_.push_back(i);
     }
   }
-  std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return volumes_[a].minX < volumes_[b].minX;
-  });
+  for (std::size_t k = 1; k < order_.size(); ++k) {
+    const std::uint32_t moving = order_[k];
+    const float left = volumes_[moving].minX;
+    std::size_t j = k;
+    for (; j > 0 && left < volumes_[order_[j - 1]].minX; --j) {
+      order_[j] = order_[j - 1];
+    }
+    order_[j] = moving;
+  }
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    volumes_[order_[k]].collider->sweepRank_ = std::uint32_t(k);
+  }
   for (std::size_t i = 0; i < order_.size(); ++i) {
     const Volume& a = volumes_[order_[i]];
     for (std::size_t j = i + 1; j < order_.size() && volumes_[order_[j]].minX < a.maxX; ++j) {
       const Volume& b = volumes_[order_[j]];
       if (!BoundsApart(a, b)) {
-        Test(volumes_[std::min(order_[i], order_[j])], volumes_[std::max(order_[i], order_[j])]);
+        Test(std::min(order_[i], order_[j]), std::max(order_[i], order_[j]));
       }
     }
   }
@@ -137,7 +186,7 @@ void ContactSystem::FindPairsInGrid() {
   std::sort(cells_.begin(), cells_.end());
 
   auto test = [this](std::uint32_t ia, std::uint32_t ib) {
-    Test(volumes_[std::min(ia, ib)], volumes_[std::max(ia, ib)]);
+    Test(std::min(ia, ib), std::max(ia, ib));
   };
   for (std::size_t begin = 0; begin < cells_.size();) {
     std::size_t end = begin + 1;
@@ -188,13 +237,13 @@ void ContactSystem::Step(World& world) {
   }
   // colliders_ is in creation order, so volumes_ is sorted by id.
 
-  found_.clear();
+  touching_.clear();
   if (volumes_.size() <= ALL_PAIRS_VOLUMES) {
     FindPairsBySweep();
   } else {
     FindPairsInGrid();
   }
-  std::sort(found_.begin(), found_.end());
+  SortFound();
 
   std::vector<PairKey> ended, begun;
   std::set_difference(current_.begin(), current_.end(), found_.begin(), found_.end(),

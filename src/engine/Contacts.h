@@ -22,6 +22,11 @@ class Collider : public Component {
   Collider() = default;
   static Collider* AddCircle(GameObject& obj, float radius);
   static Collider* AddBox(GameObject& obj, const Vec3& halfSize);
+
+ private:
+  friend class ContactSystem;
+  // Its place in the contact step's last sweep along x (none before its first).
+  std::uint32_t sweepRank_ = ~std::uint32_t(0);
 };
 
 // Finds overlapping trigger volumes once a frame and tells both objects when a contact begins
@@ -50,8 +55,10 @@ class ContactSystem {
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
   static bool Overlap(const Volume& a, const Volume& b);
   static bool BoundsApart(const Volume& a, const Volume& b);
-  // Adds the pair to found_ when the two volumes touch; `older` was created first.
-  void Test(const Volume& older, const Volume& newer);
+  // Adds the pair to touching_ when the two volumes touch; `older` was created first.
+  void Test(std::uint32_t older, std::uint32_t newer);
+  // Fills found_ from touching_, in the order of the ids.
+  void SortFound();
   // Broad phase: a sweep along x for a few volumes, or a grid for many.
   void FindPairsBySweep();
   void FindPairsInGrid();
@@ -63,9 +70,15 @@ class ContactSystem {
   std::vector<std::pair<std::int64_t, std::uint32_t>> cells_;
   std::vector<std::uint32_t> big_;    // volumes too large for the grid
   std::vector<std::uint32_t> order_;  // volumes by their left edges, for the sweep
+  // Volumes by their colliders' places in the last sweep, then those new to it.
+  std::vector<std::uint32_t> placed_;
+  static constexpr std::uint32_t NOT_PLACED = ~std::uint32_t(0);
   // Up to this many volumes, a sweep along x costs less than building the grid.
   static constexpr std::size_t ALL_PAIRS_VOLUMES = 64;
   static constexpr int BIG_VOLUME_CELLS = 64;
+  // Touching pairs of this step by volume: the older one's index in the high half.
+  std::vector<std::uint64_t> touching_;
+  std::vector<std::uint64_t> partners_;  // by volume: a bit for each newer one it touches
   std::vector<PairKey> found_;
   // Contacts of the previous frame, sorted, by the two volumes' component ids (older first).
   std::vector<PairKey> current_;

@@ -196,42 +196,43 @@ bool ShotPlanner::FlightClear(const Vec3& start, const Vec3& direction, int path
   if (!reach) {
     return false;
   }
+  flight_.Cast(start, direction, CONTACT + CLEARANCE, near_);
+  return ClearUntil(start, direction, path, index, *reach, near_);
+}
+
+bool ShotPlanner::ClearUntil(const Vec3& start, const Vec3& direction, int path, int index,
+                             float reach, const std::vector<NearBall>& near) const {
   // Another ball touched in the same frame may be the one the game sees first.
   const float wide = CONTACT + CLEARANCE;
-  for (int p = 0; p < int(board_.paths.size()); ++p) {
-    const BoardPath& other = board_.paths[p];
-    for (int i = 0; i < int(other.balls.size()); ++i) {
-      if ((p == path && i == index) || !other.balls[i].hittable ||
-          flight_.OutOfReach(start, direction, other.balls[i], wide, *reach)) {
-        continue;
-      }
-      const std::optional<float> near = ContactTime(start, direction, p, i, wide, *reach);
-      if (near && (*near < *reach || ContactTime(start, direction, p, i, CONTACT, *reach))) {
-        return false;
-      }
+  for (const NearBall& n : near) {
+    if ((n.path == path && n.index == index) ||
+        flight_.OutOfReach(start, direction, board_.paths[n.path].balls[n.index], wide, reach)) {
+      continue;
+    }
+    const std::optional<float> touch = ContactTime(start, direction, n.path, n.index, wide, reach);
+    if (touch &&
+        (*touch < reach || ContactTime(start, direction, n.path, n.index, CONTACT, reach))) {
+      return false;
     }
   }
   const Vec3 velocity = direction * board_.cannon.shotSpeed;
   for (const BoardItem& item : board_.items) {
-    if (ShotFlight::ItemTime(start, velocity, item, item.radius + SHOT_RADIUS + CLEARANCE,
-                             *reach)) {
+    if (ShotFlight::ItemTime(start, velocity, item, item.radius + SHOT_RADIUS + CLEARANCE, reach)) {
       return false;
     }
   }
   return true;
 }
 
-bool ShotPlanner::ItemClear(const Vec3& start, const Vec3& direction, const ShotHit& hit) const {
+bool ShotPlanner::ItemClear(const Vec3& start, const Vec3& direction, const ShotHit& hit,
+                            const std::vector<NearBall>& near) const {
   // A ball touched in the same frame as the item may take the shot first.
   const float wide = CONTACT + CLEARANCE;
-  for (int p = 0; p < int(board_.paths.size()); ++p) {
-    const BoardPath& path = board_.paths[p];
-    for (int i = 0; i < int(path.balls.size()); ++i) {
-      if (path.balls[i].hittable &&
-          !flight_.OutOfReach(start, direction, path.balls[i], wide, hit.time) &&
-          ContactTime(start, direction, p, i, wide, hit.time)) {
-        return false;
-      }
+  for (const NearBall& n : near) {
+    if (!flight_.OutOfReach(start, direction, board_.paths[n.path].balls[n.index], wide,
+                            hit.time) &&
+        ContactTime(start, direction, n.path, n.index, wide, hit.time)) {
+      return false;
     }
   }
   return true;
@@ -239,18 +240,23 @@ bool ShotPlanner::ItemClear(const Vec3& start, const Vec3& direction, const Shot
 
 bool ShotPlanner::InsertsAhead(int path, float targetAlong, const Vec3& shotAt,
                                const Vec3& direction) const {
+  const auto [a, b] = Slots(path, targetAlong);
+  return InsertsAhead(a, b, shotAt, direction);
+}
+
+std::pair<Vec3, Vec3> ShotPlanner::Slots(int path, float targetAlong) const {
   const BoardPath& p = board_.paths[path];
   const Vec3 target = p.PointAt(targetAlong);
-  Vec3 a, b;
   if (targetAlong + SLOT <= p.Length() && targetAlong - SLOT >= 0) {
-    a = p.PointAt(targetAlong + SLOT);
-    b = p.PointAt(targetAlong - SLOT);
-  } else {
-    // Past an end of the path the slots lie straight along its direction.
-    const Vec3 d = p.TangentAt(targetAlong);
-    a = target + d * SLOT;
-    b = target - d * SLOT;
+    return {p.PointAt(targetAlong + SLOT), p.PointAt(targetAlong - SLOT)};
   }
+  // Past an end of the path the slots lie straight along its direction.
+  const Vec3 d = p.TangentAt(targetAlong);
+  return {target + d * SLOT, target - d * SLOT};
+}
+
+bool ShotPlanner::InsertsAhead(const Vec3& a, const Vec3& b, const Vec3& shotAt,
+                               const Vec3& direction) {
   const float dA = (shotAt - a).SqrLength();
   const float dB = (shotAt - b).SqrLength();
   const float angA = AngleDegrees(direction, a - shotAt);
@@ -436,19 +442,21 @@ float ShotPlanner::Value(SphereType type, int colorIndex, int path, int index, b
 
 void ShotPlanner::AddLine(const Vec3& start, const Vec3& direction,
                           std::vector<ShotLine>& lines) const {
-  ShotLine line{start, direction, Cast(start, direction)};
-  if (line.hit.kind == ShotHit::Kind::Item && !ItemClear(start, direction, line.hit)) {
+  // One look over the board finds the hit and every ball the checks below need.
+  ShotLine line{start, direction, flight_.Cast(start, direction, CONTACT + CLEARANCE, near_)};
+  if (line.hit.kind == ShotHit::Kind::Item && !ItemClear(start, direction, line.hit, near_)) {
     return;
   }
   if (line.hit.kind == ShotHit::Kind::Ball) {
-    if (!FlightClear(start, direction, line.hit.path, line.hit.index)) {
+    // The hit's contact time is the one FlightClear would find again.
+    if (!ClearUntil(start, direction, line.hit.path, line.hit.index, line.hit.time, near_)) {
       return;
     }
     const Vec3 later =
         line.hit.shotAt + direction * (board_.cannon.shotSpeed * ShotFlight::FRAME / 2);
-    line.aheadAtTouch =
-        InsertsAhead(line.hit.path, line.hit.targetAlong, line.hit.shotAt, direction);
-    line.aheadLater = InsertsAhead(line.hit.path, line.hit.targetAlong, later, direction);
+    const auto [a, b] = Slots(line.hit.path, line.hit.targetAlong);
+    line.aheadAtTouch = InsertsAhead(a, b, line.hit.shotAt, direction);
+    line.aheadLater = InsertsAhead(a, b, later, direction);
   }
   lines.push_back(line);
 }
@@ -504,7 +512,8 @@ std::vector<ShotLine> ShotPlanner::Lines() const {
   return lines;
 }
 
-float ShotPlanner::LineValue(const ShotLine& line, SphereType type, int colorIndex) const {
+float ShotPlanner::LineValue(const ShotLine& line, SphereType type, int colorIndex,
+                             ValueMemo& memo) const {
   const float bosses = BossValue(line);
   switch (line.hit.kind) {
     case ShotHit::Kind::None:
@@ -514,13 +523,24 @@ float ShotPlanner::LineValue(const ShotLine& line, SphereType type, int colorInd
     case ShotHit::Kind::Ball:
       break;
   }
-  const float atTouch = Value(type, colorIndex, line.hit.path, line.hit.index, line.aheadAtTouch);
+  // Several lines land on one ball on one side: each landing is valued once.
+  auto value = [&](bool ahead) {
+    std::vector<std::optional<float>>& known = memo[std::size_t(line.hit.path)];
+    if (known.empty()) {
+      known.resize(2 * board_.paths[std::size_t(line.hit.path)].balls.size());
+    }
+    std::optional<float>& v = known[2 * std::size_t(line.hit.index) + (ahead ? 1 : 0)];
+    if (!v) {
+      v = Value(type, colorIndex, line.hit.path, line.hit.index, ahead);
+    }
+    return *v;
+  };
+  const float atTouch = value(line.aheadAtTouch);
   if (line.aheadLater == line.aheadAtTouch) {
     return bosses + atTouch;
   }
   // Either side may happen: count on the worse.
-  return bosses +
-         std::min(atTouch, Value(type, colorIndex, line.hit.path, line.hit.index, line.aheadLater));
+  return bosses + std::min(atTouch, value(line.aheadLater));
 }
 
 float ShotPlanner::BossValue(const ShotLine& line) const {
@@ -569,8 +589,9 @@ void ShotPlanner::AddBossLines(std::vector<ShotLine>& lines) const {
 ShotPlan ShotPlanner::Best(const std::vector<ShotLine>& lines, SphereType type,
                            int colorIndex) const {
   ShotPlan best;
+  ValueMemo memo(board_.paths.size());
   for (const ShotLine& line : lines) {
-    const float score = LineValue(line, type, colorIndex);
+    const float score = LineValue(line, type, colorIndex, memo);
     if (best.action == ShotPlan::Action::Wait || score > best.score) {
       best.action = ShotPlan::Action::Fire;
       best.line = line;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "chain/SphereKinds.h"
@@ -57,8 +58,6 @@ class ShotPlanner {
   // True when the line reaches ball `index` of `path` before coming near any other ball or
   // item; pushers are passed through.
   bool FlightClear(const Vec3& start, const Vec3& direction, int path, int index) const;
-  // True when a line whose first touch is an item (`hit`) comes near no ball until then.
-  bool ItemClear(const Vec3& start, const Vec3& direction, const ShotHit& hit) const;
   // The side the game inserts a shot at `shotAt`, flying along `direction`, that touched the
   // ball at path distance `targetAlong` of `path`: true for ahead of it.
   bool InsertsAhead(int path, float targetAlong, const Vec3& shotAt, const Vec3& direction) const;
@@ -85,9 +84,23 @@ class ShotPlanner {
   // How much removing or adding a ball at `along` on `path` matters: more near the hole while
   // the front ball is close to it.
   float Weight(int path, float along) const;
+  // The slots ahead of and behind a ball at path distance `targetAlong` of `path`.
+  std::pair<Vec3, Vec3> Slots(int path, float targetAlong) const;
+  // InsertsAhead between the slots `a` (ahead) and `b` (behind).
+  static bool InsertsAhead(const Vec3& a, const Vec3& b, const Vec3& shotAt, const Vec3& direction);
+  using NearBall = ShotFlight::NearBall;
+  // FlightClear for a line known to touch its ball first at `reach` seconds; `near` holds
+  // every ball the line may come within the clearance of (see ShotFlight::Cast).
+  bool ClearUntil(const Vec3& start, const Vec3& direction, int path, int index, float reach,
+                  const std::vector<NearBall>& near) const;
+  // True when a line whose first touch is an item (`hit`) comes near no ball until then.
+  bool ItemClear(const Vec3& start, const Vec3& direction, const ShotHit& hit,
+                 const std::vector<NearBall>& near) const;
   // Adds the line when it touches something cleanly or leaves the board.
   void AddLine(const Vec3& start, const Vec3& direction, std::vector<ShotLine>& lines) const;
-  float LineValue(const ShotLine& line, SphereType type, int colorIndex) const;
+  // Values of landings for one ball kind, by path, then ball and side (ahead second).
+  using ValueMemo = std::vector<std::vector<std::optional<float>>>;
+  float LineValue(const ShotLine& line, SphereType type, int colorIndex, ValueMemo& memo) const;
   // What the bosses a line flies through on its way are worth.
   float BossValue(const ShotLine& line) const;
   // Lines at each boss, leading it, whatever they touch after it.
@@ -102,4 +115,5 @@ class ShotPlanner {
   ShotFlight flight_;
   // Black balls go only with special balls, which come from items: plans lean toward both.
   bool blackOnBoard_ = false;
+  mutable std::vector<NearBall> near_;  // AddLine's working list, kept for its memory
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
@@ -42,7 +44,7 @@ struct KindLesson {
   Guide::Type type;
   bool (*is)(const Sphere&);
 };
-const KindLesson KIND_LESSONS[] = {
+constexpr KindLesson KIND_LESSONS[] = {
     {Guide::Type::BoosterBall, [](const Sphere& s) { return s.isBallHasBooster; }},
     {Guide::Type::HiddenBall, [](const Sphere& s) { return s.type == SphereType::Hidden; }},
     {Guide::Type::StoneBall, [](const Sphere& s) { return s.type == SphereType::Convat; }},
@@ -59,24 +61,32 @@ bool InView(const Sphere& ball) {
          p.y >= TrackRules::BOTTOM && p.y <= TrackRules::TOP;
 }
 
+// The kind lessons a ball is a kind of, a bit for each by its place in KIND_LESSONS; the table
+// is unrolled, so each test is made in place.
+std::uint32_t KindsOf(const Sphere& ball) {
+  return [&ball]<std::size_t... I>(std::index_sequence<I...>) {
+    return ((std::uint32_t(KIND_LESSONS[I].is(ball)) << I) | ...);
+  }
+  (std::make_index_sequence<std::size(KIND_LESSONS)>{});
+}
+
 // Which kind lessons have a ball of their kind in view, by their place in KIND_LESSONS: one
 // look over the balls for them all.
 std::array<bool, std::size(KIND_LESSONS)> LessonsInView() {
-  std::array<bool, std::size(KIND_LESSONS)> seen{};
+  std::uint32_t seen = 0;
   for (const SphereController* controller : SphereController::All()) {
     for (const Sphere* ball : controller->spheres) {
-      std::optional<bool> inView;
-      for (std::size_t i = 0; i < seen.size(); ++i) {
-        if (!seen[i] && KIND_LESSONS[i].is(*ball)) {
-          if (!inView) {
-            inView = InView(*ball);
-          }
-          seen[i] = *inView;
-        }
+      const std::uint32_t kinds = KindsOf(*ball) & ~seen;
+      if (kinds != 0 && InView(*ball)) {
+        seen |= kinds;
       }
     }
   }
-  return seen;
+  std::array<bool, std::size(KIND_LESSONS)> inView{};
+  for (std::size_t i = 0; i < inView.size(); ++i) {
+    inView[i] = (seen >> i & 1) != 0;
+  }
+  return inView;
 }
 
 bool OnRail() {

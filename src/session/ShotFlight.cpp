@@ -21,6 +21,38 @@ void BoardPath::Measure() {
   for (std::size_t i = 1; i < waypoints.size(); ++i) {
     startDistance[i] = startDistance[i - 1] + Distance(waypoints[i - 1], waypoints[i]);
   }
+  stretchSegment.clear();
+  stretchLength = waypoints.size() >= 2 ? Length() / float(waypoints.size() - 1) : 0;
+  if (!(stretchLength > 0) || !std::isfinite(Length())) {
+    return;  // nothing to split: the search stays binary
+  }
+  int segment = 0;
+  for (std::size_t k = 0; k + 1 < waypoints.size(); ++k) {
+    const float from = float(k) * stretchLength;
+    while (segment + 1 < int(waypoints.size()) && startDistance[segment + 1] <= from) {
+      ++segment;
+    }
+    stretchSegment.push_back(segment);
+  }
+}
+
+int BoardPath::SegmentAt(float along) const {
+  const int last = int(waypoints.size()) - 2;
+  if (stretchSegment.empty() || std::isnan(along)) {
+    const auto after = std::upper_bound(startDistance.begin(), startDistance.end(), along);
+    return std::clamp(int(after - startDistance.begin()) - 1, 0, last);
+  }
+  // From the segment at its stretch's start, a step or two either way finds the last way
+  // point at or before it: the one a binary search finds.
+  const float stretch = std::clamp(along / stretchLength, 0.0f, float(stretchSegment.size() - 1));
+  int k = stretchSegment[std::size_t(stretch)];
+  while (k > 0 && startDistance[k] > along) {
+    --k;
+  }
+  while (k + 1 < int(startDistance.size()) && startDistance[k + 1] <= along) {
+    ++k;
+  }
+  return std::min(k, last);
 }
 
 float BoardPath::Length() const {
@@ -32,8 +64,7 @@ Vec3 BoardPath::PointAt(float along) const {
     return waypoints.empty() ? Vec3{} : waypoints.front();
   }
   along = std::clamp(along, 0.0f, Length());
-  const auto after = std::upper_bound(startDistance.begin(), startDistance.end(), along);
-  const int k = std::clamp(int(after - startDistance.begin()) - 1, 0, int(waypoints.size()) - 2);
+  const int k = SegmentAt(along);
   const Vec3 step = waypoints[k + 1] - waypoints[k];
   const float length = startDistance[k + 1] - startDistance[k];
   return length > 0 ? waypoints[k] + step * ((along - startDistance[k]) / length) : waypoints[k];
@@ -43,8 +74,7 @@ Vec3 BoardPath::TangentAt(float along) const {
   if (waypoints.size() < 2) {
     return {};
   }
-  const auto after = std::upper_bound(startDistance.begin(), startDistance.end(), along);
-  const int k = std::clamp(int(after - startDistance.begin()) - 1, 0, int(waypoints.size()) - 2);
+  const int k = SegmentAt(along);
   return (waypoints[k + 1] - waypoints[k]).Normalized();
 }
 
@@ -127,7 +157,7 @@ std::optional<float> ShotFlight::ContactTime(const Vec3& start, const Vec3& dire
   const Vec3 shotVelocity = direction * board_.cannon.shotSpeed;
   // A first guess with the ball moving straight along its path's direction where it is now...
   std::optional<float> t = EnterTime(
-      start - ball.position, shotVelocity - p.TangentAt(ball.along) * ball.pathSpeed, reach);
+      start - ball.position, shotVelocity - TangentNow(path, index) * ball.pathSpeed, reach);
   if (!t) {
     return std::nullopt;
   }
@@ -183,10 +213,22 @@ bool ShotFlight::FarFromLine(const Vec3& start, const Vec3& direction, const Boa
                              float reach, float limit) {
   const Vec3 rel = ball.position - start;
   const float s = Dot(rel, direction);
-  const float side = (rel - direction * s).Length();
   const float margin =
       std::max(std::fabs(ball.pathSpeed), std::fabs(ball.finalSpeed)) * limit + reach;
-  return side > margin || s < -margin;
+  if (s < -margin) {
+    return true;
+  }
+  // Whether the distance from the line is over the margin, told from its square (exact in
+  // double) without the root, but where the root's rounding could decide.
+  const float square = (rel - direction * s).SqrLength();
+  const double marginSquare = double(margin) * double(margin);
+  if (margin > 0 && double(square) > marginSquare * (1 + 1e-6)) {
+    return true;
+  }
+  if (margin > 0 && double(square) <= marginSquare) {
+    return false;
+  }
+  return std::sqrt(square) > margin;
 }
 
 bool ShotFlight::OutOfReach(const Vec3& start, const Vec3& direction, const BoardBall& ball,
@@ -222,26 +264,74 @@ std::optional<float> ShotFlight::ItemTime(const Vec3& start, const Vec3& velocit
   return std::nullopt;
 }
 
+const Vec3& ShotFlight::TangentNow(int path, int index) const {
+  if (tangents_.empty()) {
+    tangents_.resize(board_.paths.size());
+  }
+  std::vector<Vec3>& known = tangents_[std::size_t(path)];
+  const BoardPath& p = board_.paths[std::size_t(path)];
+  if (known.empty()) {
+    known.reserve(p.balls.size());
+    for (const BoardBall& ball : p.balls) {
+      known.push_back(p.TangentAt(ball.along));
+    }
+  }
+  return known[std::size_t(index)];
+}
+
+float ShotFlight::EarliestContact(const Vec3& start, const Vec3& direction, const BoardBall& ball,
+                                  float reach) const {
+  // Within a unit of slack, as OutOfReach, so rounding never puts a ball after its contact.
+  constexpr float SLACK = 1;
+  const float closing =
+      board_.cannon.shotSpeed + std::max(std::fabs(ball.pathSpeed), std::fabs(ball.finalSpeed));
+  const float ahead = Dot(ball.position - start, direction);
+  return closing > 0 ? (ahead - reach - SLACK) / closing : 0;
+}
+
 ShotHit ShotFlight::Cast(const Vec3& start, const Vec3& direction) const {
+  return Cast(start, direction, CONTACT, near_);
+}
+
+ShotHit ShotFlight::Cast(const Vec3& start, const Vec3& direction, float reach,
+                         std::vector<NearBall>& near) const {
   const float limit = ExitTime(start, direction);
-  ShotHit hit;
-  float best = limit;
+  // The balls within reach, tried in the order they could first be touched: once one is hit,
+  // every ball that cannot be touched before it is passed over without a look.
+  near.clear();
   for (int p = 0; p < int(board_.paths.size()); ++p) {
     const BoardPath& path = board_.paths[p];
     for (int i = 0; i < int(path.balls.size()); ++i) {
       const BoardBall& ball = path.balls[i];
-      // Only a ball touched before the nearest so far can be the hit, so `best` bounds the
-      // search as well as the choice.
-      if (!ball.hittable || OutOfReach(start, direction, ball, CONTACT, best)) {
-        continue;
+      if (ball.hittable && !OutOfReach(start, direction, ball, reach, limit)) {
+        near.push_back({EarliestContact(start, direction, ball, CONTACT), p, i});
       }
-      const std::optional<float> t = ContactTime(start, direction, p, i, CONTACT, best);
-      if (t && *t < best) {
-        best = *t;
-        hit.kind = ShotHit::Kind::Ball;
-        hit.path = p;
-        hit.index = i;
-      }
+    }
+  }
+  std::sort(near.begin(), near.end(), [](const NearBall& a, const NearBall& b) {
+    return a.earliest < b.earliest ||
+           (a.earliest == b.earliest &&
+            (a.path < b.path || (a.path == b.path && a.index < b.index)));
+  });
+  ShotHit hit;
+  float best = limit;
+  for (const NearBall& c : near) {
+    if (c.earliest > best) {
+      break;  // this one and all after it are touched later than the hit, if at all
+    }
+    const BoardBall& ball = board_.paths[c.path].balls[c.index];
+    if (OutOfReach(start, direction, ball, CONTACT, best)) {
+      continue;
+    }
+    const std::optional<float> t = ContactTime(start, direction, c.path, c.index, CONTACT, best);
+    // In the same frame as the hit so far, the ball listed first wins.
+    const bool listedFirst = hit.kind == ShotHit::Kind::Ball &&
+                             (c.path < hit.path || (c.path == hit.path && c.index < hit.index));
+    if (t && (*t < best || (*t == best && listedFirst))) {
+      best = *t;
+      hit.kind = ShotHit::Kind::Ball;
+      hit.path = c.path;
+      hit.index = c.index;
     }
   }
   const Vec3 velocity = direction * board_.cannon.shotSpeed;
@@ -303,6 +393,8 @@ void ReadWaypoints(const std::vector<Vec3>& waypoints, int index, BoardPath& pat
   }
   path.waypoints = measured.flat.waypoints;
   path.startDistance = measured.flat.startDistance;
+  path.stretchSegment = measured.flat.stretchSegment;
+  path.stretchLength = measured.flat.stretchLength;
 }
 
 std::optional<SphereType> TypeIn(const Slot& slot, int& colorIndex) {

@@ -32,9 +32,13 @@ struct BoardBall {
 struct BoardPath {
   std::vector<Vec3> waypoints;
   std::vector<float> startDistance;  // path length from way point 0 to each way point
+  // For stretches of equal path distance, about a segment long each, the segment their start
+  // lies on: where the search for a distance's segment begins (empty: a binary search).
+  std::vector<int> stretchSegment;
+  float stretchLength = 0;
   std::vector<BoardBall> balls;
 
-  // Fills startDistance from the way points.
+  // Fills startDistance and the stretches from the way points.
   void Measure();
   float Length() const;
   // The point `along` from the start, clamped to the path.
@@ -49,6 +53,11 @@ struct BoardPath {
   float SpeedAfter(int index, float seconds) const;
   // Where ball `index` will be after `seconds`.
   Vec3 Predict(int index, float seconds) const;
+
+ private:
+  // The segment (after way point k) a path distance lies on: the last way point at or before
+  // it, kept to the segments there are.
+  int SegmentAt(float along) const;
 };
 
 // A pick-up item: a shot that touches it collects it.
@@ -112,9 +121,20 @@ class ShotFlight {
 
   // Where a shot along `direction` leaves the cannon; a rail cannon first jumps to `railX`.
   Vec3 StartFor(const Vec3& direction, float railX) const;
+  // A ball a shot may come near, and a time before which it cannot touch it.
+  struct NearBall {
+    float earliest;
+    int path, index;
+  };
   // The first ball or item the shot touches before leaving the board; balls the board marks
-  // as not hittable are passed through.
+  // as not hittable are passed through. Of two balls touched in the same frame, the one
+  // listed first on the board is the hit.
   ShotHit Cast(const Vec3& start, const Vec3& direction) const;
+  // Cast, leaving in `near` every hittable ball the shot may come within `reach` (at least
+  // the contact distance) of before it leaves the board: any other ball is out of reach
+  // (OutOfReach) at that distance or less, within any time until then.
+  ShotHit Cast(const Vec3& start, const Vec3& direction, float reach,
+               std::vector<NearBall>& near) const;
   // Earliest contact time of the shot with ball `index` of `path` closer than `reach`, within
   // `limit` seconds; none when the shot passes by. Contacts are seen once a frame, after the
   // shot and the chains have moved, so the time is a whole number of frames.
@@ -137,7 +157,16 @@ class ShotFlight {
                                        const BoardItem& item, float reach, float limit);
 
  private:
+  // A time before which the shot cannot come within `reach` of the ball: the gap ahead along
+  // the line, less a unit of slack, closed at the shot's and the ball's speeds together.
+  float EarliestContact(const Vec3& start, const Vec3& direction, const BoardBall& ball,
+                        float reach) const;
+  // The direction of travel of ball `index` of `path` where it is now, found once a board.
+  const Vec3& TangentNow(int path, int index) const;
+
   const Board& board_;
+  mutable std::vector<std::vector<Vec3>> tangents_;  // by path and ball, filled on first use
+  mutable std::vector<NearBall> near_;               // Cast's working list, kept for its memory
 };
 
 // The board as the player sees it now: every path's balls, the items and the cannon.
