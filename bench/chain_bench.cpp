@@ -1,10 +1,11 @@
 // The per-frame chain pass: two paths of 300 linked balls each, moved as the game moves them
 // (heads along the way points, every follower placed 0.52 behind its leader, spin included),
-// beside a bare kernel that only walks the same way points to place each follower. Then the
-// whole frame of the same board (trigger contacts, timers and tweens included), the contact
-// step alone, one match check, shots fired into the chains until each has settled, and the
-// same board under a boss fight: the boss and a block character roaming over the chains and
-// firing recolouring bullets into them.
+// beside a bare kernel that only walks the same way points to place each follower, and the
+// pass once more where nothing draws the spin. Then the whole frame of the same board
+// (trigger contacts, timers and tweens included), the contact step alone, one match check,
+// shots fired into the chains until each has settled, and the same board under a boss fight:
+// the boss and a block character roaming over the chains and firing recolouring bullets into
+// them.
 
 #include <benchmark/benchmark.h>
 
@@ -137,6 +138,14 @@ void BM_ChainPass(benchmark::State& state) {
   CountPerBall(state);
 }
 BENCHMARK(BM_ChainPass);
+
+// The same pass in a run that draws no spin (headless, no screenshot).
+void BM_ChainPassUndrawn(benchmark::State& state) {
+  Sphere::spinDrawn = false;
+  BM_ChainPass(state);
+  Sphere::spinDrawn = true;
+}
+BENCHMARK(BM_ChainPassUndrawn);
 
 // The same way points as plain arrays; each follower walks back from its leader's way point.
 void BM_BareFollowerKernel(benchmark::State& state) {

@@ -250,6 +250,44 @@ TEST_F(OnALine, RollingBallsSpinAboutTheAxisAcrossThePath) {
   EXPECT_EQ(head->gameObject()->Rotation(), head->SpunRotation());
 }
 
+// Nothing but the look depends on the spin: where it is not drawn no step turns a ball (the
+// pusher still faces its way), and every ball ends exactly where it ends with the spin drawn.
+TEST(ChainMovement, UndrawnSpinTurnsNoBallAndChangesNoPlay) {
+  struct Ball {
+    Vec3 position;
+    Quat look;
+    bool spins;
+  };
+  const auto run = [](bool drawn) {
+    Sphere::spinDrawn = drawn;
+    std::vector<Ball> balls;
+    {
+      PlayHarness play;
+      EXPECT_TRUE(play.LaunchAndSetUp("chain_curve.json")) << play.error;
+      SphereController* path = play.Path(0);
+      EXPECT_TRUE(play.StepUntil([&] { return path->completeSpawning; }, 60 * 30));
+      play.Step(120);
+      for (const Sphere* ball : path->spheres) {
+        balls.push_back({ball->gameObject()->Position(), ball->SpunRotation(),
+                         ball->type != Sphere::Type::Pusher});
+      }
+    }
+    Sphere::spinDrawn = true;
+    return balls;
+  };
+  const std::vector<Ball> drawn = run(true);
+  const std::vector<Ball> undrawn = run(false);
+  ASSERT_EQ(drawn.size(), undrawn.size());
+  ASSERT_FALSE(drawn.empty());
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_EQ(drawn[i].position, undrawn[i].position) << i;
+    if (drawn[i].spins) {
+      EXPECT_NE(drawn[i].look, undrawn[i].look) << i;
+      EXPECT_EQ(undrawn[i].look, Quat{}) << i;
+    }
+  }
+}
+
 TEST_F(OnALine, BallJoiningAheadOfAHeadBecomesTheHeadAfterJoinTime) {
   Sphere* head = play.PlaceChain(*path, 100, 2, 0.5f);
   // Closed by a pusher as a wave is, so the match check after the join leaves it rolling.

@@ -666,6 +666,55 @@ TEST(TemplateTest, InstantiateCopiesByNameAndWakesAfterTheWholeCopy) {
 
 // Whether an object is active follows every change above it, however often it was asked
 // before: switching an ancestor, moving under another parent, leaving it.
+// World positions are read through a frame each parent keeps for its children; after every
+// change above, they are to the bit what composing the levels one by one gives, signed zeros
+// included, and a world position set is found again where it was put.
+TEST(HierarchyTest, WorldPositionsFollowEveryChangeAbove) {
+  World world;
+  GameObject* root = world.CreateObject("root");
+  GameObject* middle = world.CreateObject("middle", root);
+  GameObject* leaf = world.CreateObject("leaf", middle);
+  GameObject* other = world.CreateObject("other");
+  other->SetPosition({-4, 2.5f, 0});
+  leaf->SetLocalPosition({0.3f, -0.0f, 0.1f});
+  const auto bits = [](float v) { return std::signbit(v) ? -1 : 1; };
+  const auto step = [&](const char* what, const std::function<void()>& change) {
+    SCOPED_TRACE(what);
+    change();
+    for (int read = 0; read < 2; ++read) {  // asked again, unchanged
+      const Vec3 composed = middle->TransformPoint(leaf->LocalPosition());
+      const Vec3 got = leaf->Position();
+      EXPECT_EQ(got, composed);
+      EXPECT_EQ(bits(got.x), bits(composed.x));
+      EXPECT_EQ(bits(got.y), bits(composed.y));
+    }
+    const Vec3 target{1.7f, -2.3f, 0.4f};
+    const Vec3 before = leaf->LocalPosition();
+    leaf->SetPosition(target);
+    const Vec3 found = leaf->Position();
+    EXPECT_NEAR(found.x, target.x, 1e-5);
+    EXPECT_NEAR(found.y, target.y, 1e-5);
+    EXPECT_NEAR(found.z, target.z, 1e-5);
+    leaf->SetLocalPosition(before);
+  };
+  step("all at the origin", [] {});
+  step("middle moved", [&] { middle->SetLocalPosition({3.1f, 0.7f, 0}); });
+  step("root moved too", [&] { root->SetPosition({0.35f, -1.25f, 0}); });
+  step("root back at the origin", [&] { root->SetLocalPosition({}); });
+  step("root turned", [&] { root->SetRotation(Quat::FromZ(30)); });
+  step("root turned back", [&] { root->SetLocalRotation(Quat{}); });
+  step("middle scaled", [&] { middle->SetLocalScale({2, 0.5f, 1}); });
+  step("middle unscaled", [&] { middle->SetLocalScale({1, 1, 1}); });
+  step("middle under another", [&] { middle->SetParent(other, false); });
+  step("the other turned by Rotate", [&] { other->Rotate({0, 0, 45}); });
+  step("middle on its own", [&] { middle->SetParent(nullptr, true); });
+  step("middle back under the root", [&] { middle->SetParent(root, true); });
+  step("middle a root at a negative zero", [&] {
+    middle->SetParent(nullptr, false);
+    middle->SetLocalPosition({-0.0f, 0.25f, 0});
+  });
+}
+
 TEST(HierarchyTest, ActiveInHierarchyFollowsEveryChangeAbove) {
   World world;
   GameObject* root = world.CreateObject("root");

@@ -14,6 +14,7 @@
 #include "app/Replay.h"
 #include "app/Script.h"
 #include "app/WindowLoader.h"
+#include "chain/Sphere.h"
 #include "engine/Application.h"
 #include "engine/ContentFolder.h"
 #include "engine/ImageStore.h"
@@ -339,6 +340,8 @@ int RunGame(const Options& asked) {
     CPlayerPrefs::SetBool(COLOR_SYMBOLS_KEY, *options.colorSymbols);
   }
   ColorSymbols::enabled = CPlayerPrefs::GetBool(COLOR_SYMBOLS_KEY, false);
+  // A headless run shows its balls only in the screenshot, when it writes one.
+  Sphere::spinDrawn = !options.headless || !options.screenshot.empty();
   if (options.screenShake) {
     ScreenShake::SetEnabled(*options.screenShake);
   }

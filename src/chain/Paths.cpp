@@ -30,14 +30,20 @@ void Paths::Build(int path, std::vector<Vec3> points) {
   std::vector<float>& lengths = segmentLengths[path];
   std::vector<Vec3>& directions = segmentDirections[path];
   std::vector<double>& fromStart = distanceFromStart[path];
+  std::vector<Vec3>& forwardAxes = forwardSpinAxes[path];
+  std::vector<Vec3>& backwardAxes = backwardSpinAxes[path];
   lengths.clear();
   directions.clear();
+  forwardAxes.clear();
+  backwardAxes.clear();
   fromStart.assign(1, 0.0);
   for (std::size_t i = 0; i + 1 < w.size(); ++i) {
     const Vec3 d = w[i + 1] - w[i];
     lengths.push_back(d.Length());
     directions.push_back(d.Normalized());
     fromStart.push_back(fromStart.back() + lengths.back());
+    forwardAxes.push_back(SpinAxisBetween(w[i], w[i + 1]));
+    backwardAxes.push_back(SpinAxisBetween(w[i + 1], w[i]));
   }
 }
 

@@ -27,6 +27,11 @@ class Paths : public Behaviour {
   std::array<std::vector<float>, MAX_PATHS> segmentLengths;
   std::array<std::vector<Vec3>, MAX_PATHS> segmentDirections;
   std::array<std::vector<double>, MAX_PATHS> distanceFromStart;
+  // The axis a ball rolling along segment i spins about, across the segment in the x-y plane:
+  // forwardSpinAxes[i] = normalise(perpendicular(W[i+1] − W[i])) toward the end,
+  // backwardSpinAxes[i] = normalise(perpendicular(W[i] − W[i+1])) toward the start.
+  std::array<std::vector<Vec3>, MAX_PATHS> forwardSpinAxes;
+  std::array<std::vector<Vec3>, MAX_PATHS> backwardSpinAxes;
 
   void Awake() override;
 
@@ -39,6 +44,23 @@ class Paths : public Behaviour {
   int Count() const { return count_; }
   // Path length from way point `from` to way point `to` (from ≤ to).
   float LengthBetween(int path, int from, int to) const;
+  // The spin axis of a ball at way point `from` rolling toward its neighbour `from` + `step`
+  // (±1); null when that neighbour is off the path.
+  const Vec3* SpinAxis(int path, int from, int step) const {
+    const int segments = int(forwardSpinAxes[path].size());
+    if (step == 1) {
+      return from >= 0 && from < segments ? &forwardSpinAxes[path][from] : nullptr;
+    }
+    if (step == -1) {
+      return from >= 1 && from <= segments ? &backwardSpinAxes[path][from - 1] : nullptr;
+    }
+    return nullptr;
+  }
+  // The axis across the way from `from` to `to`, the same whether precomputed or not.
+  static Vec3 SpinAxisBetween(const Vec3& from, const Vec3& to) {
+    const Vec3 d = to - from;
+    return Vec3{-d.y, d.x, 0}.Normalized();
+  }
 
  private:
   void Build(int path, std::vector<Vec3> points);

@@ -8,6 +8,7 @@
 #include "chain/GameState.h"
 #include "chain/MonoUtils.h"
 #include "chain/MultiColorGroup.h"
+#include "chain/Paths.h"
 #include "chain/SessionLinks.h"
 #include "chain/SphereController.h"
 #include "engine/World.h"
@@ -242,11 +243,13 @@ void Sphere::MyUpdate() {
   }
   if (Sphere* l = leader()) {
     CopyArgs(*l);
-    const std::optional<Vec3> p = GetPosition(*l, -1, SPACING, pathIndex);
-    if (!p) {
+    const SphereController* path = controller.Get();
+    Vec3 p;
+    if (!path ||
+        !path->FindPosition(l->gameObject()->Position(), l->pathIndex, -1, SPACING, p, pathIndex)) {
       return;  // not enough path behind the leader yet: stay put
     }
-    gameObject()->SetPosition(*p);
+    gameObject()->SetPosition(p);
     if (!isPausing) {
       UpdateRotation(RollSpeed());
     }
@@ -471,7 +474,8 @@ void Sphere::ApplySpin() {
 }
 
 void Sphere::UpdateRotation(const Vec3& v, float rate) {
-  if (type == Type::Pusher || type == Type::Bomb || type == Type::Trace || type == Type::Convat) {
+  if (!spinDrawn || type == Type::Pusher || type == Type::Bomb || type == Type::Trace ||
+      type == Type::Convat) {
     return;
   }
   rotateAxis = Vec3{-v.y, v.x, 0}.Normalized();
@@ -479,14 +483,14 @@ void Sphere::UpdateRotation(const Vec3& v, float rate) {
 }
 
 void Sphere::UpdateRotation(float s) {
-  if (type == Type::Trace || type == Type::Convat) {
+  if (!spinDrawn || type == Type::Trace || type == Type::Convat) {
     return;
   }
-  const std::vector<Vec3>& w = controller->waypoints();
-  const int ahead = pathIndex + _direction;
-  if (pathIndex >= 0 && ahead >= 0 && pathIndex < int(w.size()) && ahead < int(w.size())) {
-    const Vec3 d = w[ahead] - w[pathIndex];
-    rotateAxis = Vec3{-d.y, d.x, 0}.Normalized();
+  const Paths* paths = Paths::instance.Get();
+  if (const int path = controller->index; paths && path < paths->Count()) {
+    if (const Vec3* axis = paths->SpinAxis(path, pathIndex, _direction)) {
+      rotateAxis = *axis;
+    }
   }
   Spin(rotateAxis, world().DeltaTime() * -ROLL_SPIN * s);
 }
@@ -526,8 +530,10 @@ void Sphere::Update() {
       UpdateRotation(CannonDirection(), PREPARING_SPIN);
       break;
     case Status::Joining:
-      ApplySpin();  // the roll so far comes before this turn
-      gameObject()->Rotate({0, 0, -JOINING_SPIN * dt});
+      if (spinDrawn) {
+        ApplySpin();  // the roll so far comes before this turn
+        gameObject()->Rotate({0, 0, -JOINING_SPIN * dt});
+      }
       break;
     case Status::Flying: {
       GameObject* obj = gameObject();

@@ -92,6 +92,9 @@ class Sphere : public Behaviour {
   // A chain ball carrying a booster exploded: the session or the cannon sets it off.
   static inline Event<BallBoosterType> onBoosterSetOff;
   bool isAutoChangingColor = false;
+  // Whether the balls' spin is ever drawn. It changes nothing but the look, so a run that
+  // shows no picture (headless, no screenshot) turns it off and no step computes it.
+  static inline bool spinDrawn = true;
 
   // ---- links ------------------------------------------------------------------------------
   Sphere* leader() const { return _leader.Get(); }

@@ -532,11 +532,11 @@ Routine SphereController::ComplimentRoutine(std::vector<Vec3> points) {
   }
 }
 
-std::optional<Vec3> SphereController::GetPosition(const Vec3& marker, int pathMarker, int side,
-                                                  float distance, int& pathIndex) const {
+bool SphereController::FindPosition(const Vec3& marker, int pathMarker, int side, float distance,
+                                    Vec3& point, int& pathIndex) const {
   const Paths* paths = Paths::instance.Get();
   if (!paths || index >= paths->Count()) {
-    return std::nullopt;
+    return false;
   }
   const std::vector<Vec3>& w = paths->waypoints[index];
   const std::vector<float>& length = paths->segmentLengths[index];
@@ -545,7 +545,7 @@ std::optional<Vec3> SphereController::GetPosition(const Vec3& marker, int pathMa
 
   if (side == -1) {
     if (pathMarker < 0) {
-      return std::nullopt;
+      return false;
     }
     // A marker in the end hole measures from the last segment.
     pathMarker = std::min(pathMarker, count - 2);
@@ -554,10 +554,11 @@ std::optional<Vec3> SphereController::GetPosition(const Vec3& marker, int pathMa
       acc += k == pathMarker ? Distance(w[k], marker) : length[k];
       if (acc >= distance) {
         pathIndex = k;
-        return w[k] + dir[k] * (acc - distance);
+        point = w[k] + dir[k] * (acc - distance);
+        return true;
       }
     }
-    return std::nullopt;
+    return false;
   }
 
   pathMarker = std::max(pathMarker, -1);
@@ -566,10 +567,11 @@ std::optional<Vec3> SphereController::GetPosition(const Vec3& marker, int pathMa
     acc += k == pathMarker + 1 ? Distance(w[k], marker) : length[k - 1];
     if (acc >= distance) {
       pathIndex = k - 1;
-      return w[k] - dir[k - 1] * (acc - distance);
+      point = w[k] - dir[k - 1] * (acc - distance);
+      return true;
     }
   }
-  return std::nullopt;
+  return false;
 }
 
 float SphereController::LengthBetween(int from, int to) const {

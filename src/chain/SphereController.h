@@ -181,7 +181,17 @@ class SphereController : public Behaviour, public Roster<SphereController> {
   // pathMarker and pathMarker + 1: toward the start for side −1, toward the end otherwise.
   // Sets `pathIndex` to the way point at or behind the point; none when the path ends first.
   std::optional<Vec3> GetPosition(const Vec3& marker, int pathMarker, int side, float distance,
-                                  int& pathIndex) const;
+                                  int& pathIndex) const {
+    Vec3 point;
+    return FindPosition(marker, pathMarker, side, distance, point, pathIndex)
+               ? std::optional<Vec3>(point)
+               : std::nullopt;
+  }
+  // The same, into `point`; false (both left as they were) when the path ends first. Every
+  // ball takes this step each frame: a flag and a point in registers cost far less than an
+  // optional point handed back through memory.
+  bool FindPosition(const Vec3& marker, int pathMarker, int side, float distance, Vec3& point,
+                    int& pathIndex) const;
   // Sum of the segment lengths between two way points (from ≤ to).
   float LengthBetween(int from, int to) const;
 

@@ -49,7 +49,10 @@ void Behaviour::StopAllRoutines() {
 }
 
 GameObject::GameObject(World& world, std::string name_)
-    : name(std::move(name_)), world_(world), hierarchyRevision_(world.hierarchyRevision_) {}
+    : name(std::move(name_)),
+      world_(world),
+      hierarchyRevision_(world.hierarchyRevision_),
+      transformRevision_(world.transformRevision_) {}
 
 GameObject::~GameObject() = default;
 
@@ -89,7 +92,27 @@ bool Unturned(const Quat& q) {
 }  // namespace
 
 Vec3 GameObject::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) {
+    return localPosition_;
+  }
+  const ChildFrame& frame = parent_->Frame();
+  return frame.additive ? localPosition_ + frame.position : parent_->TransformPoint(localPosition_);
+}
+
+const GameObject::ChildFrame& GameObject::RefreshFrame() const {
+  frame_.position = Position();
+  frame_.rotation = Rotation();
+  frame_.scale = LossyScale();
+  frame_.plain = Unturned(frame_.rotation) && frame_.scale == Vec3{1, 1, 1};
+  int moved = 0;
+  bool additive = true;
+  for (const GameObject* level = this; level && additive; level = level->parent_) {
+    moved += level->localPosition_ == Vec3{} ? 0 : 1;
+    additive = moved <= 1 && Unturned(level->localRotation_) && level->localScale_ == Vec3{1, 1, 1};
+  }
+  frame_.additive = additive;
+  frameRevision_ = transformRevision_;
+  return frame_;
 }
 
 Vec3 GameObject::TransformPoint(const Vec3& local) const {
@@ -100,14 +123,19 @@ Vec3 GameObject::TransformPoint(const Vec3& local) const {
 }
 
 void GameObject::SetPosition(const Vec3& worldPosition) {
+  Moved();
   if (!parent_) {
     localPosition_ = worldPosition;
     return;
   }
-  const Vec3 rel = worldPosition - parent_->Position();
-  const Quat turn = parent_->Rotation();
-  const Vec3 unrotated = Unturned(turn) ? rel : turn.Inverse().Rotate(rel);
-  const Vec3 s = parent_->LossyScale();
+  const ChildFrame& frame = parent_->Frame();
+  const Vec3 rel = worldPosition - frame.position;
+  if (frame.plain) {
+    localPosition_ = rel;
+    return;
+  }
+  const Vec3 unrotated = Unturned(frame.rotation) ? rel : frame.rotation.Inverse().Rotate(rel);
+  const Vec3& s = frame.scale;
   localPosition_ = {s.x != 0 ? unrotated.x / s.x : 0, s.y != 0 ? unrotated.y / s.y : 0,
                     s.z != 0 ? unrotated.z / s.z : 0};
 }
@@ -117,6 +145,7 @@ Quat GameObject::Rotation() const {
 }
 
 void GameObject::SetRotation(const Quat& worldRotation) {
+  Moved();
   localRotation_ =
       parent_ ? (parent_->Rotation().Inverse() * worldRotation).Normalized() : worldRotation;
 }
@@ -144,6 +173,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   DetachFromParent();
   parent_ = parent;
   ++world_.hierarchyRevision_;
+  ++transformRevision_;
   if (parent_) {
     parent_->children_.push_back(this);
   }
@@ -166,6 +196,7 @@ void GameObject::DetachFromParent() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
     ++world_.hierarchyRevision_;
+    ++transformRevision_;
   }
 }
 

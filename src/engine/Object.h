@@ -151,11 +151,20 @@ class GameObject {
 
   // Transform. Local values are relative to the parent; world values compose the chain.
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Moved();
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = q;
+    Moved();
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Moved();
+  }
   Vec3 Position() const;
   void SetPosition(const Vec3& worldPosition);
   Quat Rotation() const;
@@ -242,6 +251,32 @@ class GameObject {
   // ActiveInHierarchy as of the world's hierarchy revision `activeRevision_`.
   bool WalkActiveInHierarchy() const;
   const std::uint64_t& hierarchyRevision_;  // the world's
+  // The world frame children are placed in: this object's world position, rotation and
+  // scale, whether that frame neither turns nor scales (`plain`), and whether a child's world
+  // position is its local one plus `position` to the bit (`additive`: no level turns or
+  // scales, and at most one moves away from the origin, so the sum has one rounding however
+  // it is grouped). Kept until the world's transform revision changes.
+  struct ChildFrame {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    bool plain = false;
+    bool additive = false;
+  };
+  const ChildFrame& Frame() const {
+    return frameRevision_ == transformRevision_ ? frame_ : RefreshFrame();
+  }
+  const ChildFrame& RefreshFrame() const;
+  // The frame of every descendant changes with this object's; a childless object's frame is
+  // read by no one (a new child changes the hierarchy).
+  void Moved() {
+    if (!children_.empty()) {
+      ++transformRevision_;
+    }
+  }
+  std::uint64_t& transformRevision_;  // the world's
+  mutable ChildFrame frame_;
+  mutable std::uint64_t frameRevision_ = 0;
   mutable bool activeInHierarchy_ = true;
   mutable std::uint64_t activeRevision_ = 0;
   Vec3 localPosition_;

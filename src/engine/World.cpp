@@ -101,6 +101,8 @@ World::~World() {
     obj->parent_ = nullptr;
     obj->children_.clear();
   }
+  ++hierarchyRevision_;
+  ++transformRevision_;
   objects_.clear();
   g_current = previous_;
 }
@@ -257,6 +259,7 @@ void World::DestroyNow(GameObject* obj, bool notify) {
     child->parent_ = nullptr;
   }
   ++hierarchyRevision_;
+  ++transformRevision_;
   obj->children_.clear();
   obj->DetachFromParent();
   auto it = std::find_if(objects_.begin(), objects_.end(),

@@ -254,6 +254,9 @@ class World {
   // Changes whenever an object is switched on or off or moves in the hierarchy, so an object
   // keeps whether it is active in the hierarchy until then.
   std::uint64_t hierarchyRevision_ = 1;
+  // Changes whenever an object with children moves or the hierarchy changes, so an object
+  // keeps the world frame it places its children in until then.
+  std::uint64_t transformRevision_ = 1;
   std::vector<Behaviour*> behaviours_;  // creation order; null after destruction
   std::vector<Behaviour*> awakePending_;
   int buildDepth_ = 0;
