@@ -34,8 +34,9 @@ namespace {
 // The level whose frames cost the most at both sizes.
 constexpr int HEAVIEST_LEVEL = 10;
 constexpr const char* SCRIPT = ORB_BENCH_DATA_DIR "/frame_script.txt";
-// Frames that paint the art and the board, left out of the figures.
-constexpr std::size_t START_UP_FRAMES = 10;
+// Frames that paint the art and the board, left out of the figures, as `--stats` leaves them
+// out of its slowest frame after start-up.
+constexpr std::size_t START_UP_FRAMES = RunStats::START_UP_FRAMES;
 
 double ClockMs(clockid_t clock) {
   timespec t{};

@@ -1288,4 +1288,19 @@ TEST(RunStats, PercentilesByNearestRank) {
   EXPECT_EQ(stats.PercentileMs(100), 100);
 }
 
+// The slowest frame of play leaves out only the frames that paint the art and the first
+// board: a slow frame later counts, however late.
+TEST(RunStats, SlowestAfterStartUpLeavesOutOnlyTheFirstFrames) {
+  RunStats stats;
+  stats.frameMs.assign(RunStats::START_UP_FRAMES, 1);
+  EXPECT_EQ(stats.SlowestAfterStartUpMs(), 0) << "no frame of play yet";
+  stats.frameMs.front() = 58;
+  stats.frameMs.insert(stats.frameMs.end(), {2, 9, 3});
+  EXPECT_EQ(stats.SlowestAfterStartUpMs(), 9);
+  EXPECT_EQ(stats.PercentileMs(100), 58);
+  EXPECT_NE(stats.Format().find("max 58.00 ms (9.00 ms after the first 10 frames)"),
+            std::string::npos)
+      << stats.Format();
+}
+
 }  // namespace
