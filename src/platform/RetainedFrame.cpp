@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -585,6 +586,8 @@ class RetainedFrame::Workers {
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
 
+  static constexpr std::chrono::microseconds AWAKE_WAIT{2000};
+
   // Runs `job` for every number below `count` on the workers and this thread, this thread
   // doing `own` first; returns once all is done.
   void Run(int count, const std::function<void(int)>& job, const std::function<void()>& own) {
@@ -593,15 +596,21 @@ class RetainedFrame::Workers {
       const std::lock_guard<std::mutex> lock(mutex_);
       job_ = &job;
       count_ = count;
-      finished_ = 0;
+      finished_.store(0);
       round = ++round_;
       next_.store(round << 32);
     }
     wake_.notify_all();
     own();
     Work(round, job, count);
+    // The last jobs are a few workers' and soon done: this thread waits for them awake a
+    // while, since one put to sleep may wait for the system to run it again long after.
+    const auto giveUp = std::chrono::steady_clock::now() + AWAKE_WAIT;
+    while (finished_.load() != count && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::yield();
+    }
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return finished_ == count; });
+    done_.wait(lock, [&] { return finished_.load() == count; });
     job_ = nullptr;
   }
 
@@ -638,11 +647,9 @@ class RetainedFrame::Workers {
         continue;  // `taken` holds the number now
       }
       job(i);
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (++finished_ == count) {
-          done_.notify_one();
-        }
+      if (finished_.fetch_add(1) + 1 == count) {
+        const std::lock_guard<std::mutex> lock(mutex_);  // so the wait cannot miss it
+        done_.notify_one();
       }
       taken = next_.load();
     }
@@ -654,7 +661,7 @@ class RetainedFrame::Workers {
   // Set under the lock as a round starts, read by the workers woken for it.
   const std::function<void(int)>* job_ = nullptr;
   int count_ = 0;
-  int finished_ = 0;  // jobs of this round done, under the lock
+  std::atomic<int> finished_{0};  // jobs of this round done
   // The round in the high half, the next job's number in the low half.
   std::atomic<std::uint64_t> next_{0};
   std::uint64_t round_ = 0;
