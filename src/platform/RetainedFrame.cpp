@@ -586,16 +586,18 @@ class RetainedFrame::Workers {
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
 
-  static constexpr std::chrono::microseconds AWAKE_WAIT{2000};
+  static constexpr std::chrono::microseconds AWAKE_WAIT{2000}, NEXT_ROUND_WAIT{500};
 
   // Runs `job` for every number below `count` on the workers and this thread, this thread
-  // doing `own` first; returns once all is done.
-  void Run(int count, const std::function<void(int)>& job, const std::function<void()>& own) {
+  // doing `own` first; returns once all is done. `followed`: another round comes at once.
+  void Run(int count, const std::function<void(int)>& job, const std::function<void()>& own,
+           bool followed = false) {
     std::uint64_t round = 0;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       job_ = &job;
       count_ = count;
+      followed_ = followed;
       finished_.store(0);
       round = ++round_;
       next_.store(round << 32);
@@ -617,9 +619,17 @@ class RetainedFrame::Workers {
  private:
   void Serve() {
     std::uint64_t served = 0;
+    bool followed = false;
     for (;;) {
       const std::function<void(int)>* job = nullptr;
       int count = 0;
+      // A frame's scaled copies are stretched in a round of their own just before the round
+      // that draws: after it, a worker stays awake a little for that one.
+      const auto giveUp = std::chrono::steady_clock::now() + NEXT_ROUND_WAIT;
+      while (followed && next_.load() >> 32 == served &&
+             std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::yield();
+      }
       {
         std::unique_lock<std::mutex> lock(mutex_);
         wake_.wait(lock, [&] { return quit_ || round_ != served; });
@@ -629,6 +639,7 @@ class RetainedFrame::Workers {
         served = round_;
         job = job_;
         count = count_;
+        followed = followed_;
       }
       if (job) {
         Work(served, *job, count);
@@ -661,6 +672,7 @@ class RetainedFrame::Workers {
   // Set under the lock as a round starts, read by the workers woken for it.
   const std::function<void(int)>* job_ = nullptr;
   int count_ = 0;
+  bool followed_ = false;
   std::atomic<int> finished_{0};  // jobs of this round done
   // The round in the high half, the next job's number in the low half.
   std::atomic<std::uint64_t> next_{0};
@@ -970,7 +982,7 @@ void RetainedFrame::DrawTogether(SDL_Renderer* renderer, const std::vector<SDL_R
           const Source& source = sources_[stretching_[std::size_t(j)]];
           SDL_SoftStretchLinear(source.texture, nullptr, source.stretched, nullptr);
         },
-        [] {});
+        [] {}, true);
   }
   // Parts that overlap are drawn one after the other by one thread, each from scratch; a
   // part that overlaps none is a job of its own, cut into bands when large.
