@@ -5,12 +5,14 @@
 // counters give the median, 99th percentile and slowest drawing time after start-up (the
 // first frames paint the art and the board): by the clock (the drawing may share the work
 // among threads), and as `cpu_` the processor time of all threads, which other work on a
-// shared machine does not change.
+// shared machine does not change. With FRAME_BENCH_FRAMES=FILE every frame is written to FILE
+// as a CSV row, to see which frames are slow.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -32,8 +34,9 @@ namespace {
 // The level whose frames cost the most at both sizes.
 constexpr int HEAVIEST_LEVEL = 10;
 constexpr const char* SCRIPT = ORB_BENCH_DATA_DIR "/frame_script.txt";
-// Frames that paint the art and the board, left out of the figures.
-constexpr std::size_t START_UP_FRAMES = 10;
+// Frames that paint the art and the board, left out of the figures, as `--stats` leaves them
+// out of its slowest frame after start-up.
+constexpr std::size_t START_UP_FRAMES = RunStats::START_UP_FRAMES;
 
 double ClockMs(clockid_t clock) {
   timespec t{};
@@ -67,6 +70,12 @@ void PlayFrames(benchmark::State& state) {
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   RunStats frames, work;
+  const char* framesPath = std::getenv("FRAME_BENCH_FRAMES");
+  // Every size goes to the one file.
+  std::FILE* perFrame = framesPath ? std::fopen(framesPath, "a") : nullptr;
+  if (perFrame && std::ftell(perFrame) == 0) {
+    std::fputs("frame,size,threads,ms,cpu_ms\n", perFrame);
+  }
   {
     ImageStore images;
     // Told its surface, as a window's canvas finds the window's.
@@ -84,7 +93,15 @@ void PlayFrames(benchmark::State& state) {
       SDL_RenderFlush(renderer);
       frames.frameMs.push_back(ClockMs(CLOCK_MONOTONIC) - start);
       work.frameMs.push_back(ClockMs(CLOCK_PROCESS_CPUTIME_ID) - startWork);
+      if (perFrame) {
+        std::fprintf(perFrame, "%lld,%dx%d,%d,%.3f,%.3f\n",
+                     static_cast<long long>(world.FrameCount()), width, height, int(state.range(2)),
+                     frames.frameMs.back(), work.frameMs.back());
+      }
     }
+  }
+  if (perFrame) {
+    std::fclose(perFrame);
   }
   for (const auto& [stats, prefix] : {std::pair{&frames, ""}, std::pair{&work, "cpu_"}}) {
     std::vector<double>& ms = stats->frameMs;

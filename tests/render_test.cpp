@@ -105,14 +105,19 @@ ImageId NoiseBackdrop(ImageStore& images, int width, int height) {
 }
 
 // One frame of `draw` at 10 pixels per unit on a software target of the given layout, with
-// the canvas told the target's surface (drawing on its pixels itself where it can) or not (SDL
-// draws everything). The pixels, row by row, without an RGB888 pixel's padding byte.
+// the canvas told the target's surface (drawing on its pixels itself where it can, on
+// `threads` threads when given) or not (SDL draws everything). The pixels, row by row,
+// without an RGB888 pixel's padding byte.
 std::vector<std::uint32_t> DrawnOnce(ImageStore& images, int width, int height, Uint32 format,
-                                     bool told, const std::function<void(SdlCanvas&)>& draw) {
+                                     bool told, const std::function<void(SdlCanvas&)>& draw,
+                                     int threads = 0) {
   const SoftwareTarget target(width, height, format);
   std::vector<std::uint32_t> pixels;
   {
     SdlCanvas canvas(target.renderer, images, told ? target.surface : nullptr);
+    if (threads > 0) {
+      canvas.SetDrawingThreads(threads);
+    }
     CameraState camera;
     camera.orthographicSize = height / 20.0f;
     canvas.SetView(camera, 1, width, height);
@@ -607,6 +612,51 @@ TEST(SdlCanvasCopies, CopiesBlendedOnTheSurfaceLookLikeSdls) {
                           Color::Rgb(0x80FFC0, alphas[i]), TextAlign::Left);
         }
       });
+    };
+    EXPECT_EQ(draw(true), draw(false));
+  }
+}
+
+// Told its surface, a canvas drawing a large frame on several threads stretches the scaled
+// copies SDL would draw (a growing halo) to their size first, on any thread, then blends them
+// there like unscaled ones: tinted or not, at any opacity, enlarged and shrunk, between copies
+// SDL draws itself (a turned one, a small one, one reaching past the edge), on both 32-bit
+// layouts, all to SDL's bytes.
+TEST(SdlCanvasCopies, ScaledCopiesShareOutLikeSdlsOwn) {
+  constexpr int W = 320, H = 240;  // large enough to be drawn in bands
+  for (const Uint32 format : {Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_RGB888)}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    ImageStore images;
+    const ImageId backdrop = NoiseBackdrop(images, W, H);
+    std::vector<std::uint32_t> sprite(41 * 29);
+    for (std::size_t i = 0; i < sprite.size(); ++i) {
+      const std::uint32_t alpha = i % 11 == 0 ? 0 : i % 7 == 0 ? 255 : std::uint32_t(i * 37 % 256);
+      sprite[i] = (std::uint32_t(i * 2246822519u) & 0xFFFFFF00u) | alpha;
+    }
+    const ImageId halo = images.Add(41, 29, sprite);
+    auto draw = [&](bool told) {
+      return DrawnOnce(
+          images, W, H, format, told,
+          [&](SdlCanvas& canvas) {
+            canvas.DrawImage(backdrop, {0, 0}, W / 10.0f, H / 10.0f, 0, {1, 1, 1, 1});
+            struct Copy {
+              Vec3 at;
+              float width, height;
+              std::uint32_t tint;
+              float alpha;
+            };
+            for (const Copy& c :
+                 {Copy{{-9, 6}, 12.3f, 9.1f, 0xFFFFFF, 1},
+                  Copy{{-8, 5}, 8.7f, 6.05f, 0xC59BFF, 0.08f},
+                  Copy{{2, 1}, 21.4f, 17.7f, 0x30FF80, 1}, Copy{{3, 0}, 18, 13, 0xFFFFFF, 0.5f},
+                  Copy{{9, -6}, 7.2f, 6.6f, 0xFF2010, 0.7f},
+                  Copy{{-15.5f, -9}, 9, 9, 0xC59BFF, 0.3f},
+                  Copy{{-4, -7}, 2.5f, 2.1f, 0x80C0FF, 0.9f}}) {
+              canvas.DrawImage(halo, c.at, c.width, c.height, 0, Color::Rgb(c.tint, c.alpha));
+              canvas.DrawImage(halo, c.at + Vec3{1, 1}, 4, 3, 25, Color::Rgb(0xFFFFFF));
+            }
+          },
+          RetainedFrame::MAX_THREADS);
     };
     EXPECT_EQ(draw(true), draw(false));
   }
@@ -1302,6 +1352,21 @@ TEST(RunStats, PercentilesByNearestRank) {
   EXPECT_EQ(stats.PercentileMs(50), 50);
   EXPECT_EQ(stats.PercentileMs(99), 99);
   EXPECT_EQ(stats.PercentileMs(100), 100);
+}
+
+// The slowest frame of play leaves out only the frames that paint the art and the first
+// board: a slow frame later counts, however late.
+TEST(RunStats, SlowestAfterStartUpLeavesOutOnlyTheFirstFrames) {
+  RunStats stats;
+  stats.frameMs.assign(RunStats::START_UP_FRAMES, 1);
+  EXPECT_EQ(stats.SlowestAfterStartUpMs(), 0) << "no frame of play yet";
+  stats.frameMs.front() = 58;
+  stats.frameMs.insert(stats.frameMs.end(), {2, 9, 3});
+  EXPECT_EQ(stats.SlowestAfterStartUpMs(), 9);
+  EXPECT_EQ(stats.PercentileMs(100), 58);
+  EXPECT_NE(stats.Format().find("max 58.00 ms (9.00 ms after the first 10 frames)"),
+            std::string::npos)
+      << stats.Format();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -23,6 +24,9 @@ constexpr double MOST_OF_THE_VIEW = 0.6;
 // so that the bands SDL must draw (on the playing thread) leave the others work.
 constexpr long BANDED_AREA = 1L << 16;
 constexpr int BANDS_PER_THREAD = 2;
+// Scaled copies of at least this many pixels are stretched on all threads before a frame
+// shared among them is drawn (a boss's growing halo); smaller ones (sparks) SDL draws at once.
+constexpr long STRETCHED_AREA = 64 * 64;
 // A fill of many rows (a long slanted line) marks its changes band by band of these rows.
 constexpr int BAND_ROWS = 48;
 constexpr std::uint32_t BANDED_RECTS = 16;
@@ -175,6 +179,55 @@ void BlendPixelsFadedRow(std::uint32_t* row, const std::uint32_t* from, int coun
     std::uint32_t out = (a + (d >> 24) * keep / 255) << 24;
     for (int shift = 0; shift < 24; shift += 8) {
       out |= ((s >> shift & 255) * a / 255 + (d >> shift & 255) * keep / 255) << shift;
+    }
+    row[i] = out & alphaMask;
+  }
+}
+
+// The same with the colour modulated too, as SDL's modulated blit does it before the alpha:
+// each colour channel of the pixel becomes c * tint / 255, rounding down.
+void BlendPixelsTintedRow(std::uint32_t* row, const std::uint32_t* from, int count, SDL_Color tint,
+                          bool keepAlpha) {
+  const std::uint32_t mod = tint.a;
+  const std::uint32_t alphaMask = keepAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i scale = _mm_set1_epi16(short(mod));
+  const __m128i mask = _mm_set1_epi32(int(alphaMask));
+  // Lanes of two pixels, blue first; the alpha lane is left as it is.
+  const __m128i colour = _mm_setr_epi16(tint.b, tint.g, tint.r, 255, tint.b, tint.g, tint.r, 255);
+  auto half = [&](__m128i s, __m128i d) {
+    const __m128i a =
+        Div255(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF), scale));
+    const __m128i tinted = Div255(_mm_mullo_epi16(s, colour));
+    const __m128i kept = _mm_or_si128(tinted, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    return _mm_add_epi16(Div255(_mm_mullo_epi16(kept, a)),
+                         Div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_and_si128(d, mask));
+      continue;  // clear pixels leave the colour
+    }
+    const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                     _mm_and_si128(_mm_packus_epi16(lo, hi), mask));
+  }
+#endif
+  const std::uint32_t channels[] = {tint.b, tint.g, tint.r};
+  for (; i < count; ++i) {
+    const std::uint32_t s = from[i], d = row[i];
+    const std::uint32_t a = (s >> 24) * mod / 255, keep = 255 - a;
+    std::uint32_t out = (a + (d >> 24) * keep / 255) << 24;
+    for (int c = 0; c < 3; ++c) {
+      const int shift = 8 * c;
+      const std::uint32_t tinted = (s >> shift & 255) * channels[c] / 255;
+      out |= (tinted * a / 255 + (d >> shift & 255) * keep / 255) << shift;
     }
     row[i] = out & alphaMask;
   }
@@ -509,7 +562,10 @@ void RetainedFrame::JoinParts() {
   }
 }
 
-// Threads that take bands of a frame beside the thread that plays it, asleep in between.
+// Threads that take bands of a frame beside the thread that plays it, asleep in between. A
+// round is over once every job of it is done, whether or not every worker has woken for it:
+// on a busy machine a worker the system has not run yet never holds up the frame, and this
+// thread does what nobody else has taken.
 class RetainedFrame::Workers {
  public:
   explicit Workers(int threads) {
@@ -530,29 +586,50 @@ class RetainedFrame::Workers {
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
 
+  static constexpr std::chrono::microseconds AWAKE_WAIT{2000}, NEXT_ROUND_WAIT{500};
+
   // Runs `job` for every number below `count` on the workers and this thread, this thread
-  // doing `own` first; returns once all is done.
-  void Run(int count, const std::function<void(int)>& job, const std::function<void()>& own) {
+  // doing `own` first; returns once all is done. `followed`: another round comes at once.
+  void Run(int count, const std::function<void(int)>& job, const std::function<void()>& own,
+           bool followed = false) {
+    std::uint64_t round = 0;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       job_ = &job;
       count_ = count;
-      next_.store(0);
-      busy_ = int(threads_.size());
-      ++round_;
+      followed_ = followed;
+      finished_.store(0);
+      round = ++round_;
+      next_.store(round << 32);
     }
     wake_.notify_all();
     own();
-    Work();
+    Work(round, job, count);
+    // The last jobs are a few workers' and soon done: this thread waits for them awake a
+    // while, since one put to sleep may wait for the system to run it again long after.
+    const auto giveUp = std::chrono::steady_clock::now() + AWAKE_WAIT;
+    while (finished_.load() != count && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::yield();
+    }
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    done_.wait(lock, [&] { return finished_.load() == count; });
     job_ = nullptr;
   }
 
  private:
   void Serve() {
     std::uint64_t served = 0;
+    bool followed = false;
     for (;;) {
+      const std::function<void(int)>* job = nullptr;
+      int count = 0;
+      // A frame's scaled copies are stretched in a round of their own just before the round
+      // that draws: after it, a worker stays awake a little for that one.
+      const auto giveUp = std::chrono::steady_clock::now() + NEXT_ROUND_WAIT;
+      while (followed && next_.load() >> 32 == served &&
+             std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::yield();
+      }
       {
         std::unique_lock<std::mutex> lock(mutex_);
         wake_.wait(lock, [&] { return quit_ || round_ != served; });
@@ -560,28 +637,45 @@ class RetainedFrame::Workers {
           return;
         }
         served = round_;
+        job = job_;
+        count = count_;
+        followed = followed_;
       }
-      Work();
-      const std::lock_guard<std::mutex> lock(mutex_);
-      if (--busy_ == 0) {
-        done_.notify_one();
+      if (job) {
+        Work(served, *job, count);
       }
     }
   }
-  void Work() {
-    for (int i = next_.fetch_add(1); i < count_; i = next_.fetch_add(1)) {
-      (*job_)(i);
+  // Takes the round's jobs one by one while it lasts: a number is taken only while the round
+  // is the one this thread woke for and has jobs left, so the job is still there to run.
+  void Work(std::uint64_t round, const std::function<void(int)>& job, int count) {
+    for (std::uint64_t taken = next_.load();;) {
+      const int i = int(taken & 0xFFFFFFFFu);
+      if (taken >> 32 != round || i >= count) {
+        return;
+      }
+      if (!next_.compare_exchange_weak(taken, taken + 1)) {
+        continue;  // `taken` holds the number now
+      }
+      job(i);
+      if (finished_.fetch_add(1) + 1 == count) {
+        const std::lock_guard<std::mutex> lock(mutex_);  // so the wait cannot miss it
+        done_.notify_one();
+      }
+      taken = next_.load();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::vector<std::thread> threads_;
-  // Set under the lock before a round starts, read by the workers woken for it.
+  // Set under the lock as a round starts, read by the workers woken for it.
   const std::function<void(int)>* job_ = nullptr;
   int count_ = 0;
-  std::atomic<int> next_{0};
-  int busy_ = 0;
+  bool followed_ = false;
+  std::atomic<int> finished_{0};  // jobs of this round done
+  // The round in the high half, the next job's number in the low half.
+  std::atomic<std::uint64_t> next_{0};
   std::uint64_t round_ = 0;
   bool quit_ = false;
 };
@@ -698,6 +792,45 @@ bool RetainedFrame::Prepare(const Op& op, Source& source) const {
   return true;
 }
 
+bool RetainedFrame::PrepareStretch(const Op& op, Source& source) const {
+  Uint32 format = 0;
+  int access = 0, width = 0, height = 0;
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  if (!target_.pixels || op.kind != Kind::CopyF || op.clipSafe || op.blend != SDL_BLENDMODE_BLEND ||
+      SDL_QueryTexture(op.texture, &format, &access, &width, &height) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888 ||
+      SDL_GetTextureScaleMode(op.texture, &scale) != 0 || scale != SDL_ScaleModeLinear) {
+    return false;
+  }
+  // SDL cuts the target rectangle to whole pixels; one reaching past the target it would clip
+  // as it scales, which is left to it, and so are small ones, cheaper to draw than to share.
+  const SDL_Rect to{int(op.to.x), int(op.to.y), int(op.to.w), int(op.to.h)};
+  if (long(to.w) * long(to.h) < STRETCHED_AREA || to.x < 0 || to.y < 0 ||
+      to.x + to.w > target_.width || to.y + to.h > target_.height) {
+    return false;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(op.texture, nullptr, &pixels, &pitch) != 0) {
+    return false;
+  }
+  SDL_UnlockTexture(op.texture);
+  source.texture = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  source.stretched = SDL_CreateRGBSurfaceWithFormat(0, to.w, to.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!source.texture || !source.stretched) {
+    SDL_FreeSurface(source.texture);
+    SDL_FreeSurface(source.stretched);
+    source.texture = source.stretched = nullptr;
+    return false;
+  }
+  // Drawn from the stretched pixels as an unscaled copy is from a texture's.
+  source.pixels = static_cast<const std::uint8_t*>(source.stretched->pixels);
+  source.pitch = source.stretched->pitch;
+  source.from = {0, 0, to.w, to.h};
+  return true;
+}
+
 void RetainedFrame::DrawOnSurface(const Op& op, const Source& source, const SDL_Rect& part) const {
   SDL_Rect clip{0, 0, target_.width, target_.height};
   if (!SDL_IntersectRect(&clip, &part, &clip)) {
@@ -730,6 +863,8 @@ void RetainedFrame::DrawOnSurface(const Op& op, const Source& source, const SDL_
     return;
   }
   const int fromX = source.from.x + shown.x - to.x, fromY = source.from.y + shown.y - to.y;
+  // Only a stretched copy is tinted: SDL modulates its colour as it blends.
+  const bool white = op.color.r == 255 && op.color.g == 255 && op.color.b == 255;
   for (int y = 0; y < shown.h; ++y) {
     const auto* src = reinterpret_cast<const std::uint32_t*>(
                           source.pixels + std::ptrdiff_t(fromY + y) * source.pitch) +
@@ -737,6 +872,8 @@ void RetainedFrame::DrawOnSurface(const Op& op, const Source& source, const SDL_
     std::uint32_t* dst = Row(shown.y + y) + shown.x;
     if (op.blend == SDL_BLENDMODE_NONE) {
       std::memcpy(dst, src, std::size_t(shown.w) * 4);
+    } else if (!white) {
+      BlendPixelsTintedRow(dst, src, shown.w, op.color, target_.keepAlpha);
     } else if (op.color.a == 255) {
       BlendPixelsRow(dst, src, shown.w);
     } else {
@@ -772,8 +909,10 @@ void RetainedFrame::Draw(SDL_Renderer* renderer, const SDL_Rect& region, bool wh
 void RetainedFrame::Cut(const SDL_Rect& region, int wanted) {
   // A band's edge never cuts what SDL draws differently once clipped.
   blocked_.assign(std::size_t(region.h) + 1, 0);
-  for (const Op& op : now_.ops) {
-    if (!op.clipSafe && Overlap(region, op.bounds)) {
+  for (std::size_t i = 0; i < now_.ops.size(); ++i) {
+    const Op& op = now_.ops[i];
+    const bool stretched = i < sources_.size() && sources_[i].stretched;
+    if (!op.clipSafe && !stretched && Overlap(region, op.bounds)) {
       const int from = std::max(1, op.bounds.y + 1 - region.y);
       const int to = std::min(region.h - 1, op.bounds.y + op.bounds.h - 1 - region.y);
       for (int row = from; row <= to; ++row) {
@@ -799,17 +938,51 @@ void RetainedFrame::Cut(const SDL_Rect& region, int wanted) {
   regions_.push_back({region.x, top, region.w, region.y + region.h - top});
 }
 
+void RetainedFrame::SplitOff(std::uint32_t region, const SDL_Rect& kept) {
+  const SDL_Rect r = regions_[region];
+  const int keptBottom = kept.y + kept.h, keptRight = kept.x + kept.w;
+  const SDL_Rect rest[] = {{r.x, r.y, r.w, kept.y - r.y},
+                           {r.x, keptBottom, r.w, r.y + r.h - keptBottom},
+                           {r.x, kept.y, kept.x - r.x, kept.h},
+                           {keptRight, kept.y, r.x + r.w - keptRight, kept.h}};
+  regions_[region] = kept;
+  for (const SDL_Rect& piece : rest) {
+    if (piece.w > 0 && piece.h > 0) {
+      shared_.push_back({std::uint32_t(regions_.size()), 1});
+      regions_.push_back(piece);
+    }
+  }
+}
+
 void RetainedFrame::DrawTogether(SDL_Renderer* renderer, const std::vector<SDL_Rect>& parts) {
   const std::vector<Op>& ops = now_.ops;
   sources_.assign(ops.size(), Source{});
   bare_.assign(ops.size(), 0);
+  stretching_.clear();
   for (std::size_t i = 0; i < ops.size(); ++i) {
     for (const SDL_Rect& part : parts) {
       if (Overlap(part, ops[i].bounds)) {
         bare_[i] = Prepare(ops[i], sources_[i]);
+        if (!bare_[i] && PrepareStretch(ops[i], sources_[i])) {
+          bare_[i] = 1;
+          stretching_.push_back(i);
+        }
         break;
       }
     }
+  }
+  if (!workers_) {
+    workers_ = std::make_unique<Workers>(threads_ - 1);
+  }
+  // Scaled copies are stretched on all threads, each by one; then any thread may blend them.
+  if (!stretching_.empty()) {
+    workers_->Run(
+        int(stretching_.size()),
+        [this](int j) {
+          const Source& source = sources_[stretching_[std::size_t(j)]];
+          SDL_SoftStretchLinear(source.texture, nullptr, source.stretched, nullptr);
+        },
+        [] {}, true);
   }
   // Parts that overlap are drawn one after the other by one thread, each from scratch; a
   // part that overlaps none is a job of its own, cut into bands when large.
@@ -846,20 +1019,33 @@ void RetainedFrame::DrawTogether(SDL_Renderer* renderer, const std::vector<SDL_R
       }
     }
   }
-  // Jobs where all is drawn without SDL go to any thread; the rest to this one.
+  // Jobs where all is drawn without SDL go to any thread; the rest to this one. Of a job of
+  // one region (a band, a part alone), this thread keeps only the box around what SDL draws
+  // there, which holds every scaled or turned copy of the region whole, and the rest of the
+  // region goes to any thread: an explosion's shrinking sparks, drawn through SDL, cover a
+  // small corner of the bands they fall in.
   shared_.clear();
   own_.clear();
   for (const Job& job : jobs_) {
     bool bare = true;
-    for (std::uint32_t r = job.first; r < job.first + job.count && bare; ++r) {
-      for (std::size_t i = 0; i < ops.size() && bare; ++i) {
-        bare = bare_[i] || !Overlap(regions_[r], ops[i].bounds);
+    SDL_Rect drawnBySdl{};
+    for (std::uint32_t r = job.first; r < job.first + job.count && (bare || job.count == 1); ++r) {
+      for (std::size_t i = 0; i < ops.size() && (bare || job.count == 1); ++i) {
+        SDL_Rect inRegion{};
+        if (!bare_[i] && SDL_IntersectRect(&regions_[r], &ops[i].bounds, &inRegion)) {
+          drawnBySdl = bare ? inRegion : Union(drawnBySdl, inRegion);
+          bare = false;
+        }
       }
     }
-    (bare ? shared_ : own_).push_back(job);
-  }
-  if (!workers_) {
-    workers_ = std::make_unique<Workers>(threads_ - 1);
+    if (bare) {
+      shared_.push_back(job);
+      continue;
+    }
+    own_.push_back(job);
+    if (job.count == 1) {
+      SplitOff(job.first, drawnBySdl);
+    }
   }
   SDL_RenderFlush(renderer);
   auto drawShared = [&](int j) {
@@ -894,6 +1080,11 @@ void RetainedFrame::DrawTogether(SDL_Renderer* renderer, const std::vector<SDL_R
   };
   workers_->Run(int(shared_.size()), drawShared, drawOwn);
   SDL_RenderSetClipRect(renderer, nullptr);
+  for (std::size_t i : stretching_) {
+    SDL_FreeSurface(sources_[i].texture);
+    SDL_FreeSurface(sources_[i].stretched);
+    sources_[i].texture = sources_[i].stretched = nullptr;
+  }
 }
 
 void RetainedFrame::Play(SDL_Renderer* renderer, SDL_Surface* direct) {

@@ -103,11 +103,15 @@ class RetainedFrame {
   void AddPart(SDL_Rect r);
   void JoinParts();
   // What an operation drawn on the surface reads: a fill's pixel, a copy's texture pixels.
+  // A scaled copy is drawn as SDL draws it, in two steps: the texture stretched to the copy's
+  // size into `stretched`, then that blended as an unscaled copy, which any part may clip.
   struct Source {
     std::uint32_t fill = 0;
     const std::uint8_t* pixels = nullptr;
     int pitch = 0;
     SDL_Rect from{};
+    SDL_Surface* texture = nullptr;  // the texture's pixels, to stretch from
+    SDL_Surface* stretched = nullptr;
   };
   // The surface's pixels while a frame is played on it (none: all goes through SDL).
   struct Target {
@@ -124,6 +128,9 @@ class RetainedFrame {
   // that reads: unblended fills, blended spans of one colour, unscaled untinted copies of
   // streaming textures, blended from ARGB or copied from the target's format.
   bool Prepare(const Op& op, Source& source) const;
+  // Whether a scaled copy SDL would draw can be stretched first (see Source): a linear,
+  // blended copy of a streaming ARGB texture, wholly on the target. Makes the surfaces.
+  bool PrepareStretch(const Op& op, Source& source) const;
   // Draws such an operation inside `part` touching nothing but the target's pixels, so
   // threads may draw it in bands that do not overlap.
   void DrawOnSurface(const Op& op, const Source& source, const SDL_Rect& part) const;
@@ -139,6 +146,8 @@ class RetainedFrame {
   void DrawTogether(SDL_Renderer* renderer, const std::vector<SDL_Rect>& parts);
   // Cuts the region into about `wanted` bands of rows, a job each.
   void Cut(const SDL_Rect& region, int wanted);
+  // Narrows the region to `kept` (inside it), the rest of it becoming jobs of any thread.
+  void SplitOff(std::uint32_t region, const SDL_Rect& kept);
 
   Frame now_, last_;
   Target target_;
@@ -151,6 +160,7 @@ class RetainedFrame {
     std::uint32_t first, count;  // in regions_
   };
   std::vector<Source> sources_;
+  std::vector<std::size_t> stretching_;  // operations whose copies are stretched first
   std::vector<std::uint8_t> bare_, blocked_;
   std::vector<std::size_t> group_;
   std::vector<SDL_Rect> regions_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,8 +13,13 @@ struct RunStats {
   std::int64_t steps = 0;       // logic frames stepped
   long peakMemoryKb = 0;        // largest resident set so far
 
+  // The first frames paint the art and the first board; the rest are play.
+  static constexpr std::size_t START_UP_FRAMES = 10;
+
   // Nearest-rank percentile of frameMs (50 = median); 0 without frames.
   double PercentileMs(double percent) const;
+  // The slowest frame after the first START_UP_FRAMES; 0 without any.
+  double SlowestAfterStartUpMs() const;
   // A few lines for the terminal.
   std::string Format() const;
 };
