@@ -903,6 +903,41 @@ TEST_F(CanvasFrames, AnImageGotReadyAheadDrawsLikeOnePaintedWhenDrawn) {
   canvas_.reset();
 }
 
+// A rendered string is kept as its glyphs' coverage, which every colour it is drawn in shares;
+// a colour's texture goes with the first frame that does not draw it. Drawn again, in either
+// colour and in any order, the string looks as a canvas drawing it for the first time draws it.
+TEST_F(CanvasFrames, TextInAnyColourLooksAsWhenFirstDrawn) {
+  const Color gold = Color::Rgb(0xFFE060), shadow = Color::Rgb(0x1A1233, 0.6f);
+  auto text = [](SdlCanvas& canvas, Color colour) {
+    canvas.DrawText("Three hit!", {0.3f, 0.2f}, 2, colour);
+  };
+  auto firstTime = [&](Color colour) {
+    return DrawnOnce(images_, SIZE, SIZE, SDL_PIXELFORMAT_ARGB8888, true,
+                     [&](SdlCanvas& canvas) { text(canvas, colour); });
+  };
+  auto frame = [&](std::optional<Color> colour) {
+    canvas_->BeginFrame({0, 0, 0, 1});
+    if (colour) {
+      text(*canvas_, *colour);
+    }
+    canvas_->EndFrame();
+    SDL_RenderFlush(renderer_);
+    const auto* p = static_cast<const std::uint32_t*>(surface_->pixels);
+    return std::vector<std::uint32_t>(p, p + SIZE * SIZE);
+  };
+  const std::vector<std::uint32_t> goldFirst = firstTime(gold), shadowFirst = firstTime(shadow);
+  ASSERT_NE(goldFirst, shadowFirst);
+  EXPECT_EQ(frame(gold), goldFirst);
+  EXPECT_EQ(frame(gold), goldFirst);
+  EXPECT_EQ(frame(shadow), shadowFirst) << "another colour of the same string";
+  frame(std::nullopt);
+  const int held = SDL_GetNumAllocations();
+  frame(std::nullopt);
+  EXPECT_LT(SDL_GetNumAllocations(), held) << "a colour no frame draws is still held";
+  EXPECT_EQ(frame(gold), goldFirst) << "made again from the coverage";
+  EXPECT_EQ(frame(shadow), shadowFirst);
+}
+
 // Text and images off the view are skipped; what reaches into it from any side must still be
 // drawn whole. The small view is the middle of the large one, pixel for pixel.
 TEST(SdlCanvasCopies, WhatReachesIntoTheViewIsDrawnLikeInALargerOne) {

@@ -25,9 +25,9 @@ constexpr float CAP_HEIGHT_PER_POINT = 0.729f;
 constexpr int MIN_POINT_SIZE = 4;
 constexpr int MAX_POINT_SIZE = 400;
 constexpr std::size_t MAX_CACHED_TEXTS = 256;
-// Pixel memory of cached strings: half a screenful, within these bounds.
-constexpr std::size_t MIN_TEXT_BYTES = std::size_t(1) << 20;
-constexpr std::size_t MAX_TEXT_BYTES = std::size_t(8) << 20;
+// Coverage of cached strings, a byte a pixel: half a screenful, within these bounds.
+constexpr std::size_t MIN_TEXT_BYTES = std::size_t(1) << 18;
+constexpr std::size_t MAX_TEXT_BYTES = std::size_t(1) << 21;
 constexpr std::size_t MAX_MEASURED_TEXTS = 1024;
 // Text is measured at this size once per string.
 constexpr int REFERENCE_POINTS = 64;
@@ -428,7 +428,9 @@ SdlCanvas::~SdlCanvas() {
     }
   }
   for (auto& [key, entry] : texts_) {
-    SDL_DestroyTexture(entry.texture);
+    for (const ColouredText& coloured : entry.colours) {
+      SDL_DestroyTexture(coloured.texture);
+    }
   }
   for (const SolidEntry& entry : solids_) {
     SDL_DestroyTexture(entry.texture);
@@ -456,7 +458,7 @@ void SdlCanvas::SetView(const CameraState& camera, float unitsPerWorld, int pixe
                                    std::size_t(std::max(0, pixelHeight)) * 4,
                                MIN_SCALED_BYTES, MAX_SCALED_BYTES);
   maxTextBytes_ =
-      std::clamp(std::size_t(std::max(0, pixelWidth)) * std::size_t(std::max(0, pixelHeight)) * 2,
+      std::clamp(std::size_t(std::max(0, pixelWidth)) * std::size_t(std::max(0, pixelHeight)) / 2,
                  MIN_TEXT_BYTES, MAX_TEXT_BYTES);
 }
 
@@ -779,6 +781,7 @@ void SdlCanvas::DropScaled(ScaledList::iterator it) {
 }
 
 void SdlCanvas::DropUndrawn() {
+  DropUndrawnColours();
   if (frameNumber_ <= KEEP_UNDRAWN_FRAMES) {
     return;
   }
@@ -802,9 +805,30 @@ void SdlCanvas::DropUndrawn() {
   }
 }
 
+void SdlCanvas::DropUndrawnColours() {
+  if (colouredTexts_ == 0) {
+    return;
+  }
+  // Counting labels and popping sizes make a new string each frame, a texture of four bytes a
+  // pixel per colour that no later frame copies; the coverage makes it again when one does.
+  for (auto& [key, entry] : texts_) {
+    std::erase_if(entry.colours, [this](const ColouredText& coloured) {
+      if (coloured.lastFrame + 1 >= frameNumber_) {
+        return false;
+      }
+      DestroyTexture(coloured.texture, false);
+      --colouredTexts_;
+      return true;
+    });
+  }
+}
+
 SdlCanvas::TextMap::iterator SdlCanvas::DropText(TextMap::iterator it) {
-  textBytes_ -= std::min(textBytes_, TextBytes(it->second));
-  DestroyTexture(it->second.texture);
+  textBytes_ -= std::min(textBytes_, it->second.coverage.size());
+  for (const ColouredText& coloured : it->second.colours) {
+    DestroyTexture(coloured.texture, coloured.lastFrame == frameNumber_);
+    --colouredTexts_;
+  }
   return texts_.erase(it);
 }
 
@@ -1258,62 +1282,112 @@ void SdlCanvas::FillPolygonUnder(const std::vector<Vec3>& points, const std::vec
   FillSpans(ToSdl(color));
 }
 
-const SdlCanvas::TextEntry* SdlCanvas::TextFor(std::string_view text, int pointSize,
-                                               SDL_Color color) {
+SDL_Texture* SdlCanvas::TextFor(std::string_view text, int pointSize, SDL_Color color,
+                                const TextEntry*& found) {
   ++textUses_;
   const std::uint32_t rgb =
       std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | std::uint32_t(color.b);
-  if (auto it = texts_.find(TextKeyView{text, pointSize, rgb}); it != texts_.end()) {
-    it->second.lastUsed = textUses_;
-    it->second.lastFrame = frameNumber_;
-    return &it->second;
+  auto it = texts_.find(TextKeyView{text, pointSize});
+  if (it == texts_.end()) {
+    TextEntry made;
+    std::string owned(text);
+    if (!RenderCoverage(owned, pointSize, made)) {
+      return nullptr;
+    }
+    // Counting labels make a new string every frame: the oldest go once the strings would
+    // take more than their share of memory.
+    const std::size_t bytes = made.coverage.size();
+    while (!texts_.empty() &&
+           (texts_.size() >= MAX_CACHED_TEXTS || textBytes_ + bytes > maxTextBytes_)) {
+      DropText(std::min_element(texts_.begin(), texts_.end(), [](const auto& a, const auto& b) {
+        return a.second.lastUsed < b.second.lastUsed;
+      }));
+    }
+    textBytes_ += bytes;
+    it = texts_.emplace(TextKey{std::move(owned), pointSize}, std::move(made)).first;
   }
+  TextEntry& entry = it->second;
+  entry.lastUsed = textUses_;
+  entry.lastFrame = frameNumber_;
+  found = &entry;
+  for (ColouredText& coloured : entry.colours) {
+    if (coloured.rgb == rgb) {
+      coloured.lastFrame = frameNumber_;
+      return coloured.texture;
+    }
+  }
+  SDL_Texture* texture = ColourText(entry, rgb);
+  if (texture) {
+    entry.colours.push_back({rgb, texture, frameNumber_});
+    ++colouredTexts_;
+  }
+  return texture;
+}
+
+bool SdlCanvas::RenderCoverage(const std::string& text, int pointSize, TextEntry& entry) {
   TTF_Font* font = FontAt(pointSize);
   if (!font) {
-    return nullptr;
+    return false;
   }
-  const std::string owned(text);
-  // In its own colour: tinting a texture while blending is slow in software.
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended(font, owned.c_str(), {color.r, color.g, color.b, 255});
+  // Blended text is its colour in every pixel at the glyphs' coverage, whatever the colour.
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
   if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     surface = converted;
   }
   if (!surface) {
-    return nullptr;
-  }
-  TextEntry entry;
-  entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, TextureAccess(),
-                                    surface->w, surface->h);
-  if (entry.texture &&
-      SDL_UpdateTexture(entry.texture, nullptr, surface->pixels, surface->pitch) != 0) {
-    SDL_DestroyTexture(entry.texture);
-    entry.texture = nullptr;
+    return false;
   }
   entry.width = surface->w;
   entry.height = surface->h;
   entry.ascent = TTF_FontAscent(font);
-  entry.lastUsed = textUses_;
-  entry.lastFrame = frameNumber_;
+  entry.coverage.resize(std::size_t(surface->w) * std::size_t(surface->h));
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch);
+    std::uint8_t* out = entry.coverage.data() + std::size_t(y) * std::size_t(surface->w);
+    for (int x = 0; x < surface->w; ++x) {
+      out[x] = std::uint8_t(row[x] >> 24);
+    }
+  }
   SDL_FreeSurface(surface);
-  if (!entry.texture) {
+  return true;
+}
+
+SDL_Texture* SdlCanvas::ColourText(const TextEntry& entry, std::uint32_t rgb) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, TextureAccess(),
+                                           entry.width, entry.height);
+  if (!texture) {
     return nullptr;
   }
-  RetainedFrame::Number(entry.texture);
-  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-  // Counting labels make a new string every frame: the oldest go once the strings would
-  // take more than their share of memory.
-  const std::size_t bytes = TextBytes(entry);
-  while (!texts_.empty() &&
-         (texts_.size() >= MAX_CACHED_TEXTS || textBytes_ + bytes > maxTextBytes_)) {
-    DropText(std::min_element(texts_.begin(), texts_.end(), [](const auto& a, const auto& b) {
-      return a.second.lastUsed < b.second.lastUsed;
-    }));
+  // Written in place where the texture hands out its pixels (the software renderer's).
+  void* pixels = nullptr;
+  int pitch = 0;
+  std::vector<std::uint32_t> argb;
+  const bool locked = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+  if (!locked) {
+    argb.resize(entry.coverage.size());
+    pixels = argb.data();
+    pitch = entry.width * 4;
   }
-  textBytes_ += bytes;
-  return &texts_.emplace(TextKey{owned, pointSize, rgb}, entry).first->second;
+  for (int y = 0; y < entry.height; ++y) {
+    const std::uint8_t* alpha = entry.coverage.data() + std::size_t(y) * std::size_t(entry.width);
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                 std::ptrdiff_t(y) * pitch);
+    for (int x = 0; x < entry.width; ++x) {
+      row[x] = std::uint32_t(alpha[x]) << 24 | rgb;
+    }
+  }
+  if (locked) {
+    SDL_UnlockTexture(texture);
+  } else if (SDL_UpdateTexture(texture, nullptr, pixels, pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  RetainedFrame::Number(texture);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
 }
 
 void SdlCanvas::DrawText(std::string_view text, Vec3 position, float size, Color color,
@@ -1343,8 +1417,9 @@ void SdlCanvas::DrawText(std::string_view text, Vec3 position, float size, Color
     return;
   }
   const SDL_Color c = ToSdl(color);
-  const TextEntry* entry = TextFor(text, std::min(pointSize, MAX_POINT_SIZE), c);
-  if (!entry || preparing_) {
+  const TextEntry* entry = nullptr;
+  SDL_Texture* texture = TextFor(text, std::min(pointSize, MAX_POINT_SIZE), c, entry);
+  if (!texture || preparing_) {
     return;
   }
   float left = p.x;
@@ -1355,9 +1430,9 @@ void SdlCanvas::DrawText(std::string_view text, Vec3 position, float size, Color
   }
   const SDL_FRect dst{std::round(left), std::round(baseline - float(entry->ascent)),
                       float(entry->width), float(entry->height)};
-  SDL_SetTextureAlphaMod(entry->texture, c.a);
+  SDL_SetTextureAlphaMod(texture, c.a);
   ClearIfPending();
-  Copy(entry->texture, dst, 0, SDL_FLIP_NONE);
+  Copy(texture, dst, 0, SDL_FLIP_NONE);
 }
 
 TTF_Font* SdlCanvas::FontAt(int pointSize) {

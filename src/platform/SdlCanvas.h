@@ -99,12 +99,10 @@ class SdlCanvas : public Canvas {
   struct TextKey {
     std::string text;
     int pointSize;
-    std::uint32_t rgb;
   };
   struct TextKeyView {
     std::string_view text;
     int pointSize;
-    std::uint32_t rgb;
   };
   struct TextKeyLess {
     using is_transparent = void;
@@ -114,7 +112,7 @@ class SdlCanvas : public Canvas {
       if (at != bt) {
         return at < bt;
       }
-      return a.pointSize != b.pointSize ? a.pointSize < b.pointSize : a.rgb < b.rgb;
+      return a.pointSize < b.pointSize;
     }
   };
   struct CanvasTexture {
@@ -122,11 +120,20 @@ class SdlCanvas : public Canvas {
     std::uint64_t generation = 0;  // of the stored image it was made from
     std::uint64_t lastFrame = 0;   // the last frame that drew it
   };
+  // A string in one colour, ready to copy while frames in a row draw it.
+  struct ColouredText {
+    std::uint32_t rgb;
+    SDL_Texture* texture;
+    std::uint64_t lastFrame;
+  };
+  // A rendered string kept as its glyphs' coverage, a byte a pixel: the text in any colour
+  // is that colour at this alpha, so every colour (a label and its shadow) shares it.
   struct TextEntry {
-    SDL_Texture* texture = nullptr;
+    std::vector<std::uint8_t> coverage;
     int width = 0, height = 0, ascent = 0;
     std::uint64_t lastUsed = 0;
     std::uint64_t lastFrame = 0;
+    std::vector<ColouredText> colours;
   };
   using TextMap = std::map<TextKey, TextEntry, TextKeyLess>;
 
@@ -267,10 +274,15 @@ class SdlCanvas : public Canvas {
   // The surface the software renderer draws this frame on, when its pixels can be written
   // straight (a 32-bit surface of the view's size, no target texture, no scaling); else null.
   SDL_Surface* DirectSurface() const;
-  const TextEntry* TextFor(std::string_view text, int pointSize, SDL_Color color);
-  static std::size_t TextBytes(const TextEntry& entry) {
-    return std::size_t(entry.width) * std::size_t(entry.height) * 4;
-  }
+  // The string's texture in that colour (its entry in `entry`); null when it cannot be made.
+  SDL_Texture* TextFor(std::string_view text, int pointSize, SDL_Color color,
+                       const TextEntry*& entry);
+  // The string's coverage as TTF renders it, or false.
+  bool RenderCoverage(const std::string& text, int pointSize, TextEntry& entry);
+  // A texture of the coverage in that colour.
+  SDL_Texture* ColourText(const TextEntry& entry, std::uint32_t rgb);
+  // Lets go of the textures of strings the last frame did not draw; their coverage stays.
+  void DropUndrawnColours();
   // Lets go of a rendered string; the one after it.
   TextMap::iterator DropText(TextMap::iterator it);
   // The face at `pointSize`. A few sizes are kept open, each with its own glyph cache, which
@@ -329,10 +341,11 @@ class SdlCanvas : public Canvas {
   std::uint64_t fontUses_ = 0;
   TextMap texts_;
   std::uint64_t textUses_ = 0;
-  std::size_t textBytes_ = 0;
+  std::size_t textBytes_ = 0;  // of coverage
+  std::size_t colouredTexts_ = 0;
   std::vector<SolidEntry> solids_;
   std::uint64_t solidUses_ = 0;
-  std::size_t maxTextBytes_ = 0;                     // by the view's size
+  std::size_t maxTextBytes_ = 0;                     // of coverage, by the view's size
   std::unordered_map<std::string, float> measured_;  // width per unit of cap height
   float pixelsPerUnit_ = 50;
   float originX_ = 0, originY_ = 0;  // pixel position of the unit origin
