@@ -563,21 +563,37 @@ SDL_Texture* SdlCanvas::UploadTexture(ImageId image, const ImageStore::Image& st
   if (!texture) {
     return nullptr;
   }
-  // A band of rows at a time through a scratch: a full-screen board is never held whole
-  // beside its texture. An image without pixels is painted in larger bands, which its
-  // painter shares among a few threads; that scratch goes once the texture has the rows.
+  // A band of rows at a time: an image without pixels is painted in larger bands, which its
+  // painter shares among a few threads. Where the texture hands out its pixels (the software
+  // renderer's), the rows are copied or painted straight into it, so a full-screen board
+  // needs no band beside it; elsewhere they go through a scratch that goes with the upload.
   constexpr int BAND_ROWS = 64;
-  const bool painted = stored.rgba.empty();
-  std::vector<std::uint32_t> paintedRows;
-  std::vector<std::uint32_t>& band = painted ? paintedRows : argb_;
-  const int bandRows = painted ? PAINTED_BAND_ROWS : BAND_ROWS;
+  const int bandRows = stored.rgba.empty() ? PAINTED_BAND_ROWS : BAND_ROWS;
+  const std::size_t width = std::size_t(stored.width);
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool inPlace = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+  if (inPlace && std::size_t(pitch) != width * 4) {
+    SDL_UnlockTexture(texture);
+    inPlace = false;
+  }
+  std::vector<std::uint32_t> band;
   for (int top = 0; top < stored.height; top += bandRows) {
     const int rows = std::min(bandRows, stored.height - top);
-    band.resize(std::size_t(stored.width) * std::size_t(rows));
-    Images().CopyRows(image, top, top + rows, band.data());
-    ToArgb(band.data(), band.size());
-    const SDL_Rect rect{0, top, stored.width, rows};
-    SDL_UpdateTexture(texture, &rect, band.data(), stored.width * 4);
+    std::uint32_t* out = static_cast<std::uint32_t*>(pixels) + width * std::size_t(top);
+    if (!inPlace) {
+      band.resize(width * std::size_t(rows));
+      out = band.data();
+    }
+    Images().CopyRows(image, top, top + rows, out);
+    ToArgb(out, width * std::size_t(rows));
+    if (!inPlace) {
+      const SDL_Rect rect{0, top, stored.width, rows};
+      SDL_UpdateTexture(texture, &rect, out, stored.width * 4);
+    }
+  }
+  if (inPlace) {
+    SDL_UnlockTexture(texture);
   }
   return texture;
 }

@@ -312,7 +312,6 @@ class SdlCanvas : public Canvas {
   // Opaque images are kept in the target's own format, so copying them is a plain copy.
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
   std::optional<SDL_Color> pendingClear_;
-  std::vector<std::uint32_t> argb_;       // scratch, a band of rows
   std::vector<std::uint32_t> resampled_;  // scratch
   bool prescale_ = false;
   bool preparing_ = false;
