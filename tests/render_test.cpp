@@ -1118,6 +1118,28 @@ TEST(GameFont, NoFontInstalledTurnsTextOffWithOneMessage) {
   unsetenv("FONTCONFIG_FILE");
 }
 
+// A font file that is missing, empty, a folder or no font at all turns text off with one
+// message naming it; the rest is drawn.
+TEST(GameFont, AnUnreadableFontFileTurnsTextOffWithOneMessage) {
+  const TempDir dir;
+  WriteText(dir / "empty.ttf", "");
+  WriteText(dir / "notes.ttf", "not a font at all");
+  std::filesystem::create_directory(dir / "folder.ttf");
+  const SoftwareTarget target(64, 64);
+  ASSERT_NE(target.renderer, nullptr);
+  for (const char* name : {"missing.ttf", "empty.ttf", "notes.ttf", "folder.ttf"}) {
+    SCOPED_TRACE(name);
+    const std::string file = (dir / name).string();
+    LogCapture log;
+    ImageStore images;
+    SdlCanvas canvas(target.renderer, images, nullptr, file);
+    EXPECT_FALSE(canvas.HasFont());
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_NE(log.messages[0].find("cannot open " + file), std::string::npos) << log.messages[0];
+    canvas.DrawText("HI", {0, 0}, 3, {1, 1, 1, 1});
+  }
+}
+
 TEST_F(OffscreenRender, PngHoldsTheSameFrame) {
   Add([](Canvas& c) { c.FillRect({-2.5f, 5}, 3, 3, 0, RED); });
   const std::filesystem::path file =

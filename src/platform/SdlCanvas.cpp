@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <utility>
 #if defined(__SSE2__)
@@ -387,25 +386,22 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageStore& images, SDL_Surface* ta
     return;
   }
   // Every size opens from these bytes: from the file, each glyph would be a seek and a read.
-  std::ifstream in(*fontFile, std::ios::binary | std::ios::ate);
-  fontData_.resize(in ? std::size_t(std::max<std::streamoff>(0, in.tellg())) : 0);
-  if (!in.seekg(0).read(fontData_.data(), std::streamsize(fontData_.size()))) {
-    fontData_.clear();
-  }
+  // Mapped, the font takes only the pages of the glyphs and tables the text reads.
+  fontData_.emplace(*fontFile);
   font_ = OpenFont(REFERENCE_POINTS);
   if (!font_) {
     Log::Warn("text is off, cannot open " + *fontFile + ": " +
-              (fontData_.empty() ? "it cannot be read" : TTF_GetError()));
-    fontData_.clear();
+              (fontData_->empty() ? "it cannot be read" : TTF_GetError()));
+    fontData_.reset();
     return;
   }
 }
 
 TTF_Font* SdlCanvas::OpenFont(int pointSize) const {
-  if (fontData_.empty()) {
+  if (!fontData_ || fontData_->empty()) {
     return nullptr;
   }
-  SDL_RWops* bytes = SDL_RWFromConstMem(fontData_.data(), int(fontData_.size()));
+  SDL_RWops* bytes = SDL_RWFromConstMem(fontData_->data(), int(fontData_->size()));
   constexpr int CLOSE_WITH_FONT = 1;
   return bytes ? TTF_OpenFontRW(bytes, CLOSE_WITH_FONT, pointSize) : nullptr;
 }

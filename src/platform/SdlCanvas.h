@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/Canvas.h"
+#include "platform/MappedFile.h"
 #include "platform/RetainedFrame.h"
 
 struct CameraState;
@@ -328,8 +329,8 @@ class SdlCanvas : public Canvas {
   std::vector<SDL_FRect> coverSpans_, leftSpans_, rightSpans_;  // scratch of FillPolygonUnder
   std::string scratchText_;
   bool ttfStarted_ = false;
-  TTF_Font* font_ = nullptr;    // measures, at one size
-  std::vector<char> fontData_;  // the font file's bytes, which every open size reads
+  TTF_Font* font_ = nullptr;            // measures, at one size
+  std::optional<MappedFile> fontData_;  // the font file's bytes, which every open size reads
   struct SizedFont {
     TTF_Font* font;
     int pointSize;
