@@ -139,55 +139,15 @@ void BlendPixelsRow(std::uint32_t* row, const std::uint32_t* from, int count) {
   }
 }
 
-// The same at an opacity `alpha` below 255, as SDL's modulated blit does it: the pixel's
-// alpha becomes a * alpha / 255, its colour is multiplied by that, and each channel becomes
-// s + d * (255 - a) / 255, all divisions rounding down. The alpha channel blends the same way
-// onto ARGB targets; an RGB888 target gets 0 there.
-void BlendPixelsFadedRow(std::uint32_t* row, const std::uint32_t* from, int count, int alpha,
-                         bool keepAlpha) {
-  const std::uint32_t mod = std::uint32_t(alpha);
-  const std::uint32_t alphaMask = keepAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i full = _mm_set1_epi16(255);
-  const __m128i scale = _mm_set1_epi16(short(mod));
-  const __m128i mask = _mm_set1_epi32(int(alphaMask));
-  auto half = [&](__m128i s, __m128i d) {
-    const __m128i a =
-        Div255(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF), scale));
-    const __m128i kept = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
-    return _mm_add_epi16(Div255(_mm_mullo_epi16(kept, a)),
-                         Div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
-  };
-  for (; i + 4 <= count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_and_si128(d, mask));
-      continue;  // clear pixels leave the colour
-    }
-    const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-    const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
-                     _mm_and_si128(_mm_packus_epi16(lo, hi), mask));
-  }
-#endif
-  for (; i < count; ++i) {
-    const std::uint32_t s = from[i], d = row[i];
-    const std::uint32_t a = (s >> 24) * mod / 255, keep = 255 - a;
-    std::uint32_t out = (a + (d >> 24) * keep / 255) << 24;
-    for (int shift = 0; shift < 24; shift += 8) {
-      out |= ((s >> shift & 255) * a / 255 + (d >> shift & 255) * keep / 255) << shift;
-    }
-    row[i] = out & alphaMask;
-  }
-}
-
-// The same with the colour modulated too, as SDL's modulated blit does it before the alpha:
-// each colour channel of the pixel becomes c * tint / 255, rounding down.
-void BlendPixelsTintedRow(std::uint32_t* row, const std::uint32_t* from, int count, SDL_Color tint,
-                          bool keepAlpha) {
+// The same at an opacity below 255 (the tint's alpha), as SDL's modulated blit does it: the
+// pixel's alpha becomes a * alpha / 255, its colour is multiplied by that, and each channel
+// becomes s + d * (255 - a) / 255, all divisions rounding down. With TINTED, each colour channel
+// of the pixel first becomes c * tint / 255, rounding down, as SDL modulates the colour before
+// the alpha. The alpha channel blends the same way onto ARGB targets; an RGB888 target gets 0
+// there.
+template <bool TINTED>
+void BlendPixelsModulatedRow(std::uint32_t* row, const std::uint32_t* from, int count,
+                             SDL_Color tint, bool keepAlpha) {
   const std::uint32_t mod = tint.a;
   const std::uint32_t alphaMask = keepAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
   int i = 0;
@@ -201,8 +161,10 @@ void BlendPixelsTintedRow(std::uint32_t* row, const std::uint32_t* from, int cou
   auto half = [&](__m128i s, __m128i d) {
     const __m128i a =
         Div255(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF), scale));
-    const __m128i tinted = Div255(_mm_mullo_epi16(s, colour));
-    const __m128i kept = _mm_or_si128(tinted, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    if constexpr (TINTED) {
+      s = Div255(_mm_mullo_epi16(s, colour));
+    }
+    const __m128i kept = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
     return _mm_add_epi16(Div255(_mm_mullo_epi16(kept, a)),
                          Div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
   };
@@ -226,8 +188,11 @@ void BlendPixelsTintedRow(std::uint32_t* row, const std::uint32_t* from, int cou
     std::uint32_t out = (a + (d >> 24) * keep / 255) << 24;
     for (int c = 0; c < 3; ++c) {
       const int shift = 8 * c;
-      const std::uint32_t tinted = (s >> shift & 255) * channels[c] / 255;
-      out |= (tinted * a / 255 + (d >> shift & 255) * keep / 255) << shift;
+      std::uint32_t channel = s >> shift & 255;
+      if constexpr (TINTED) {
+        channel = channel * channels[c] / 255;
+      }
+      out |= (channel * a / 255 + (d >> shift & 255) * keep / 255) << shift;
     }
     row[i] = out & alphaMask;
   }
@@ -873,11 +838,11 @@ void RetainedFrame::DrawOnSurface(const Op& op, const Source& source, const SDL_
     if (op.blend == SDL_BLENDMODE_NONE) {
       std::memcpy(dst, src, std::size_t(shown.w) * 4);
     } else if (!white) {
-      BlendPixelsTintedRow(dst, src, shown.w, op.color, target_.keepAlpha);
+      BlendPixelsModulatedRow<true>(dst, src, shown.w, op.color, target_.keepAlpha);
     } else if (op.color.a == 255) {
       BlendPixelsRow(dst, src, shown.w);
     } else {
-      BlendPixelsFadedRow(dst, src, shown.w, op.color.a, target_.keepAlpha);
+      BlendPixelsModulatedRow<false>(dst, src, shown.w, op.color, target_.keepAlpha);
     }
   }
 }
