@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "chain/MultiColorGroup.h"
@@ -442,15 +443,43 @@ float ShotPlanner::Value(SphereType type, int colorIndex, int path, int index, b
 
 void ShotPlanner::AddLine(const Vec3& start, const Vec3& direction,
                           std::vector<ShotLine>& lines) const {
+  // A line's outcome depends on nothing but its start and direction on one board, so a line
+  // met before (bit for bit) is taken as it was found.
+  static_assert(sizeof(Vec3) == 3 * sizeof(std::uint32_t));
+  LineKey key;
+  std::memcpy(key.bits.data(), &start, sizeof(Vec3));
+  std::memcpy(key.bits.data() + 3, &direction, sizeof(Vec3));
+  const auto [at, added] = tried_.try_emplace(key);
+  TriedLine& tried = at->second;
+  if (added) {
+    tried.line = ShotLine{start, direction, {}};
+    tried.kept = TraceLine(tried.line);
+  }
+  if (tried.kept) {
+    lines.push_back(tried.line);
+  }
+}
+
+std::size_t ShotPlanner::LineKeyHash::operator()(const LineKey& key) const {
+  std::size_t hash = 14695981039346656037u;
+  for (const std::uint32_t word : key.bits) {
+    hash = (hash ^ word) * 1099511628211u;
+  }
+  return hash;
+}
+
+bool ShotPlanner::TraceLine(ShotLine& line) const {
+  const Vec3& start = line.start;
+  const Vec3& direction = line.direction;
   // One look over the board finds the hit and every ball the checks below need.
-  ShotLine line{start, direction, flight_.Cast(start, direction, CONTACT + CLEARANCE, near_)};
+  line.hit = flight_.Cast(start, direction, CONTACT + CLEARANCE, near_);
   if (line.hit.kind == ShotHit::Kind::Item && !ItemClear(start, direction, line.hit, near_)) {
-    return;
+    return false;
   }
   if (line.hit.kind == ShotHit::Kind::Ball) {
     // The hit's contact time is the one FlightClear would find again.
     if (!ClearUntil(start, direction, line.hit.path, line.hit.index, line.hit.time, near_)) {
-      return;
+      return false;
     }
     const Vec3 later =
         line.hit.shotAt + direction * (board_.cannon.shotSpeed * ShotFlight::FRAME / 2);
@@ -458,7 +487,7 @@ void ShotPlanner::AddLine(const Vec3& start, const Vec3& direction,
     line.aheadAtTouch = InsertsAhead(a, b, line.hit.shotAt, direction);
     line.aheadLater = InsertsAhead(a, b, later, direction);
   }
-  lines.push_back(line);
+  return true;
 }
 
 std::vector<ShotLine> ShotPlanner::Lines() const {

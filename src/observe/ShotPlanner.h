@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -98,6 +102,8 @@ class ShotPlanner {
                  const std::vector<NearBall>& near) const;
   // Adds the line when it touches something cleanly or leaves the board.
   void AddLine(const Vec3& start, const Vec3& direction, std::vector<ShotLine>& lines) const;
+  // Finds what the line touches; false when it would not touch it cleanly.
+  bool TraceLine(ShotLine& line) const;
   // Values of landings for one ball kind, by path, then ball and side (ahead second).
   using ValueMemo = std::vector<std::vector<std::optional<float>>>;
   float LineValue(const ShotLine& line, SphereType type, int colorIndex, ValueMemo& memo) const;
@@ -116,4 +122,19 @@ class ShotPlanner {
   // Black balls go only with special balls, which come from items: plans lean toward both.
   bool blackOnBoard_ = false;
   mutable std::vector<NearBall> near_;  // AddLine's working list, kept for its memory
+  // Lines already looked at on this board, and whether each was kept: a rail cannon's aims
+  // at balls in one column, or clamped to its range, repeat a line exactly.
+  struct TriedLine {
+    ShotLine line;
+    bool kept = false;
+  };
+  // A line's start and direction, bit for bit.
+  struct LineKey {
+    std::array<std::uint32_t, 6> bits{};
+    bool operator==(const LineKey&) const = default;
+  };
+  struct LineKeyHash {
+    std::size_t operator()(const LineKey& key) const;
+  };
+  mutable std::unordered_map<LineKey, TriedLine, LineKeyHash> tried_;
 };
