@@ -55,7 +55,8 @@ constexpr std::size_t PREPARE_PIXELS_PER_FRAME = PRESCALE_PIXELS_PER_FRAME * 2;
 constexpr int MAX_PRESCALED_SIZE = 512;
 
 // Rows of an image without pixels painted at a time: its painter shares a band among a few
-// threads, and a band is all the scratch it needs beside the texture.
+// threads. A texture that hands out its pixels is painted in place; any other needs only a
+// band of scratch beside it.
 constexpr int PAINTED_BAND_ROWS = 512;
 
 // From the store's order (RGBA) to SDL's (ARGB).

@@ -87,7 +87,8 @@ std::optional<BoardView::Plan> BoardForecast::PlanFor(int level, const MainContr
     return std::nullopt;
   }
   // As the path set's template places them: each path under the set's object, which stands at
-  // the set's position.
+  // the set's position. The path's own origin is added first, as the transform does, so a
+  // negative zero comes out as it does there and the board's key matches bit for bit.
   plan.pathCount = std::min(int(set.pathSet->paths.size()), Paths::MAX_PATHS);
   for (int i = 0; i < plan.pathCount; ++i) {
     std::vector<Vec3> points;
